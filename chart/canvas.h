@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRgb>
+#include <QString>
+#include <vector>
+
+namespace numchart {
+
+// The chart colours (entries of the picture's 16-colour palette).
+inline constexpr QRgb kBlack = 0xff000000;
+inline constexpr QRgb kRed = 0xffff0000;
+inline constexpr QRgb kGreen = 0xff008000;
+inline constexpr QRgb kBlue = 0xff0000ff;
+inline constexpr QRgb kWhite = 0xffffffff;
+
+// The drawing surface of the chart. Coordinates are chart pixels, x to the
+// right and y downward from the top-left corner.
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+  // Paints the text with (x, y) at the top-left corner of its first cell.
+  // The whole box of the cells is first filled with the brush colour.
+  virtual void TextOut(int x, int y, const QString& text) = 0;
+  // The sum of the characters' advances in the chart font, in pixels.
+  [[nodiscard]] virtual int TextWidth(const QString& text) = 0;
+  // Outlines with the pen and fills with the brush the pixels x1 to x2 - 1
+  // and y1 to y2 - 1.
+  virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
+  virtual void SetFontColor(QRgb color) = 0;
+  virtual void SetPenColor(QRgb color) = 0;
+  virtual void SetBrushColor(QRgb color) = 0;
+};
+
+// Paints onto a QImage without anti-aliasing, so every pixel keeps an exact
+// palette colour. Starts with a black font, a black pen and a white brush.
+class ImageCanvas final : public Canvas {
+ public:
+  ImageCanvas(QImage& image, const QFont& font);
+  void TextOut(int x, int y, const QString& text) override;
+  [[nodiscard]] int TextWidth(const QString& text) override;
+  void Rectangle(int x1, int y1, int x2, int y2) override;
+  void SetFontColor(QRgb color) override { font_ = color; }
+  void SetPenColor(QRgb color) override { pen_ = color; }
+  void SetBrushColor(QRgb color) override { brush_ = color; }
+
+ private:
+  QPainter painter_;
+  QFontMetrics metrics_;
+  QRgb font_ = kBlack;
+  QRgb pen_ = kBlack;
+  QRgb brush_ = kWhite;
+};
+
+// One call of the display list: the ordered canvas calls of one chart.
+struct DrawCall {
+  enum class Kind { Text, Rect };
+  Kind kind = Kind::Text;
+  int x = 0;
+  int y = 0;
+  int x2 = 0;           // Rect only
+  int y2 = 0;           // Rect only
+  QRgb color = kBlack;  // font colour of a text, pen colour of a rectangle
+  QRgb brush = kWhite;
+  QString text;
+  bool operator==(const DrawCall&) const = default;
+};
+
+// Forwards every call to the canvas it wraps and records the drawing calls.
+class RecordingCanvas final : public Canvas {
+ public:
+  explicit RecordingCanvas(Canvas& inner) : inner_(inner) {}
+  void TextOut(int x, int y, const QString& text) override;
+  [[nodiscard]] int TextWidth(const QString& text) override { return inner_.TextWidth(text); }
+  void Rectangle(int x1, int y1, int x2, int y2) override;
+  void SetFontColor(QRgb color) override;
+  void SetPenColor(QRgb color) override;
+  void SetBrushColor(QRgb color) override;
+
+  [[nodiscard]] const std::vector<DrawCall>& Calls() const { return calls_; }
+  [[nodiscard]] std::vector<DrawCall> TakeCalls() { return std::move(calls_); }
+
+ private:
+  Canvas& inner_;
+  std::vector<DrawCall> calls_;
+  QRgb font_ = kBlack;
+  QRgb pen_ = kBlack;
+  QRgb brush_ = kWhite;
+};
+
+// The text form of a display list, one call a line:
+//   text X Y #rrggbb TEXT
+//   rect X1 Y1 X2 Y2 #pen #brush
+[[nodiscard]] QString DisplayListText(const std::vector<DrawCall>& calls);
+[[nodiscard]] QString DisplayListLine(const DrawCall& call);
+
+}  // namespace numchart

@@ -1,0 +1,37 @@
+#include "chart/chart_assets.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace numchart {
+
+namespace {
+QString EmbeddedFamily() {
+  // Registering is done once per process; the family name comes from the file.
+  static const QString family = [] {
+    const int id =
+        QFontDatabase::addApplicationFont(QStringLiteral(":/numchart/LiberationMono-Bold.ttf"));
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? QStringLiteral("Liberation Mono") : families.first();
+  }();
+  return family;
+}
+}  // namespace
+
+QFont ChartFont() {
+  QFont font(EmbeddedFamily());
+  font.setPixelSize(12);
+  font.setBold(true);
+  // No merging: a character the font lacks must not be drawn from whatever
+  // other font this machine happens to have.
+  font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
+  font.setHintingPreference(QFont::PreferFullHinting);
+  return font;
+}
+
+QImage LoadChartTemplate() {
+  QImage picture(QStringLiteral(":/numchart/template.bmp"));
+  return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace numchart

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QImage>
+#include <QLocale>
+#include <QRgb>
+#include <QTime>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "chart/canvas.h"
+#include "worksheet/compose.h"
+#include "worksheet/stages.h"
+#include "worksheet/worksheet.h"
+
+namespace numchart {
+
+// Gives the time of day painted in the chart's header.
+using Clock = std::function<QTime()>;
+[[nodiscard]] QTime SystemClock();
+
+// The locale's long time format without the time zone: hours, minutes,
+// seconds and any day-half marker, in the locale's order.
+[[nodiscard]] QString LongTimeText(const QTime& time, const QLocale& locale);
+
+struct BuildResult {
+  // Messages of a run that stopped before painting, in the order to show them.
+  std::vector<StageMessage> messages;
+  bool painted = false;
+};
+
+// Rebuilds the whole chart from the texts of the six entry fields. Keeps what
+// must survive between runs: the days of the last period month and the
+// worksheet bytes.
+class ChartBuilder {
+ public:
+  explicit ChartBuilder(Clock clock = SystemClock, QLocale locale = QLocale::system());
+
+  // Runs the stages and, when every check passed, paints a fresh copy of the
+  // template. A run that stops leaves the previous chart as it was.
+  [[nodiscard]] BuildResult Build(const FieldTexts& fields);
+
+  // The painted chart (a copy of the template before the first run).
+  [[nodiscard]] const QImage& Chart() const { return chart_; }
+  // The bare template, never painted on.
+  [[nodiscard]] const QImage& Template() const { return template_; }
+  // The canvas calls of the last painted chart, in painting order.
+  [[nodiscard]] const std::vector<DrawCall>& DisplayList() const { return displayList_; }
+  [[nodiscard]] std::int32_t DaysInPeriodMonth() const { return daysInPeriodMonth_; }
+  [[nodiscard]] const Worksheet& GetWorksheet() const { return worksheet_; }
+  [[nodiscard]] const CalcState& State() const { return state_; }
+
+  // The font colour of the name, the birth date and the period (the window
+  // text colour).
+  void SetWindowTextColor(QRgb color) { windowText_ = color; }
+
+ private:
+  Clock clock_;
+  QLocale locale_;
+  QFont font_;
+  QImage template_;
+  QImage chart_;
+  std::vector<DrawCall> displayList_;
+  Worksheet worksheet_;
+  CalcState state_;
+  std::int32_t daysInPeriodMonth_ = 0;
+  QRgb windowText_ = kBlack;
+};
+
+// Paints everything from the worksheet: the header, the life rows, the year
+// rows, the month cycle and day table, and the pyramid, in that order.
+void PaintChart(Worksheet& worksheet, CalcState& state, Canvas& canvas, const QString& timeText,
+                QRgb windowText, std::int32_t& daysInPeriodMonth);
+
+}  // namespace numchart

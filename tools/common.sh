@@ -1,0 +1,35 @@
+# Shared by tools/run and tools/test: installs what is missing, then builds.
+# Quiet when everything is already there.
+
+NUMCHART_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+numchart_packages=(
+  g++ cmake make pkg-config
+  qt6-base-dev libjpeg62-turbo-dev fonts-liberation
+  libgtest-dev libbenchmark-dev
+)
+
+numchart_as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs the Debian packages given that are not installed yet.
+numchart_install() {
+  local missing=()
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  numchart_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  numchart_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# numchart_build DIR [cmake options...]: configures (once) and builds.
+numchart_build() {
+  local dir="$1"
+  shift
+  cmake -S "$NUMCHART_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" --parallel "$(nproc)" -- --no-print-directory --quiet
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "worksheet/worksheet.h"
+
+namespace numchart {
+
+// The texts of the six entry fields, as they stand when a run starts.
+struct FieldTexts {
+  std::string Input1;      // birth day
+  std::string Input2;      // birth month
+  std::string Input3;      // birth year
+  std::string I_Obdobie1;  // period month
+  std::string I_Obdobie2;  // period year
+  std::string I_Meno;      // full name, UTF-8
+};
+
+// Empties the worksheet and writes the birth date, the period and the name.
+// A name longer than the staging area is cut to its first 101 bytes, on a
+// character boundary.
+void ComposeWorksheet(Worksheet& worksheet, const FieldTexts& fields);
+
+}  // namespace numchart

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace numchart {
+
+// Converts a field text to a whole number: an optional "+" or "-" followed by
+// ASCII digits, within the 32-bit range. Blanks, other signs and other digit
+// scripts are refused.
+[[nodiscard]] std::optional<std::int32_t> StrToInt(std::string_view text);
+
+// "'<text>' is not a valid integer value." as the conversion error reports it.
+[[nodiscard]] std::string NotAnIntegerMessage(std::string_view text);
+
+// Letters a to z become A to Z; every other byte (accented letters in UTF-8
+// included) is left as it is.
+[[nodiscard]] std::string UpperCaseAscii(std::string_view text);
+
+// The longest prefix of at most maxBytes bytes that ends on a UTF-8 character
+// boundary.
+[[nodiscard]] std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes);
+
+}  // namespace numchart

@@ -1,0 +1,76 @@
+#include "worksheet/stages.h"
+
+#include "worksheet/convert.h"
+#include "worksheet/digits.h"
+
+namespace numchart {
+
+void ReadBirthDate(Worksheet& worksheet, std::int32_t& day, std::int32_t& month,
+                   std::int32_t& year) {
+  worksheet.Rewind();
+  day = worksheet.ReadNumber();
+  (void)worksheet.NextChar();
+  month = worksheet.ReadNumber();
+  (void)worksheet.NextChar();
+  year = worksheet.ReadNumber();
+}
+
+BirthDateReport BirthDateStage(Worksheet& worksheet, std::string_view periodMonthText,
+                               CalcState& state) {
+  ReadBirthDate(worksheet, state.BirthDay, state.BirthMonth, state.BirthYear);
+
+  BirthDateReport report;
+  if (state.BirthMonth < 1 || state.BirthMonth > 12) {
+    report.messages.push_back({MessageKind::Check, kBadMonthMessage});
+  }
+  if (state.BirthDay < 1 || state.BirthDay > 31) {
+    report.messages.push_back({MessageKind::Check, kBadDayMessage});
+  }
+  const auto periodMonth = StrToInt(periodMonthText);
+  if (!periodMonth) {
+    report.messages.push_back({MessageKind::ConversionError, NotAnIntegerMessage(periodMonthText)});
+    report.conversionFailed = true;
+    return report;
+  }
+  if ((*periodMonth < 1 || *periodMonth > 12) && *periodMonth != 99) {
+    report.messages.push_back({MessageKind::Check, kBadPeriodMonthMessage});
+  }
+
+  const Reduced lifePath =
+      ReduceWithCompound(SumDigits3(state.BirthDay, state.BirthMonth, state.BirthYear));
+  std::string line = "\r\n!" + std::to_string(lifePath.value);
+  if (lifePath.hasCompound) line += "(" + std::to_string(lifePath.compound) + ")";
+  line += "#";
+  worksheet.Append(line);
+  return report;
+}
+
+void PinnacleStage(Worksheet& worksheet, const CalcState& state) {
+  // The life path is read from the line the birth-date stage wrote, never from
+  // a "!" typed in the name.
+  worksheet.SeekStageLines();
+  worksheet.SkipPast('!');
+  const std::int32_t lifePath = worksheet.ReadNumber();
+  const std::int32_t firstPinnacleEnd = Wrap32(std::int64_t{36} - lifePath);
+  worksheet.SeekEnd();
+  worksheet.Append("\r\n." + std::to_string(firstPinnacleEnd) + "#");
+
+  // Day and month take one step only; the year sum is not reduced at all.
+  const std::int64_t day = TensStep(state.BirthDay);
+  const std::int64_t month = TensStep(state.BirthMonth);
+  const std::int64_t yearSum = SumDigits(state.BirthYear);
+
+  const auto appendPinnacle = [&](std::int32_t age, std::int64_t sum) {
+    const std::int32_t sum32 = Wrap32(sum);
+    worksheet.Append("\r\n:" + std::to_string(age) + "(" + std::to_string(sum32) + ")");
+    const std::int32_t pinnacle = ReduceByTens(sum32);
+    worksheet.Append(std::to_string(pinnacle) + "#");
+    return pinnacle;
+  };
+  const std::int32_t p1 = appendPinnacle(firstPinnacleEnd, day + month);
+  const std::int32_t p2 = appendPinnacle(Wrap32(std::int64_t{firstPinnacleEnd} + 9), day + yearSum);
+  appendPinnacle(Wrap32(std::int64_t{firstPinnacleEnd} + 18), std::int64_t{p1} + p2);
+  appendPinnacle(Wrap32(std::int64_t{firstPinnacleEnd} + 27), yearSum + month);
+}
+
+}  // namespace numchart

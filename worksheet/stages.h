@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "worksheet/worksheet.h"
+
+namespace numchart {
+
+// The calculation state that the stages and the chart rows share.
+struct CalcState {
+  std::int32_t BirthDay = 0;
+  std::int32_t BirthMonth = 0;
+  std::int32_t BirthYear = 0;
+  std::int32_t PeriodMonth = 0;
+  std::int32_t PeriodYear = 0;
+};
+
+enum class MessageKind {
+  Check,            // a failed date check: "Chyba" box, no icon
+  ConversionError,  // a field text that is not a whole number: error report
+};
+
+struct StageMessage {
+  MessageKind kind;
+  std::string text;
+  bool operator==(const StageMessage&) const = default;
+};
+
+inline constexpr char kBadMonthMessage[] = "Chybne zadany mesiac!";
+inline constexpr char kBadDayMessage[] = "Chybne zadany den!";
+inline constexpr char kBadPeriodMonthMessage[] = "Chybne zadany mesiac obdobia!";
+
+struct BirthDateReport {
+  std::vector<StageMessage> messages;  // in the order they are to be shown
+  bool conversionFailed = false;       // the stage stopped before its line
+  [[nodiscard]] bool Passed() const { return messages.empty(); }
+};
+
+// Reads day, month and year from the start of the worksheet (each separator
+// skipped with one NextChar), leaving the cursor after the year's digits.
+void ReadBirthDate(Worksheet& worksheet, std::int32_t& day, std::int32_t& month,
+                   std::int32_t& year);
+
+// Parses the birth date into `state`, checks month, day and the period month
+// text in that order (every check runs), and appends the life-path line. A
+// period month text that is not a whole number stops the stage before the
+// line is written. The stage shows nothing: the caller shows the messages.
+[[nodiscard]] BirthDateReport BirthDateStage(Worksheet& worksheet, std::string_view periodMonthText,
+                                             CalcState& state);
+
+// Reads the life path back and appends the first-pinnacle age line and the
+// four pinnacle lines.
+void PinnacleStage(Worksheet& worksheet, const CalcState& state);
+
+}  // namespace numchart
