@@ -7,6 +7,7 @@ numchart_packages=(
   g++ cmake make pkg-config
   qt6-base-dev libjpeg62-turbo-dev fonts-liberation
   libgtest-dev libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 
 numchart_as_root() {

@@ -1,0 +1,92 @@
+// Feeds six arbitrary field texts (separated by line feeds: birth day, month,
+// year, period month, period year, name) through the whole chain: the
+// worksheet, both stages and the painting onto a real chart picture.
+#include <QGuiApplication>
+#include <QImage>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "chart/canvas.h"
+#include "chart/chart_assets.h"
+#include "chart/chart_builder.h"
+#include "worksheet/compose.h"
+#include "worksheet/stages.h"
+
+namespace {
+
+numchart::FieldTexts Split(const std::uint8_t* data, std::size_t size) {
+  std::string* parts[] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  static numchart::FieldTexts fields;
+  fields = {};
+  parts[0] = &fields.Input1;
+  parts[1] = &fields.Input2;
+  parts[2] = &fields.Input3;
+  parts[3] = &fields.I_Obdobie1;
+  parts[4] = &fields.I_Obdobie2;
+  parts[5] = &fields.I_Meno;
+  std::size_t field = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == '\n' && field < 5) {
+      ++field;
+      continue;
+    }
+    parts[field]->push_back(static_cast<char>(data[i]));
+  }
+  return fields;
+}
+
+QTime FixedClock() { return QTime(12, 34, 56); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Kept for the whole process: Qt does not survive being torn down from the
+  // exit handlers that run static destructors.
+  static QGuiApplication* app = new QGuiApplication(*argc, *argv);
+  (void)app;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static numchart::ChartBuilder& builder = *new numchart::ChartBuilder(FixedClock, QLocale::c());
+  static numchart::ChartBuilder& plainName = *new numchart::ChartBuilder(FixedClock, QLocale::c());
+  static const QFont& font = *new QFont(numchart::ChartFont());
+
+  const numchart::FieldTexts fields = Split(data, size);
+  const numchart::BuildResult result = builder.Build(fields);
+  if (result.painted != result.messages.empty()) std::abort();
+
+  // The name changes the header's first text and nothing else.
+  numchart::FieldTexts plain = fields;
+  plain.I_Meno = "A";
+  const numchart::BuildResult plainResult = plainName.Build(plain);
+  if (plainResult.messages != result.messages) std::abort();
+  if (result.painted) {
+    const auto& a = builder.DisplayList();
+    const auto& b = plainName.DisplayList();
+    if (a.size() != b.size() || a.empty()) std::abort();
+    for (std::size_t i = 1; i < a.size(); ++i) {
+      if (!(a[i] == b[i])) std::abort();
+    }
+    if (builder.Chart().size() != QSize(640, 480)) std::abort();
+  }
+
+  // Paint whatever was parsed, also from values that failed the checks.
+  numchart::Worksheet worksheet;
+  numchart::CalcState state;
+  numchart::ComposeWorksheet(worksheet, fields);
+  const numchart::BirthDateReport report =
+      numchart::BirthDateStage(worksheet, fields.I_Obdobie1, state);
+  if (report.conversionFailed) return 0;
+  numchart::PinnacleStage(worksheet, state);
+  worksheet.Rewind();
+  QImage picture = builder.Template().copy();
+  numchart::ImageCanvas canvas(picture, font);
+  std::int32_t days = 0;
+  numchart::PaintChart(worksheet, state, canvas, QStringLiteral("12:34:56"), numchart::kBlack,
+                       days);
+  return 0;
+}
