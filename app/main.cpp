@@ -1,9 +1,10 @@
 #include <QApplication>
-#include <QWidget>
+
+#include "app/main_form.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QWidget window;
-  window.show();
-  return app.exec();
+  QApplication application(argc, argv);
+  numchart::TForm1 Form1;
+  Form1.show();
+  return application.exec();
 }

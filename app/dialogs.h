@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace numchart {
+
+// Every dialog the main form opens. The form owns one; tests give it a fake
+// that records what was shown and answers for the user.
+class FormDialogs {
+ public:
+  virtual ~FormDialogs() = default;
+  // A modal box with the text, the caption, one OK button and no icon.
+  virtual void ShowMessage(const QString& text, const QString& caption) = 0;
+  // The application's error report: modal, the critical icon, the
+  // application title as caption.
+  virtual void ShowErrorReport(const QString& text) = 0;
+  // The save-picture dialog with one file-type filter; the full path the user
+  // chose, or nothing when cancelled. Replacing a file is not questioned.
+  [[nodiscard]] virtual std::optional<QString> ExecuteSaveDialog(const QString& filter) = 0;
+};
+
+// The dialogs on screen, modal to the parent window.
+class QtFormDialogs final : public FormDialogs {
+ public:
+  explicit QtFormDialogs(QWidget* parent) : parent_(parent) {}
+  void ShowMessage(const QString& text, const QString& caption) override;
+  void ShowErrorReport(const QString& text) override;
+  [[nodiscard]] std::optional<QString> ExecuteSaveDialog(const QString& filter) override;
+
+ private:
+  QWidget* parent_;
+};
+
+}  // namespace numchart

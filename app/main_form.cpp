@@ -1,0 +1,422 @@
+#include "app/main_form.h"
+
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWindow>
+
+#include "app/image_control.h"
+#include "chart/chart_assets.h"
+#include "output/jpeg_writer.h"
+#include "output/printing.h"
+#include "output/save_name.h"
+#include "worksheet/convert.h"
+
+namespace numchart {
+
+namespace {
+
+constexpr char16_t kEnter = 13;
+constexpr char16_t kBackspace = 8;
+
+// "Courier New" bold, 12 pixels high, from the embedded Liberation Mono Bold.
+// Full hinting gives it the whole-pixel advance of 7 that the labels and
+// fields were laid out for.
+QFont WindowFont() {
+  QFont font(ChartFont().family());
+  font.setPixelSize(12);
+  font.setBold(true);
+  font.setHintingPreference(QFont::PreferFullHinting);
+  return font;
+}
+
+// The character a keystroke types, as a field's key handler sees it, or
+// nothing for keys that type none: moving keys, Delete, Tab (it moves the
+// focus before any field sees it) and the clipboard and editing shortcuts.
+std::optional<QChar> TypedChar(const QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return QChar(kEnter);
+    case Qt::Key_Backspace:
+      return QChar(kBackspace);
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return std::nullopt;
+    default:
+      break;
+  }
+  for (const auto shortcut : {QKeySequence::Paste, QKeySequence::Copy, QKeySequence::Cut,
+                              QKeySequence::SelectAll, QKeySequence::Undo, QKeySequence::Redo}) {
+    if (event.matches(shortcut)) return std::nullopt;
+  }
+  const QString text = event.text();
+  if (text.isEmpty()) return std::nullopt;
+  return text.front();
+}
+
+// A focus change that counts as leaving a field: the user (or a command)
+// moved the focus to another control. Window deactivation (a message box
+// opening, another program clicked) and a context menu do not.
+bool LeavesField(Qt::FocusReason reason) {
+  switch (reason) {
+    case Qt::MouseFocusReason:
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+      return true;
+    default:
+      return false;
+  }
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect geometry, int maxLength) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  edit->setGeometry(geometry);
+  if (maxLength > 0) edit->setMaxLength(maxLength);
+  return edit;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const char* caption) {
+  auto* label = new QLabel(QString::fromLatin1(caption), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setGeometry(geometry);
+  return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, QRect geometry, const char* caption) {
+  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(geometry);
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  return button;
+}
+
+}  // namespace
+
+TForm1::TForm1(std::unique_ptr<FormDialogs> dialogs, Clock clock, QWidget* parent)
+    : QWidget(parent), dialogs_(std::move(dialogs)), builder_(std::move(clock)) {
+  if (!dialogs_) dialogs_ = std::make_unique<QtFormDialogs>(this);
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QString(50, QLatin1Char('x')));
+  setFont(WindowFont());
+  move(kLeft, kTop);
+  // Until the window manager has framed the window its frame is unknown:
+  // start with the outer size as the client size and correct it once shown.
+  resize(kOuterWidth, kOuterHeight);
+  CreateControls();
+  builder_.SetWindowTextColor(palette().color(QPalette::WindowText).rgb());
+  FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateControls() {
+  Basic_image = new ImageControl(this);
+  Basic_image->setObjectName(QStringLiteral("Basic_image"));
+  Basic_image->setGeometry(16, 8, kChartWidth, kChartHeight);
+  Basic_image->SetPicture(builder_.Template());
+  Basic_image->hide();
+
+  Image = new ImageControl(this);
+  Image->setObjectName(QStringLiteral("Image"));
+  Image->setGeometry(16, 8, kChartWidth, kChartHeight);
+  Image->hide();
+
+  Group = new QGroupBox(this);
+  Group->setObjectName(QStringLiteral("Group"));
+  Group->setGeometry(160, 176, 337, 153);
+
+  Label1 = MakeLabel(Group, "Label1", {24, 32, 112, 16}, "Datum narodenia:");
+  Label4 = MakeLabel(Group, "Label4", {24, 72, 98, 16}, "Zadaj obdobie:");
+  Label2 = MakeLabel(Group, "Label2", {24, 112, 126, 16}, "Meno a priezvisko:");
+
+  Input1 = MakeEdit(Group, "Input1", {154, 30, 21, 24}, 2);
+  Input2 = MakeEdit(Group, "Input2", {186, 30, 21, 24}, 2);
+  Input3 = MakeEdit(Group, "Input3", {218, 30, 39, 24}, 4);
+  I_Obdobie1 = MakeEdit(Group, "I_Obdobie1", {154, 70, 21, 24}, 2);
+  I_Obdobie2 = MakeEdit(Group, "I_Obdobie2", {186, 70, 39, 24}, 4);
+  I_Meno = MakeEdit(Group, "I_Meno", {154, 108, 167, 24}, 0);
+
+  Tlac = MakeButton(this, "Tlac", {97, 504, 75, 25}, "Tlac");
+  Prev = MakeButton(this, "Prev", {185, 504, 75, 25}, "Predch.");
+  Novy = MakeButton(this, "Novy", {273, 504, 115, 25}, "Novy vypocet");
+  Spust = MakeButton(this, "Spust", {288, 501, 91, 25}, "Prepocitaj");
+  Next = MakeButton(this, "Next", {401, 504, 75, 25}, "Dalsi");
+  Uloz = MakeButton(this, "Uloz", {497, 504, 75, 25}, "Uloz");
+  for (QPushButton* hidden : {Tlac, Prev, Novy, Next, Uloz}) hidden->hide();
+
+  // The group's fields in their order, then the form's buttons in theirs.
+  QWidget* const tabOrder[] = {Input1, Input2, Input3, I_Obdobie1, I_Obdobie2, I_Meno,
+                               Tlac,   Prev,   Novy,   Spust,      Next,       Uloz};
+  for (std::size_t i = 1; i < std::size(tabOrder); ++i) {
+    setTabOrder(tabOrder[i - 1], tabOrder[i]);
+  }
+
+  for (QLineEdit* field : {Input1, Input2, Input3, I_Obdobie1, I_Obdobie2, I_Meno}) {
+    field->installEventFilter(this);
+  }
+  for (QPushButton* button : {Tlac, Prev, Novy, Spust, Next, Uloz}) {
+    button->installEventFilter(this);
+  }
+
+  connect(Spust, &QPushButton::clicked, this, &TForm1::SpustClick);
+  connect(Novy, &QPushButton::clicked, this, &TForm1::NovyClick);
+  connect(Prev, &QPushButton::clicked, this, &TForm1::PrevClick);
+  connect(Next, &QPushButton::clicked, this, &TForm1::NextClick);
+  connect(Tlac, &QPushButton::clicked, this, &TForm1::TlacClick);
+  connect(Uloz, &QPushButton::clicked, this, &TForm1::UlozClick);
+
+  Input1->setFocus();
+}
+
+void TForm1::FormCreate() {
+  Image->SetPicture(Basic_image->Picture().copy());
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!outerSizeFitted_) {
+    outerSizeFitted_ = true;
+    // The frame is known only after the window manager has framed the window.
+    QMetaObject::invokeMethod(this, &TForm1::FitOuterSize, Qt::QueuedConnection);
+  }
+}
+
+void TForm1::FitOuterSize() {
+  const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  resize(kOuterWidth - frame.left() - frame.right(), kOuterHeight - frame.top() - frame.bottom());
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+    // The press that moved the focus out of a field whose exit failed: its
+    // release went to the modal error report, so letting it through would
+    // leave a button held down. The failed exit stops what the click started.
+    const bool drop = dropNextPress_;
+    dropNextPress_ = false;
+    return drop;
+  }
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (auto* button = qobject_cast<QPushButton*>(watched)) {
+      // Outside a dialog Qt presses a focused button with Space only.
+      if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+          (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        button->click();
+        return true;
+      }
+      return false;
+    }
+    std::optional<QChar> typed = TypedChar(*key);
+    if (!typed) return false;
+    QChar c = *typed;
+    if (!KeyPress(watched, c)) return false;
+    return c.isNull();
+  }
+  if (event->type() == QEvent::FocusOut) {
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    // A field hidden with its view is not left by the user.
+    if (field && field->isVisible() && LeavesField(reason) && !Exit(field) &&
+        reason == Qt::MouseFocusReason) {
+      dropNextPress_ = true;
+      // Only the press being delivered now, never a later one.
+      QMetaObject::invokeMethod(
+          this, [this] { dropNextPress_ = false; }, Qt::QueuedConnection);
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool TForm1::KeyPress(QObject* field, QChar& key) {
+  if (field == Input1) {
+    Input1KeyPress(key);
+  } else if (field == Input2) {
+    Input2KeyPress(key);
+  } else if (field == Input3) {
+    Input3KeyPress(key);
+  } else if (field == I_Obdobie1) {
+    I_Obdobie1KeyPress(key);
+  } else if (field == I_Obdobie2) {
+    I_Obdobie2KeyPress(key);
+  } else if (field == I_Meno) {
+    I_MenoKeyPress(key);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void TForm1::Input1KeyPress(QChar& key) {
+  NumberKeyPress(key, Input2);
+}
+void TForm1::Input2KeyPress(QChar& key) {
+  NumberKeyPress(key, Input3);
+}
+void TForm1::Input3KeyPress(QChar& key) {
+  NumberKeyPress(key, I_Obdobie1);
+}
+void TForm1::I_Obdobie1KeyPress(QChar& key) {
+  NumberKeyPress(key, I_Obdobie2);
+}
+void TForm1::I_Obdobie2KeyPress(QChar& key) {
+  NumberKeyPress(key, I_Meno);
+}
+
+void TForm1::I_MenoKeyPress(QChar& key) {
+  if (key == QChar(kEnter)) Spust->setFocus(Qt::TabFocusReason);
+}
+
+void TForm1::NumberKeyPress(QChar& key, QLineEdit* next) {
+  if (key == QChar(kEnter)) next->setFocus(Qt::TabFocusReason);
+  const bool digit = key >= QLatin1Char('0') && key <= QLatin1Char('9');
+  if (!digit && key != QChar(kBackspace)) key = QChar();
+}
+
+bool TForm1::Exit(QLineEdit* field) {
+  if (field == Input1) return Input1Exit();
+  if (field == Input2) return Input2Exit();
+  if (field == Input3) return Input3Exit();
+  if (field == I_Obdobie1) return I_Obdobie1Exit();
+  if (field == I_Obdobie2) return I_Obdobie2Exit();
+  return true;
+}
+
+bool TForm1::Input1Exit() {
+  return NormaliseNumber(Input1);
+}
+bool TForm1::Input2Exit() {
+  return NormaliseNumber(Input2);
+}
+bool TForm1::Input3Exit() {
+  return NormaliseNumber(Input3);
+}
+bool TForm1::I_Obdobie1Exit() {
+  return NormaliseNumber(I_Obdobie1);
+}
+bool TForm1::I_Obdobie2Exit() {
+  return NormaliseNumber(I_Obdobie2);
+}
+
+bool TForm1::NormaliseNumber(QLineEdit* field) {
+  if (field->text().isEmpty()) field->setText(QStringLiteral("0"));
+  const std::string text = field->text().toStdString();
+  const std::optional<std::int32_t> value = StrToInt(text);
+  if (!value) {
+    // Pasted text that is no whole number stays as it is.
+    dialogs_->ShowErrorReport(QString::fromStdString(NotAnIntegerMessage(text)));
+    return false;
+  }
+  field->setText(QString::number(*value));
+  return true;
+}
+
+FieldTexts TForm1::CurrentFields() const {
+  return {Input1->text().toStdString(),     Input2->text().toStdString(),
+          Input3->text().toStdString(),     I_Obdobie1->text().toStdString(),
+          I_Obdobie2->text().toStdString(), I_Meno->text().toStdString()};
+}
+
+bool TForm1::RunChartBuilder() {
+  const BuildResult result = builder_.Build(CurrentFields());
+  for (const StageMessage& message : result.messages) {
+    const QString text = QString::fromStdString(message.text);
+    if (message.kind == MessageKind::ConversionError) {
+      dialogs_->ShowErrorReport(text);
+    } else {
+      dialogs_->ShowMessage(text, QStringLiteral("Chyba"));
+    }
+  }
+  if (!result.painted) return false;
+  Image->SetPicture(builder_.Chart());
+  return true;
+}
+
+void TForm1::SpustClick() {
+  I_Meno->setText(QString::fromStdString(UpperCaseAscii(I_Meno->text().toStdString())));
+  if (I_Meno->text().isEmpty()) {
+    dialogs_->ShowMessage(QStringLiteral("Vyplnte Meno a priezvisko"), QStringLiteral("Chyba"));
+    return;
+  }
+  const bool wholeYear = I_Obdobie1->text() == QLatin1String("99");
+  if (wholeYear) {
+    Next->show();
+    Prev->show();
+    I_Obdobie1->setText(QStringLiteral("01"));
+  }
+  if (!RunChartBuilder()) {
+    // The user corrects the fields and calculates again, from what was typed.
+    if (wholeYear) {
+      Next->hide();
+      Prev->hide();
+      I_Obdobie1->setText(QStringLiteral("99"));
+    }
+    return;
+  }
+  ShowChartView();
+  Novy->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::ShowChartView() {
+  Image->show();
+  Group->hide();
+  Spust->hide();
+  Tlac->show();
+  Novy->show();
+  Uloz->show();
+}
+
+void TForm1::NovyClick() {
+  Image->hide();
+  Group->show();
+  Next->hide();
+  Prev->hide();
+  Spust->show();
+  Tlac->hide();
+  Novy->hide();
+  Uloz->hide();
+  Input1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::PrevClick() {
+  StepMonth(1, -1);
+}
+void TForm1::NextClick() {
+  StepMonth(12, +1);
+}
+
+void TForm1::StepMonth(int bound, int delta) {
+  const std::string text = I_Obdobie1->text().toStdString();
+  const std::optional<std::int32_t> month = StrToInt(text);
+  if (!month) {
+    dialogs_->ShowErrorReport(QString::fromStdString(NotAnIntegerMessage(text)));
+    return;
+  }
+  if (*month == bound) return;
+  I_Obdobie1->setText(QString::number(*month + delta));
+  RunChartBuilder();
+}
+
+void TForm1::TlacClick() {
+  if (const std::optional<QString> error = PrintChart(Image->Picture())) {
+    dialogs_->ShowErrorReport(*error);
+  }
+}
+
+void TForm1::UlozClick() {
+  const std::optional<QString> chosen =
+      dialogs_->ExecuteSaveDialog(QString::fromLatin1(kSaveFilter));
+  if (!chosen) return;
+  if (const std::optional<QString> error = SaveChartJpeg(Image->Picture(), SaveFileName(*chosen))) {
+    dialogs_->ShowErrorReport(*error);
+  }
+}
+
+}  // namespace numchart
