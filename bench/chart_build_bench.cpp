@@ -1,0 +1,33 @@
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include "chart/chart_builder.h"
+
+namespace {
+
+// One full run as the calculate command makes it: template copy, worksheet,
+// stages and painting, with the clock fixed so every run paints the same.
+void BM_ChartBuild(benchmark::State& state) {
+  numchart::ChartBuilder builder([] { return QTime(14, 5, 9); }, QLocale(QLocale::German));
+  const numchart::FieldTexts fields{"15", "8", "1985", "3", "2024", "JAN NOVAK"};
+  for (auto _ : state) {
+    const numchart::BuildResult result = builder.Build(fields);
+    benchmark::DoNotOptimize(result.painted);
+    benchmark::DoNotOptimize(builder.Chart().constBits());
+  }
+}
+BENCHMARK(BM_ChartBuild)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The chart font needs a QGuiApplication; no window is ever shown.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
