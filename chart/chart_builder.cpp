@@ -24,10 +24,13 @@ QString LongTimeText(const QTime& time, const QLocale& locale) {
 }
 
 ChartBuilder::ChartBuilder(Clock clock, QLocale locale)
+    : ChartBuilder(std::move(clock), std::move(locale), LoadChartTemplate()) {}
+
+ChartBuilder::ChartBuilder(Clock clock, QLocale locale, const QImage& templatePicture)
     : clock_(std::move(clock)),
       locale_(std::move(locale)),
       font_(ChartFont()),
-      template_(LoadChartTemplate()),
+      template_(templatePicture.convertToFormat(QImage::Format_RGB32)),
       chart_(template_.copy()) {}
 
 BuildResult ChartBuilder::Build(const FieldTexts& fields) {

@@ -35,6 +35,8 @@ struct BuildResult {
 class ChartBuilder {
  public:
   explicit ChartBuilder(Clock clock = SystemClock, QLocale locale = QLocale::system());
+  // Paints on copies of `templatePicture` instead of the embedded template.
+  ChartBuilder(Clock clock, QLocale locale, const QImage& templatePicture);
 
   // Runs the stages and, when every check passed, paints a fresh copy of the
   // template. A run that stops leaves the previous chart as it was.

@@ -1,1 +1,310 @@
+// The painted picture itself: exact colours, text boxes, the blanked columns,
+// the birthday bar and the glyphs of the name.
 #include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QLocale>
+#include <QPainter>
+#include <QRect>
+#include <algorithm>
+#include <array>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "chart/chart_assets.h"
+#include "chart/chart_builder.h"
+
+namespace numchart {
+namespace {
+
+constexpr QRgb kGrey = 0xff808080;  // palette entry 8, used on no chart
+
+constexpr std::array<QRgb, 16> kPalette = {
+    0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080, 0xff008080, 0xffc0c0c0,
+    0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00, 0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff};
+
+QTime FixedClock() {
+  return {14, 5, 9};
+}
+
+FieldTexts Fields(std::string day, std::string month, std::string year, std::string periodMonth,
+                  std::string periodYear, std::string name = "JAN NOVAK") {
+  return {std::move(day),         std::move(month),      std::move(year),
+          std::move(periodMonth), std::move(periodYear), std::move(name)};
+}
+
+int CellHeight() {
+  return QFontMetrics(ChartFont()).height();
+}
+
+// The box a text covers: its width in the chart font times the cell height.
+QRect TextBox(const DrawCall& call) {
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  ImageCanvas canvas(scratch, ChartFont());
+  return {call.x, call.y, canvas.TextWidth(call.text), CellHeight()};
+}
+
+std::string Where(int x, int y) {
+  return "at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+
+TEST(ChartPixels, OnlyPaletteColoursAppear) {
+  ChartBuilder builder(FixedClock, QLocale(QLocale::English, QLocale::UnitedStates));
+  ASSERT_TRUE(builder.Build(Fields("29", "11", "1985", "2", "2023", "ŠTEFAN ĽUBOŠ")).painted);
+  const QImage& chart = builder.Chart();
+  ASSERT_EQ(chart.size(), QSize(640, 480));
+  int notWhite = 0;
+  for (int y = 0; y < chart.height(); ++y) {
+    for (int x = 0; x < chart.width(); ++x) {
+      const QRgb pixel = chart.pixel(x, y);
+      ASSERT_NE(std::find(kPalette.begin(), kPalette.end(), pixel), kPalette.end())
+          << Where(x, y) << " " << std::hex << pixel;
+      if (pixel != kWhite) ++notWhite;
+    }
+  }
+  EXPECT_GT(notWhite, 1000);  // the texts are there
+}
+
+struct MonthCase {
+  const char* label;
+  std::string periodMonth;
+  std::string periodYear;
+  int days;
+};
+
+void PrintTo(const MonthCase& c, std::ostream* out) {
+  *out << c.periodMonth << "." << c.periodYear;
+}
+
+class PaintedOnGrey : public ::testing::TestWithParam<MonthCase> {};
+
+// On a grey template every pixel is accounted for: the blanked columns are
+// white, the bar black, each text box white with glyphs in the text's colour,
+// and everything else is the template as it was.
+TEST_P(PaintedOnGrey, EveryPixelIsTemplateBlankBarOrText) {
+  QImage grey(640, 480, QImage::Format_RGB32);
+  grey.fill(kGrey);
+  ChartBuilder builder(FixedClock, QLocale(QLocale::German, QLocale::Germany), grey);
+  // A first run with other texts: nothing of it may survive the second.
+  ASSERT_TRUE(
+      builder.Build(Fields("1", "1", "2000", "5", "2031", "MAXIMILIAN HABSBURGOVIC")).painted);
+  const int birthDay = 15;
+  ASSERT_TRUE(builder
+                  .Build(Fields(std::to_string(birthDay), "7", "1985", GetParam().periodMonth,
+                                GetParam().periodYear, "EVA"))
+                  .painted);
+  const QImage& chart = builder.Chart();
+  const int days = GetParam().days;
+  const QRect blank(QPoint(18 * days + 65, 230), QPoint(622, 339));
+  const QRect bar(QPoint(18 * birthDay + 46, 235), QPoint(18 * birthDay + 47, 334));
+
+  std::vector<std::pair<QRect, QRgb>> boxes;
+  for (const DrawCall& call : builder.DisplayList()) {
+    if (call.kind == DrawCall::Kind::Text) boxes.emplace_back(TextBox(call), call.color);
+  }
+  std::vector<int> glyphPixels(boxes.size(), 0);
+  for (int y = 0; y < chart.height(); ++y) {
+    for (int x = 0; x < chart.width(); ++x) {
+      const QRgb pixel = chart.pixel(x, y);
+      // Later calls paint over earlier ones: the last box that holds the
+      // pixel decides.
+      int box = -1;
+      for (int i = static_cast<int>(boxes.size()) - 1; i >= 0; --i) {
+        if (boxes[i].first.contains(x, y)) {
+          box = i;
+          break;
+        }
+      }
+      if (box >= 0) {
+        ASSERT_TRUE(pixel == kWhite || pixel == boxes[box].second)
+            << Where(x, y) << " in text box " << box << ": " << std::hex << pixel;
+        if (pixel != kWhite) ++glyphPixels[box];
+      } else if (bar.contains(x, y)) {
+        ASSERT_EQ(pixel, kBlack) << Where(x, y);
+      } else if (blank.contains(x, y)) {
+        ASSERT_EQ(pixel, kWhite) << Where(x, y);
+      } else {
+        ASSERT_EQ(pixel, kGrey) << Where(x, y);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    EXPECT_GT(glyphPixels[i], 0) << "text " << i << " painted no glyph";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(MonthLengths, PaintedOnGrey,
+                         ::testing::Values(MonthCase{"Days31", "3", "2024", 31},
+                                           MonthCase{"Days30", "4", "2024", 30},
+                                           MonthCase{"Days29", "2", "2024", 29},
+                                           MonthCase{"Days28", "2", "2023", 28}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(ChartPixels, BlankedColumnsStopAtTheLastDaysRightLine) {
+  QImage grey(640, 480, QImage::Format_RGB32);
+  grey.fill(kGrey);
+  ChartBuilder builder(FixedClock, QLocale(QLocale::German, QLocale::Germany), grey);
+  for (const auto& [month, year, days] : std::vector<std::tuple<std::string, std::string, int>>{
+           {"2", "2023", 28}, {"2", "1900", 29}, {"2", "2100", 29}, {"6", "2024", 30}}) {
+    ASSERT_TRUE(builder.Build(Fields("1", "7", "1985", month, year)).painted);
+    const QImage& chart = builder.Chart();
+    const int first = 18 * days + 65;
+    for (int y = 220; y <= 350; ++y) {
+      const bool rows = y >= 230 && y <= 339;
+      // The last day's right grid line and the picture right of x 622 stay.
+      EXPECT_EQ(chart.pixel(first - 1, y), kGrey) << Where(first - 1, y);
+      EXPECT_EQ(chart.pixel(623, y), kGrey) << Where(623, y);
+      EXPECT_EQ(chart.pixel(first, y), rows ? kWhite : kGrey) << Where(first, y);
+      EXPECT_EQ(chart.pixel(622, y), rows ? kWhite : kGrey) << Where(622, y);
+    }
+  }
+}
+
+TEST(ChartPixels, BirthdayBarIsTwoPixelsOnTheColumnsLeftLine) {
+  QImage grey(640, 480, QImage::Format_RGB32);
+  grey.fill(kGrey);
+  ChartBuilder builder(FixedClock, QLocale(QLocale::German, QLocale::Germany), grey);
+  struct Case {
+    int day;
+    std::string periodMonth;
+    QRgb beside;  // what lies right of the bar
+  };
+  // The 31st of a 30-day month lies on the last line and one pixel into the
+  // blanked area; the 30th in February stands alone inside it.
+  for (const Case& c : {Case{1, "3", kWhite}, Case{19, "3", kWhite}, Case{31, "3", kWhite},
+                        Case{31, "4", kWhite}, Case{30, "2", kWhite}}) {
+    ASSERT_TRUE(
+        builder.Build(Fields(std::to_string(c.day), "1", "1990", c.periodMonth, "2023")).painted);
+    const QImage& chart = builder.Chart();
+    const int left = 18 * c.day + 46;
+    for (int y = 235; y <= 334; ++y) {
+      EXPECT_EQ(chart.pixel(left, y), kBlack) << "day " << c.day << " " << Where(left, y);
+      EXPECT_EQ(chart.pixel(left + 1, y), kBlack) << "day " << c.day << " " << Where(left + 1, y);
+      EXPECT_NE(chart.pixel(left + 2, y), kBlack) << "day " << c.day << " " << Where(left + 2, y);
+      EXPECT_NE(chart.pixel(left - 1, y), kBlack) << "day " << c.day << " " << Where(left - 1, y);
+    }
+    for (const int y : {234, 335}) {
+      EXPECT_NE(chart.pixel(left, y), kBlack) << "day " << c.day << " " << Where(left, y);
+      EXPECT_NE(chart.pixel(left + 1, y), kBlack) << "day " << c.day << " " << Where(left + 1, y);
+    }
+  }
+}
+
+// The first two words of the name as painted at (31, 7), cut into cells.
+QImage NameCell(const std::string& name, int index) {
+  ChartBuilder builder(FixedClock, QLocale(QLocale::German, QLocale::Germany));
+  EXPECT_TRUE(builder.Build(Fields("15", "8", "1985", "3", "2024", name)).painted);
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  ImageCanvas canvas(scratch, ChartFont());
+  const int advance = canvas.TextWidth(QStringLiteral("M"));
+  return builder.Chart().copy(31 + advance * index, 7, advance, CellHeight());
+}
+
+int InkPixels(const QImage& cell) {
+  int ink = 0;
+  for (int y = 0; y < cell.height(); ++y) {
+    for (int x = 0; x < cell.width(); ++x) ink += cell.pixel(x, y) != kWhite;
+  }
+  return ink;
+}
+
+TEST(ChartPixels, CentralEuropeanLettersPaintTheirOwnGlyphs) {
+  // "ŠTEFAN ĽUBOŠ" in UTF-8: cells 0 (Š), 7 (Ľ) and 11 (Š).
+  const std::string accented =
+      "\xC5\xA0TEFAN \xC4\xBD"
+      "UBO\xC5\xA0";
+  const std::string plain = "STEFAN LUBOS";
+  // A private-use character has no glyph in the chart font: its cell shows
+  // the missing-glyph box, which the accented letters must not.
+  const std::string missing = "\xEE\x80\x80TEFAN \xEE\x80\x80UBO\xEE\x80\x80";
+  for (const int index : {0, 7, 11}) {
+    const QImage withAccent = NameCell(accented, index);
+    const QImage without = NameCell(plain, index);
+    const QImage box = NameCell(missing, index);
+    EXPECT_GT(InkPixels(withAccent), InkPixels(without)) << "cell " << index;
+    EXPECT_FALSE(withAccent == without) << "cell " << index;
+    EXPECT_FALSE(withAccent == box) << "cell " << index;
+  }
+  // The letters without accents are the same in both names.
+  EXPECT_TRUE(NameCell(accented, 1) == NameCell(plain, 1));
+}
+
+TEST(ImageCanvas, TextBoxHidesTheGridBelowIt) {
+  QImage picture(80, 40, QImage::Format_RGB32);
+  picture.fill(kWhite);
+  {
+    QPainter lines(&picture);
+    lines.setPen(QColor::fromRgb(kBlack));
+    for (int x = 5; x < 80; x += 9) lines.drawLine(x, 0, x, 39);
+    for (int y = 3; y < 40; y += 7) lines.drawLine(0, y, 79, y);
+  }
+  const QImage grid = picture.copy();
+  const QString text = QStringLiteral("12(34)");
+  QRect box;
+  {
+    ImageCanvas canvas(picture, ChartFont());
+    canvas.SetFontColor(kRed);
+    canvas.TextOut(10, 12, text);
+    box = QRect(10, 12, canvas.TextWidth(text), CellHeight());
+  }
+  ASSERT_EQ(box.width(), 6 * 7);
+  int red = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      if (box.contains(x, y)) {
+        const QRgb pixel = picture.pixel(x, y);
+        EXPECT_TRUE(pixel == kWhite || pixel == kRed) << Where(x, y);
+        red += pixel == kRed;
+      } else {
+        EXPECT_EQ(picture.pixel(x, y), grid.pixel(x, y)) << Where(x, y);
+      }
+    }
+  }
+  EXPECT_GT(red, 20);
+}
+
+// Rectangle(x1, y1, x2, y2) covers x1 to x2 - 1 and y1 to y2 - 1: the outline
+// in the pen colour, the inside in the brush colour.
+TEST(ImageCanvas, RectangleExcludesRightAndBottomEdges) {
+  for (const auto& [x1, y1, x2, y2] :
+       std::vector<std::array<int, 4>>{{2, 3, 9, 10}, {5, 5, 7, 12}, {4, 4, 5, 8}, {1, 1, 20, 2}}) {
+    QImage picture(24, 16, QImage::Format_RGB32);
+    picture.fill(kWhite);
+    {
+      ImageCanvas canvas(picture, ChartFont());
+      canvas.SetPenColor(kRed);
+      canvas.SetBrushColor(kGreen);
+      canvas.Rectangle(x1, y1, x2, y2);
+    }
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        const bool inside = x >= x1 && x < x2 && y >= y1 && y < y2;
+        const bool edge = x == x1 || x == x2 - 1 || y == y1 || y == y2 - 1;
+        const QRgb expected = !inside ? kWhite : edge ? kRed : kGreen;
+        EXPECT_EQ(picture.pixel(x, y), expected)
+            << "rect " << x1 << "," << y1 << "," << x2 << "," << y2 << " " << Where(x, y);
+      }
+    }
+  }
+}
+
+TEST(ImageCanvas, EmptyRectangleCoversNothing) {
+  QImage picture(24, 16, QImage::Format_RGB32);
+  picture.fill(kWhite);
+  {
+    ImageCanvas canvas(picture, ChartFont());
+    canvas.SetPenColor(kBlack);
+    canvas.SetBrushColor(kBlack);
+    canvas.Rectangle(5, 5, 5, 12);   // no columns
+    canvas.Rectangle(5, 5, 12, 5);   // no rows
+    canvas.Rectangle(23, 2, 23, 9);  // as the 31-day month's blanking
+  }
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) EXPECT_EQ(picture.pixel(x, y), kWhite) << Where(x, y);
+  }
+}
+
+}  // namespace
+}  // namespace numchart
