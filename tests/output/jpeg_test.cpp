@@ -15,13 +15,17 @@
 #include <jpeglib.h>
 
 #include "output/jpeg_writer.h"
+#include "tests/output/colour_checks.h"
 #include "tests/output/sample_chart.h"
 
 namespace numchart {
 namespace {
 
+using testing::ClearlyGreen;
+using testing::ClearlyRed;
 using testing::MakeSampleChart;
 using testing::SampleChart;
+using testing::ShareOf;
 using QuantTable = std::array<unsigned, DCTSIZE2>;
 
 struct JumpingErrors {
@@ -133,24 +137,6 @@ std::vector<int> HeaderMarkers(const std::vector<unsigned char>& b) {
 
 bool Contains(const std::vector<int>& v, int x) {
   return std::find(v.begin(), v.end(), x) != v.end();
-}
-
-// Red (255, 0, 0) and green (0, 128, 0) strokes may darken or pale at their
-// edges, but their own channel stays well above the other two.
-bool ClearlyRed(QRgb c) {
-  return qRed(c) - std::max(qGreen(c), qBlue(c)) >= 50;
-}
-bool ClearlyGreen(QRgb c) {
-  return qGreen(c) - std::max(qRed(c), qBlue(c)) >= 25;
-}
-
-// The share of the points whose colour in the picture passes the check.
-template <typename Check>
-double ShareOf(const QImage& picture, const std::vector<QPoint>& points, Check check) {
-  if (points.empty()) return 0.0;
-  int passed = 0;
-  for (const QPoint& p : points) passed += check(picture.pixel(p)) ? 1 : 0;
-  return static_cast<double>(passed) / static_cast<double>(points.size());
 }
 
 std::vector<unsigned char> ReadAll(const QString& path) {

@@ -183,6 +183,10 @@ struct UncreatableCase {
   QString relativePath;  // inside the test's folder
 };
 
+void PrintTo(const UncreatableCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
 class SaveChartCannotCreate : public SaveChart,
                               public ::testing::WithParamInterface<UncreatableCase> {};
 

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "output/printing.h"
+#include "tests/output/cups_fixture.h"
+
+namespace numchart {
+namespace {
+
+using testing::ActiveCups;
+using testing::PrivateCups;
+
+QImage WhiteChart() {
+  QImage chart(640, 480, QImage::Format_RGB32);
+  chart.fill(Qt::white);
+  return chart;
+}
+
+TEST(PrintWithoutDefaultPrinter, ReportsItAndPrintsNothing) {
+  PrivateCups* cups = ActiveCups();
+  ASSERT_NE(cups, nullptr);
+  EXPECT_EQ(PrintChart(WhiteChart()),
+            QStringLiteral("There is no default printer currently selected"));
+  EXPECT_EQ(cups->FinishedJobs(), 0);
+  EXPECT_TRUE(cups->WaitForFinishedJobs(0, std::chrono::seconds(5)));
+
+  // A printer that is not the default does not become one.
+  std::string output;
+  ASSERT_TRUE(cups->Lpadmin({"-p", "other", "-E", "-v", "file:///dev/null", "-m", "raw"}, output))
+      << output;
+  EXPECT_EQ(PrintChart(WhiteChart()),
+            QStringLiteral("There is no default printer currently selected"));
+  EXPECT_TRUE(cups->Lpadmin({"-x", "other"}, output)) << output;
+  EXPECT_EQ(cups->FinishedJobs(), 0);
+}
+
+}  // namespace
+}  // namespace numchart

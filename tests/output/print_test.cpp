@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <chrono>
+
+#include "chart/canvas.h"
+#include "output/printing.h"
+#include "tests/output/colour_checks.h"
+#include "tests/output/cups_fixture.h"
+#include "tests/output/sample_chart.h"
+
+namespace numchart {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ActiveCups;
+using testing::ClearlyGreen;
+using testing::ClearlyRed;
+using testing::PrivateCups;
+using testing::ShareOf;
+
+// The page is checked at this resolution: device pixels of 1200 dpi would
+// make a picture of half a gigabyte.
+constexpr int kRenderDpi = 300;
+
+// The chart with a blue frame on its outermost pixels, so that its edges show
+// on the page whatever the chart has there.
+QImage FramedChart(const QImage& chart) {
+  QImage framed = chart.convertToFormat(QImage::Format_RGB32);
+  for (int x = 0; x < framed.width(); ++x) {
+    framed.setPixel(x, 0, kBlue);
+    framed.setPixel(x, framed.height() - 1, kBlue);
+  }
+  for (int y = 0; y < framed.height(); ++y) {
+    framed.setPixel(0, y, kBlue);
+    framed.setPixel(framed.width() - 1, y, kBlue);
+  }
+  return framed;
+}
+
+bool IsWhite(QRgb c) {
+  return qRed(c) > 230 && qGreen(c) > 230 && qBlue(c) > 230;
+}
+
+QRect NonWhiteBox(const QImage& page) {
+  QRect box;
+  for (int y = 0; y < page.height(); ++y) {
+    for (int x = 0; x < page.width(); ++x) {
+      if (!IsWhite(page.pixel(x, y))) box |= QRect(x, y, 1, 1);
+    }
+  }
+  return box;
+}
+
+bool Near(QRgb a, QRgb b, int tolerance) {
+  return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+         std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// Where a chart pixel's centre lands when the chart fills the rectangle.
+QPoint OnPage(const QRectF& area, QPoint chartPixel) {
+  return QPoint(static_cast<int>(area.left() + (chartPixel.x() + 0.5) * area.width() / 640.0),
+                static_cast<int>(area.top() + (chartPixel.y() + 0.5) * area.height() / 480.0));
+}
+
+class PrintOnPdfPrinter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cups_ = ActiveCups();
+    ASSERT_NE(cups_, nullptr);
+    // The device pixels of the print are those of Qt's high resolution for
+    // this printer, never the screen's.
+    deviceDpi_ = QPrinter(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution).resolution();
+    ASSERT_GE(deviceDpi_, 300);
+    sample_ = testing::MakeSampleChart();
+    ASSERT_FALSE(sample_.image.isNull());
+  }
+
+  // Prints and waits for the job; the rendered page, or a null image.
+  QImage PrintAndRender(const QImage& chart) {
+    const int before = cups_->FinishedJobs();
+    const std::optional<QString> error = PrintChart(chart);
+    EXPECT_EQ(error, std::nullopt) << error.value_or(QString()).toStdString();
+    if (error) return {};
+    if (!cups_->WaitForFinishedJobs(before + 1, 120s)) {
+      ADD_FAILURE() << "the print job did not finish\n" << cups_->ErrorLogTail();
+      return {};
+    }
+    EXPECT_EQ(cups_->FinishedJobs(), before + 1);
+    facts_ = testing::ReadPdfFacts(cups_->OutputPdf());
+    if (!facts_.ok) {
+      ADD_FAILURE() << "no PDF came out: " << facts_.raw << "\n" << cups_->ErrorLogTail();
+      return {};
+    }
+    return testing::RenderPdfPage(cups_->OutputPdf(), 1, kRenderDpi);
+  }
+
+  // The rectangle the chart must fill, in pixels of the page rendered at
+  // kRenderDpi. In the printer's device pixels it is 150 from the left, top
+  // and right edges of the printable area (here the whole page) and ends 150
+  // above the middle of the page (page height div 2 - 150).
+  QRectF ExpectedArea() const {
+    const double toDevice = deviceDpi_ / 72.0;
+    const int width = qRound(facts_.pageSizePoints.width() * toDevice);
+    const int height = qRound(facts_.pageSizePoints.height() * toDevice);
+    const double toRender = static_cast<double>(kRenderDpi) / deviceDpi_;
+    return QRectF(QPointF(150 * toRender, 150 * toRender),
+                  QPointF((width - 150) * toRender, (height / 2 - 150) * toRender));
+  }
+
+  void ExpectOnePortraitPageWithTheChartOnTop(const QImage& page) {
+    EXPECT_EQ(facts_.pages, 1) << facts_.raw;
+    EXPECT_EQ(facts_.rotation, 0) << facts_.raw;
+    EXPECT_LT(facts_.pageSizePoints.width(), facts_.pageSizePoints.height()) << facts_.raw;
+    // Within two pixels of the page rendered at 300 dpi.
+    const QRectF area = ExpectedArea();
+    const QRect box = NonWhiteBox(page);
+    EXPECT_NEAR(box.left(), area.left(), 2.0);
+    EXPECT_NEAR(box.top(), area.top(), 2.0);
+    EXPECT_NEAR(box.right() + 1, area.right(), 2.0);
+    EXPECT_NEAR(box.bottom() + 1, area.bottom(), 2.0);
+  }
+
+  PrivateCups* cups_ = nullptr;
+  int deviceDpi_ = 0;
+  testing::SampleChart sample_;
+  testing::PdfFacts facts_;
+};
+
+TEST_F(PrintOnPdfPrinter, StretchesTheChartOverTheTopHalfOfOnePortraitPage) {
+  const QImage chart = FramedChart(sample_.image);
+  const QImage page = PrintAndRender(chart);
+  ASSERT_FALSE(page.isNull());
+  ExpectOnePortraitPageWithTheChartOnTop(page);
+
+  // Stretched independently across and down: every chart pixel inside a
+  // patch of its own colour shows at the place the stretch puts it.
+  const QRectF area = ExpectedArea();
+  int checked = 0;
+  int matched = 0;
+  for (int y = 1; y < 479; ++y) {
+    for (int x = 1; x < 639; ++x) {
+      const QRgb c = chart.pixel(x, y);
+      bool uniform = true;
+      for (int dy = -1; dy <= 1 && uniform; ++dy) {
+        for (int dx = -1; dx <= 1 && uniform; ++dx) uniform = chart.pixel(x + dx, y + dy) == c;
+      }
+      if (!uniform) continue;
+      ++checked;
+      matched += Near(page.pixel(OnPage(area, QPoint(x, y))), c, 40) ? 1 : 0;
+    }
+  }
+  ASSERT_GT(checked, 100000);
+  EXPECT_GE(matched, checked - checked / 1000) << checked - matched << " of " << checked;
+
+  // The day-table texts keep their colours.
+  ASSERT_FALSE(sample_.redTextPixels.empty());
+  ASSERT_FALSE(sample_.greenTextPixels.empty());
+  auto onPage = [&area](QPoint p) { return OnPage(area, p); };
+  // Where a stroke's edge blends with the white around it the red channel
+  // stays full; a lossy copy of the chart would darken it.
+  auto fullRed = [](QRgb c) { return ClearlyRed(c) && qRed(c) >= 240; };
+  EXPECT_GE(ShareOf(page, sample_.redTextPixels, fullRed, onPage), 0.95);
+  EXPECT_GE(ShareOf(page, sample_.greenTextPixels, ClearlyGreen, onPage), 0.95);
+  EXPECT_EQ(ShareOf(page, sample_.redTextPixels, ClearlyGreen, onPage), 0.0);
+  EXPECT_EQ(ShareOf(page, sample_.greenTextPixels, ClearlyRed, onPage), 0.0);
+}
+
+TEST_F(PrintOnPdfPrinter, PortraitEvenWhenThePrinterDefaultsToLandscape) {
+  std::string output;
+  ASSERT_TRUE(cups_->Lpadmin(
+      {"-p", PrivateCups::kPdfPrinter, "-o", "orientation-requested-default=4"}, output))
+      << output;
+  const QImage page = PrintAndRender(FramedChart(sample_.image));
+  EXPECT_TRUE(cups_->Lpadmin(
+      {"-p", PrivateCups::kPdfPrinter, "-o", "orientation-requested-default=3"}, output))
+      << output;
+  ASSERT_FALSE(page.isNull());
+  ExpectOnePortraitPageWithTheChartOnTop(page);
+}
+
+TEST_F(PrintOnPdfPrinter, PrintingTwiceGivesTwoIdenticalJobs) {
+  const QImage chart = FramedChart(sample_.image);
+  const QImage first = PrintAndRender(chart);
+  ASSERT_FALSE(first.isNull());
+  const QImage second = PrintAndRender(chart);
+  ASSERT_FALSE(second.isNull());
+  EXPECT_EQ(facts_.pages, 1);
+  EXPECT_TRUE(first == second);
+}
+
+TEST_F(PrintOnPdfPrinter, FailureOfThePrintSystemIsReportedAndNothingPrints) {
+  // Qt spools the job to a temporary file first; without a folder for it the
+  // print cannot start.
+  const QByteArray previous = qgetenv("TMPDIR");
+  const bool hadTmpdir = qEnvironmentVariableIsSet("TMPDIR");
+  qputenv("TMPDIR", "/nonexistent-numchart-folder");
+  const int before = cups_->FinishedJobs();
+  const std::optional<QString> error = PrintChart(sample_.image);
+  if (hadTmpdir) {
+    qputenv("TMPDIR", previous);
+  } else {
+    qunsetenv("TMPDIR");
+  }
+  EXPECT_EQ(error, QStringLiteral("Cannot start printing on ") + PrivateCups::kPdfPrinter);
+  EXPECT_TRUE(cups_->WaitForFinishedJobs(before, 5s));
+  EXPECT_EQ(cups_->FinishedJobs(), before);
+}
+
+}  // namespace
+}  // namespace numchart
