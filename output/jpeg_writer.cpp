@@ -5,6 +5,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <new>
 
 #include <jpeglib.h>
 
@@ -34,10 +36,19 @@ extern "C" void IgnoreMessage(j_common_ptr) {}
 struct Encoder {
   jpeg_compress_struct cinfo;
   ErrorManager errors;
-  unsigned char* buffer = nullptr;  // allocated by jpeg_mem_dest, freed here
+  unsigned char* buffer = nullptr;  // the memory destination
   unsigned long size = 0;
   bool created = false;
 };
+
+// libjpeg's memory destination replaces a full buffer by a bigger one that it
+// hands back only when the stream is finished; after a failure halfway that
+// one could be neither found nor freed. A buffer of the worst-case size (six
+// bytes per pixel of whole 16 x 16 blocks, plus the headers) is never replaced.
+std::size_t WorstCaseSize(int width, int height) {
+  const auto padded = [](int n) { return (static_cast<std::size_t>(n) + 15) / 16 * 16; };
+  return padded(width) * padded(height) * 6 + 65536;
+}
 
 // Only plain data lives in this frame: a longjmp out of libjpeg skips no
 // destructor. rgb holds height rows of width * 3 bytes, bytesPerLine apart.
@@ -82,14 +93,23 @@ std::vector<unsigned char> EncodeJpeg(const QImage& chart, QString* error) {
     return result;
   }
   const QImage rgb = chart.convertToFormat(QImage::Format_RGB888);
+  const std::size_t capacity = WorstCaseSize(rgb.width(), rgb.height());
+  const std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[capacity]);
+  if (!buffer) {
+    if (error) *error = QStringLiteral("JPEG error: not enough memory");
+    return result;
+  }
   Encoder enc;
+  enc.buffer = buffer.get();
+  enc.size = static_cast<unsigned long>(capacity);
   const bool ok = Compress(enc, rgb.constBits(), rgb.width(), rgb.height(),
                            static_cast<int>(rgb.bytesPerLine()));
   if (ok) result.assign(enc.buffer, enc.buffer + enc.size);
   if (!ok && error)
     *error = QStringLiteral("JPEG error: %1").arg(QString::fromLocal8Bit(enc.errors.message));
   if (enc.created) jpeg_destroy_compress(&enc.cinfo);
-  std::free(enc.buffer);
+  // Only if the worst case was wrong after all did libjpeg allocate its own.
+  if (ok && enc.buffer != buffer.get()) std::free(enc.buffer);
   return result;
 }
 
