@@ -185,6 +185,7 @@ TEST_F(PrintOnPdfPrinter, PrintingTwiceGivesTwoIdenticalJobs) {
   const QImage chart = FramedChart(sample_.image);
   const QImage first = PrintAndRender(chart);
   ASSERT_FALSE(first.isNull());
+  EXPECT_EQ(facts_.pages, 1);
   const QImage second = PrintAndRender(chart);
   ASSERT_FALSE(second.isNull());
   EXPECT_EQ(facts_.pages, 1);
