@@ -1,10 +1,65 @@
 #include "chart/canvas.h"
 
+#include <QTextLayout>
+#include <QTextOption>
+#include <cstdint>
+
 namespace numchart {
 
+TextShaper::TextShaper(const QFont& font)
+    : device_(1, 1, QImage::Format_RGB32), font_(font), metrics_(font, &device_) {}
+
+std::size_t TextShaper::ShortTextHash::operator()(const QString& text) const noexcept {
+  std::uint64_t hash = 14695981039346656037u;
+  for (const QChar c : text) {
+    hash = (hash ^ c.unicode()) * 1099511628211u;
+  }
+  return static_cast<std::size_t>(hash);
+}
+
+const TextShaper::Shaped& TextShaper::Shape(const QString& text) {
+  if (const auto found = shaped_.find(text); found != shaped_.end()) return found->second;
+  if (shaped_.size() >= kMaxTexts) shaped_.clear();
+
+  QTextLayout layout(text, font_, &device_);
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(1e6);
+  line.setPosition(QPointF(0, 0));
+  layout.endLayout();
+
+  Shaped shaped;
+  shaped.width = metrics_.horizontalAdvance(text);
+  shaped.glyphs = layout.glyphRuns();
+  const QPointF toBaseline(0, -line.ascent());
+  QRectF ink;
+  for (QGlyphRun& run : shaped.glyphs) {
+    // The layout may have stored the bounds, which moving the glyphs leaves.
+    const QRectF bounds = run.boundingRect().translated(toBaseline);
+    QList<QPointF> positions = run.positions();
+    for (QPointF& position : positions) position += toBaseline;
+    run.setPositions(positions);
+    run.setBoundingRect(bounds);
+    ink = ink.united(bounds);
+  }
+  // A pixel of margin: hinting may move an outline's edge by a pixel.
+  shaped.ink = ink.toAlignedRect().adjusted(-1, -1, 1, 1);
+  return shaped_.emplace(text, std::move(shaped)).first->second;
+}
+
 ImageCanvas::ImageCanvas(QImage& image, const QFont& font)
-    : painter_(&image), metrics_(font, &image) {
+    : ownShaper_(std::in_place, font), shaper_(*ownShaper_), painter_(&image) {
   painter_.setFont(font);
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.setRenderHint(QPainter::TextAntialiasing, false);
+  painter_.setCompositionMode(QPainter::CompositionMode_Source);
+}
+
+ImageCanvas::ImageCanvas(QImage& image, TextShaper& shaper) : shaper_(shaper), painter_(&image) {
+  painter_.setFont(shaper.Font());
   painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.setRenderHint(QPainter::TextAntialiasing, false);
   painter_.setCompositionMode(QPainter::CompositionMode_Source);
@@ -12,18 +67,24 @@ ImageCanvas::ImageCanvas(QImage& image, const QFont& font)
 
 void ImageCanvas::TextOut(int x, int y, const QString& text) {
   // The box is the text's advance times the font's cell height.
-  painter_.fillRect(x, y, TextWidth(text), metrics_.height(), QColor::fromRgb(brush_));
+  const TextShaper::Shaped& shaped = shaper_.Shape(text);
+  const QRect box(x, y, shaped.width, shaper_.Height());
+  painter_.fillRect(box, QColor::fromRgb(brush_));
   painter_.setPen(QColor::fromRgb(font_));
-  painter_.drawText(x, y + metrics_.ascent(), text);
+  const QPoint baseline(x, y + shaper_.Ascent());
+  for (const QGlyphRun& run : shaped.glyphs) painter_.drawGlyphRun(baseline, run);
+  touched_.push_back(shaped.glyphs.isEmpty() ? box : box.united(shaped.ink.translated(baseline)));
 }
 
 int ImageCanvas::TextWidth(const QString& text) {
-  return metrics_.horizontalAdvance(text);
+  return shaper_.Shape(text).width;
 }
 
 void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   if (x2 - 1 < x1 || y2 - 1 < y1) return;  // nothing to cover
-  painter_.fillRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)), QColor::fromRgb(brush_));
+  const QRect area(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1));
+  touched_.push_back(area);
+  painter_.fillRect(area, QColor::fromRgb(brush_));
   painter_.setPen(QPen(QColor::fromRgb(pen_), 0));
   painter_.setBrush(Qt::NoBrush);
   // A cosmetic pen draws the outline through the pixel centres of both ends.

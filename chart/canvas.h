@@ -1,10 +1,15 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QGlyphRun>
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QRgb>
 #include <QString>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace numchart {
@@ -34,11 +39,47 @@ class Canvas {
   virtual void SetBrushColor(QRgb color) = 0;
 };
 
+// Texts laid out in one font, kept from one chart to the next: the day table
+// paints the same few short texts again and again, and laying a text out
+// costs more than painting it.
+class TextShaper {
+ public:
+  struct Shaped {
+    QList<QGlyphRun> glyphs;  // positions relative to the baseline's left end
+    QRect ink;                // the glyphs' pixels, relative to the same point
+    int width = 0;            // the sum of the advances, in pixels
+  };
+
+  explicit TextShaper(const QFont& font);
+  [[nodiscard]] const Shaped& Shape(const QString& text);
+  [[nodiscard]] const QFont& Font() const { return font_; }
+  // Ascent and cell height of the font, in pixels.
+  [[nodiscard]] int Ascent() const { return metrics_.ascent(); }
+  [[nodiscard]] int Height() const { return metrics_.height(); }
+
+ private:
+  // Names, dates and times vary from run to run; the cache starts afresh
+  // when it holds this many texts.
+  static constexpr std::size_t kMaxTexts = 512;
+
+  QImage device_;  // a chart-resolution device to measure and lay out on
+  QFont font_;
+  QFontMetrics metrics_;
+  // The texts are a few characters long: FNV-1a over them is much quicker
+  // than QString's seeded hash.
+  struct ShortTextHash {
+    std::size_t operator()(const QString& text) const noexcept;
+  };
+  std::unordered_map<QString, Shaped, ShortTextHash> shaped_;
+};
+
 // Paints onto a QImage without anti-aliasing, so every pixel keeps an exact
 // palette colour. Starts with a black font, a black pen and a white brush.
 class ImageCanvas final : public Canvas {
  public:
   ImageCanvas(QImage& image, const QFont& font);
+  // Lays texts out with `shaper`, which must outlive the canvas.
+  ImageCanvas(QImage& image, TextShaper& shaper);
   void TextOut(int x, int y, const QString& text) override;
   [[nodiscard]] int TextWidth(const QString& text) override;
   void Rectangle(int x1, int y1, int x2, int y2) override;
@@ -46,9 +87,15 @@ class ImageCanvas final : public Canvas {
   void SetPenColor(QRgb color) override { pen_ = color; }
   void SetBrushColor(QRgb color) override { brush_ = color; }
 
+  // The areas painted so far (text boxes with their glyphs, rectangles), so
+  // that exactly these can be restored from the template.
+  [[nodiscard]] const std::vector<QRect>& Touched() const { return touched_; }
+
  private:
+  std::vector<QRect> touched_;
+  std::optional<TextShaper> ownShaper_;
+  TextShaper& shaper_;
   QPainter painter_;
-  QFontMetrics metrics_;
   QRgb font_ = kBlack;
   QRgb pen_ = kBlack;
   QRgb brush_ = kWhite;

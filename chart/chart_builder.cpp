@@ -1,5 +1,7 @@
 #include "chart/chart_builder.h"
 
+#include <cstring>
+
 #include "chart/chart_assets.h"
 #include "chart/sections.h"
 
@@ -30,6 +32,7 @@ ChartBuilder::ChartBuilder(Clock clock, QLocale locale, const QImage& templatePi
     : clock_(std::move(clock)),
       locale_(std::move(locale)),
       font_(ChartFont()),
+      shaper_(font_),
       template_(templatePicture.convertToFormat(QImage::Format_RGB32)),
       chart_(template_.copy()) {}
 
@@ -44,17 +47,39 @@ BuildResult ChartBuilder::Build(const FieldTexts& fields) {
   PinnacleStage(worksheet_, state_);
   worksheet_.Rewind();
 
-  QImage picture = template_.copy();
+  // Nothing can stop the run from here on, so the previous chart may go.
+  RestoreTemplate();
   {
-    ImageCanvas surface(picture, font_);
+    ImageCanvas surface(chart_, shaper_);
     RecordingCanvas canvas(surface);
     PaintChart(worksheet_, state_, canvas, LongTimeText(clock_(), locale_), windowText_,
                daysInPeriodMonth_);
     displayList_ = canvas.TakeCalls();
+    painted_ = surface.Touched();
   }
-  chart_ = std::move(picture);
   result.painted = true;
   return result;
+}
+
+void ChartBuilder::RestoreTemplate() {
+  // While nobody else shares the last chart, copying back only what it
+  // painted is far cheaper than copying the whole picture.
+  if (!chart_.isDetached() || chart_.size() != template_.size() ||
+      chart_.format() != template_.format()) {
+    chart_ = template_.copy();
+  } else {
+    const QRect bounds = template_.rect();
+    constexpr int kBytes = sizeof(QRgb);  // both pictures are 32-bit RGB
+    for (const QRect& area : painted_) {
+      const QRect r = area.intersected(bounds);
+      for (int y = r.top(); y <= r.bottom(); ++y) {
+        std::memcpy(chart_.scanLine(y) + r.left() * kBytes,
+                    template_.constScanLine(y) + r.left() * kBytes,
+                    static_cast<std::size_t>(r.width()) * kBytes);
+      }
+    }
+  }
+  painted_.clear();
 }
 
 void PaintChart(Worksheet& worksheet, CalcState& state, Canvas& canvas, const QString& timeText,

@@ -57,12 +57,17 @@ class ChartBuilder {
   void SetWindowTextColor(QRgb color) { windowText_ = color; }
 
  private:
+  // Brings chart_ back to the bare template.
+  void RestoreTemplate();
+
   Clock clock_;
   QLocale locale_;
   QFont font_;
+  TextShaper shaper_;
   QImage template_;
   QImage chart_;
   std::vector<DrawCall> displayList_;
+  std::vector<QRect> painted_;  // what the last run painted on chart_
   Worksheet worksheet_;
   CalcState state_;
   std::int32_t daysInPeriodMonth_ = 0;

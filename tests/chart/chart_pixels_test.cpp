@@ -192,6 +192,41 @@ TEST(ChartPixels, BirthdayBarIsTwoPixelsOnTheColumnsLeftLine) {
   }
 }
 
+TEST(ChartPixels, RebuildPaintsWhatAFreshBuilderPaints) {
+  // A builder restores only what its last chart painted; the result must be
+  // the chart a builder that never painted before makes, and a picture that a
+  // caller kept must stay as it was.
+  const std::vector<FieldTexts> runs = {
+      Fields("15", "8", "1985", "3", "2024", "JAN NOVAK"),
+      Fields("31", "12", "1975", "2", "2023", "MAXIMILIAN HABSBURG-LOTRINSKY Z RAKUSKA"),
+      // Stacked combining marks reach above and below the text's box.
+      Fields("1", "1", "2000", "4", "2024",
+             "A\xCC\x81\xCC\x82\xCC\x83\xCC\x84 B\xCC\xA7\xCC\xA8\xCC\xA3\xCC\xA4"),
+      Fields("29", "11", "1985", "2", "2024",
+             "\xC5\xA0TEFAN \xC4\xBD"
+             "UBO\xC5\xA0"),
+      Fields("19", "8", "1975", "8", "2024", "EVA"),
+      Fields("15", "8", "1985", "3", "2024", "JAN NOVAK")};
+  const QLocale locale(QLocale::English, QLocale::UnitedStates);
+  ChartBuilder reused(FixedClock, locale);
+  QImage kept;
+  QImage keptExpected;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    ASSERT_TRUE(reused.Build(runs[i]).painted) << i;
+    ChartBuilder fresh(FixedClock, locale);
+    ASSERT_TRUE(fresh.Build(runs[i]).painted) << i;
+    EXPECT_TRUE(reused.Chart() == fresh.Chart()) << "run " << i;
+    if (!kept.isNull()) {
+      EXPECT_TRUE(kept == keptExpected) << "kept picture changed by run " << i;
+    }
+    // Keep every other chart, as the window keeps the one it shows.
+    if (i % 2 == 0) {
+      kept = reused.Chart();
+      keptExpected = fresh.Chart();
+    }
+  }
+}
+
 // The first two words of the name as painted at (31, 7), cut into cells.
 QImage NameCell(const std::string& name, int index) {
   ChartBuilder builder(FixedClock, QLocale(QLocale::German, QLocale::Germany));
@@ -263,6 +298,51 @@ TEST(ImageCanvas, TextBoxHidesTheGridBelowIt) {
     }
   }
   EXPECT_GT(red, 20);
+}
+
+TEST(ImageCanvas, PaintsTheGlyphsOfPlainDrawText) {
+  // The canvas lays texts out once and keeps them; what it paints must be what
+  // QPainter::drawText paints at the same baseline.
+  const QFont font = ChartFont();
+  const QFontMetrics metrics(font);
+  const std::vector<QString> texts = {
+      QStringLiteral(" 6"),
+      QStringLiteral("12"),
+      QStringLiteral("6(15)"),
+      QStringLiteral("1(10),2(11)"),
+      QStringLiteral("2:05:09 PM"),
+      QStringLiteral("# !1(10)#"),
+      QString::fromUtf8("\xC5\xA0TEFAN \xC4\xBDUBO\xC5\xA0 \xC3\x81\xC4\x8C\xC3\x94\xC5\x94")};
+  QImage viaCanvas(400, 40 * static_cast<int>(texts.size()), QImage::Format_RGB32);
+  viaCanvas.fill(kGrey);
+  QImage viaQt = viaCanvas.copy();
+  {
+    TextShaper shaper(font);
+    ImageCanvas canvas(viaCanvas, shaper);
+    QPainter painter(&viaQt);
+    painter.setFont(font);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const int y = 5 + 40 * static_cast<int>(i);
+      for (const QRgb color : {kBlack, kRed, kGreen}) {
+        const int x = color == kBlack ? 3 : color == kRed ? 130 : 260;
+        canvas.SetFontColor(color);
+        canvas.TextOut(x, y, texts[i]);
+        canvas.TextOut(x, y + 17, texts[i]);  // the second time from the cache
+        for (const int top : {y, y + 17}) {
+          painter.fillRect(x, top, metrics.horizontalAdvance(texts[i]), metrics.height(),
+                           QColor::fromRgb(kWhite));
+          painter.setPen(QColor::fromRgb(color));
+          painter.drawText(x, top + metrics.ascent(), texts[i]);
+        }
+      }
+    }
+  }
+  for (int y = 0; y < viaQt.height(); ++y) {
+    for (int x = 0; x < viaQt.width(); ++x) {
+      ASSERT_EQ(viaCanvas.pixel(x, y), viaQt.pixel(x, y)) << Where(x, y);
+    }
+  }
 }
 
 // Rectangle(x1, y1, x2, y2) covers x1 to x2 - 1 and y1 to y2 - 1: the outline
