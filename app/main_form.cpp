@@ -223,9 +223,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) {
     auto* field = qobject_cast<QLineEdit*>(watched);
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    // A field hidden with its view is not left by the user.
-    if (field && field->isVisible() && LeavesField(reason) && !Exit(field) &&
-        reason == Qt::MouseFocusReason) {
+    if (field && LeavesField(reason) && !Exit(field) && reason == Qt::MouseFocusReason) {
       dropNextPress_ = true;
       // Only the press being delivered now, never a later one.
       QMetaObject::invokeMethod(

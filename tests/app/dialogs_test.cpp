@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+#include "app/dialogs.h"
+
+namespace numchart {
+namespace {
+
+// Runs `answer` on the modal window once it is open (the dialog's own event
+// loop runs the timer), as a user would answer it.
+template <typename Dialog>
+void AnswerWhenOpen(std::function<void(Dialog&)> answer) {
+  auto* timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+    if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      answer(*dialog);
+    }
+  });
+  timer->start(10);
+}
+
+struct SeenBox {
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QString title;
+  QString text;
+  int buttons = 0;
+  bool okOnly = false;
+};
+
+void AnswerMessageBox(SeenBox& seen) {
+  AnswerWhenOpen<QMessageBox>([&seen](QMessageBox& box) {
+    seen.icon = box.icon();
+    seen.title = box.windowTitle();
+    seen.text = box.text();
+    seen.buttons = static_cast<int>(box.buttons().size());
+    seen.okOnly = box.standardButtons() == QMessageBox::Ok;
+    box.button(QMessageBox::Ok)->click();
+  });
+}
+
+TEST(QtFormDialogsTest, MessageBoxHasTheCaptionOneOkAndNoIcon) {
+  QWidget parent;
+  QtFormDialogs dialogs(&parent);
+  SeenBox seen;
+  AnswerMessageBox(seen);
+  dialogs.ShowMessage(QStringLiteral("Chybne zadany den!"), QStringLiteral("Chyba"));
+  EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+  EXPECT_EQ(seen.title, QStringLiteral("Chyba"));
+  EXPECT_EQ(seen.text, QStringLiteral("Chybne zadany den!"));
+  EXPECT_EQ(seen.buttons, 1);
+  EXPECT_TRUE(seen.okOnly);
+}
+
+TEST(QtFormDialogsTest, ErrorReportHasTheCriticalIconAndTheProgramsName) {
+  QWidget parent;
+  QtFormDialogs dialogs(&parent);
+  SeenBox seen;
+  AnswerMessageBox(seen);
+  dialogs.ShowErrorReport(QStringLiteral("'' is not a valid integer value."));
+  EXPECT_EQ(seen.icon, QMessageBox::Critical);
+  // The program sets no title of its own: the caption is the executable's name.
+  EXPECT_EQ(seen.title, QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+  EXPECT_EQ(seen.text, QStringLiteral("'' is not a valid integer value."));
+  EXPECT_EQ(seen.buttons, 1);
+  EXPECT_TRUE(seen.okOnly);
+}
+
+TEST(QtFormDialogsTest, SaveDialogOffersJpegOnlyAsksNothingAndReturnsTheFullPath) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString existing = dir.filePath(QStringLiteral("chart.jpg"));
+  QFile file(existing);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+
+  QWidget parent;
+  QtFormDialogs dialogs(&parent);
+  QStringList filters;
+  bool saving = false;
+  bool asksBeforeReplacing = true;
+  AnswerWhenOpen<QFileDialog>([&](QFileDialog& dialog) {
+    filters = dialog.nameFilters();
+    saving = dialog.acceptMode() == QFileDialog::AcceptSave;
+    asksBeforeReplacing = !dialog.testOption(QFileDialog::DontConfirmOverwrite);
+    dialog.selectFile(existing);
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  const std::optional<QString> chosen =
+      dialogs.ExecuteSaveDialog(QStringLiteral("JPEG Image File (*.jpg)"));
+  EXPECT_EQ(filters, QStringList{QStringLiteral("JPEG Image File (*.jpg)")});
+  EXPECT_TRUE(saving);
+  EXPECT_FALSE(asksBeforeReplacing);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(QFileInfo(*chosen).absoluteFilePath(), QFileInfo(existing).absoluteFilePath());
+  EXPECT_TRUE(QFileInfo(*chosen).isAbsolute());
+}
+
+TEST(QtFormDialogsTest, SaveDialogCancelledGivesNothing) {
+  QWidget parent;
+  QtFormDialogs dialogs(&parent);
+  AnswerWhenOpen<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
+  EXPECT_FALSE(dialogs.ExecuteSaveDialog(QStringLiteral("JPEG Image File (*.jpg)")).has_value());
+}
+
+}  // namespace
+}  // namespace numchart
