@@ -180,17 +180,20 @@ void TForm1::FormCreate() {
   Image->SetPicture(Basic_image->Picture().copy());
 }
 
-void TForm1::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (!outerSizeFitted_) {
-    outerSizeFitted_ = true;
-    // The frame is known only after the window manager has framed the window.
-    QMetaObject::invokeMethod(this, &TForm1::FitOuterSize, Qt::QueuedConnection);
+bool TForm1::event(QEvent* event) {
+  // A window manager frames the window after it is shown and then moves it.
+  const QEvent::Type type = event->type();
+  if (type == QEvent::Show || type == QEvent::Move || type == QEvent::WindowActivate) {
+    FitOuterSize();
   }
+  return QWidget::event(event);
 }
 
 void TForm1::FitOuterSize() {
-  const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  if (outerSizeFitted_ || !windowHandle()) return;
+  const QMargins frame = windowHandle()->frameMargins();
+  if (frame.isNull()) return;  // no frame (yet): the client area is the outer size
+  outerSizeFitted_ = true;
   resize(kOuterWidth - frame.left() - frame.right(), kOuterHeight - frame.top() - frame.bottom());
 }
 

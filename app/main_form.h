@@ -67,10 +67,12 @@ class TForm1 final : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void CreateControls();
+  // Sets the client size so that the frame the window manager drew fits the
+  // outer size; once, when the frame is first known.
   void FitOuterSize();
 
   // Key handlers of the entry fields: `key` is the typed character; setting
