@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWindow>
+#include <optional>
 
 #include "app/image_control.h"
 #include "chart/chart_assets.h"
