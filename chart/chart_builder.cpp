@@ -38,6 +38,9 @@ ChartBuilder::ChartBuilder(Clock clock, QLocale locale, const QImage& templatePi
 
 BuildResult ChartBuilder::Build(const FieldTexts& fields) {
   BuildResult result;
+  result.messages =
+      CheckNumberFields(fields.Input1, fields.Input2, fields.Input3, fields.I_Obdobie2);
+  if (!result.messages.empty()) return result;
   ComposeWorksheet(worksheet_, fields);
   BirthDateReport report = BirthDateStage(worksheet_, fields.I_Obdobie1, state_);
   if (!report.Passed()) {

@@ -7,9 +7,10 @@
 
 namespace numchart {
 
-// Converts a field text to a whole number: an optional "+" or "-" followed by
-// ASCII digits, within the 32-bit range. Blanks, other signs and other digit
-// scripts are refused.
+// Converts a field text to a whole number: ASCII digits only, within the
+// 32-bit range. The number fields can hold nothing else, and the worksheet
+// carries their digits without a sign, so a sign, blanks and other digit
+// scripts are refused rather than read as some other number.
 [[nodiscard]] std::optional<std::int32_t> StrToInt(std::string_view text);
 
 // "'<text>' is not a valid integer value." as the conversion error reports it.

@@ -15,6 +15,17 @@ void ReadBirthDate(Worksheet& worksheet, std::int32_t& day, std::int32_t& month,
   year = worksheet.ReadNumber();
 }
 
+std::vector<StageMessage> CheckNumberFields(std::string_view day, std::string_view month,
+                                            std::string_view year, std::string_view periodYear) {
+  std::vector<StageMessage> messages;
+  for (const std::string_view text : {day, month, year, periodYear}) {
+    if (!text.empty() && !StrToInt(text)) {
+      messages.push_back({MessageKind::ConversionError, NotAnIntegerMessage(text)});
+    }
+  }
+  return messages;
+}
+
 BirthDateReport BirthDateStage(Worksheet& worksheet, std::string_view periodMonthText,
                                CalcState& state) {
   ReadBirthDate(worksheet, state.BirthDay, state.BirthMonth, state.BirthYear);

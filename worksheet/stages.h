@@ -39,6 +39,16 @@ struct BirthDateReport {
   [[nodiscard]] bool Passed() const { return messages.empty(); }
 };
 
+// The birth day, month and year and the period year must each be empty or a
+// whole number (digits only): the worksheet keeps only the digits of a field,
+// so "-5" or "1e3" would otherwise be charted as 5 or 13. Gives one conversion
+// error per field that is not, in field order. The period month is converted
+// by the birth-date stage itself.
+[[nodiscard]] std::vector<StageMessage> CheckNumberFields(std::string_view day,
+                                                          std::string_view month,
+                                                          std::string_view year,
+                                                          std::string_view periodYear);
+
 // Reads day, month and year from the start of the worksheet (each separator
 // skipped with one NextChar), leaving the cursor after the year's digits.
 void ReadBirthDate(Worksheet& worksheet, std::int32_t& day, std::int32_t& month,

@@ -91,7 +91,6 @@ TEST(BirthDateStage, ChecksRunInOrderAndAllRun) {
       {"", "8", "3", {kBadDayMessage}},
       {"15", "8", "0", {kBadPeriodMonthMessage}},
       {"15", "8", "13", {kBadPeriodMonthMessage}},
-      {"15", "8", "-5", {kBadPeriodMonthMessage}},
       {"15", "8", "12", {}},
       {"15", "8", "1", {}},
       {"15", "8", "99", {}},
@@ -124,6 +123,7 @@ TEST(BirthDateStage, PeriodMonthThatIsNoNumberStopsBeforeTheLifePathLine) {
         {MessageKind::Check, kBadDayMessage},
         {MessageKind::ConversionError, "'' is not a valid integer value."}}},
       {"15", "8", "1e3", {{MessageKind::ConversionError, "'1e3' is not a valid integer value."}}},
+      {"15", "8", "-5", {{MessageKind::ConversionError, "'-5' is not a valid integer value."}}},
   };
   for (const Case& c : cases) {
     Worksheet ws;
@@ -135,6 +135,28 @@ TEST(BirthDateStage, PeriodMonthThatIsNoNumberStopsBeforeTheLifePathLine) {
     EXPECT_EQ(report.messages, c.messages);
     EXPECT_EQ(ws.WorksheetLen(), lenBefore) << "no life-path line";
   }
+}
+
+// The worksheet keeps only the digits of a field: a text with anything else
+// would be charted as some other number, so it is refused whole.
+TEST(CheckNumberFields, RefusesEveryFieldThatIsNoWholeNumber) {
+  const auto texts = [](const std::vector<StageMessage>& messages) {
+    std::vector<std::string> out;
+    for (const StageMessage& m : messages) {
+      EXPECT_EQ(m.kind, MessageKind::ConversionError);
+      out.push_back(m.text);
+    }
+    return out;
+  };
+  EXPECT_TRUE(CheckNumberFields("15", "08", "1985", "2024").empty());
+  EXPECT_TRUE(CheckNumberFields("", "", "", "").empty());  // empty reads as 0, checked later
+  EXPECT_EQ(texts(CheckNumberFields("-5", "8", "1e3", "+202")),
+            (std::vector<std::string>{"'-5' is not a valid integer value.",
+                                      "'1e3' is not a valid integer value.",
+                                      "'+202' is not a valid integer value."}));
+  EXPECT_EQ(texts(CheckNumberFields("1", " 8", "1985", "20 4")),
+            (std::vector<std::string>{"' 8' is not a valid integer value.",
+                                      "'20 4' is not a valid integer value."}));
 }
 
 // A marker character typed in the name changes no number: the stages' lines

@@ -155,17 +155,18 @@ TEST(ComposeWorksheet, LongNamesAreCutToWholeCharactersWithin101Bytes) {
   }
 }
 
-TEST(Convert, StrToIntAcceptsSignedDecimalDigitsOnly) {
+TEST(Convert, StrToIntAcceptsDecimalDigitsOnly) {
   struct Case {
     const char* text;
     std::optional<std::int32_t> value;
   };
   for (const Case& c :
-       {Case{"07", 7}, Case{"0", 0}, Case{"-5", -5}, Case{"+5", 5}, Case{"2147483647", INT32_MAX},
-        Case{"-2147483648", INT32_MIN}, Case{"2147483648", std::nullopt},
+       {Case{"07", 7}, Case{"0", 0}, Case{"2147483647", INT32_MAX}, Case{"-5", std::nullopt},
+        Case{"+5", std::nullopt}, Case{"2147483648", std::nullopt},
         Case{"99999999999999", std::nullopt}, Case{"", std::nullopt}, Case{"-", std::nullopt},
         Case{" 5", std::nullopt}, Case{"5 ", std::nullopt}, Case{"1e3", std::nullopt},
-        Case{"0x10", std::nullopt}, Case{"\xEF\xBC\x95", std::nullopt} /* full-width 5 */}) {
+        Case{"0x10", std::nullopt}, Case{"\xEF\xBC\x95", std::nullopt} /* full-width 5 */,
+        Case{"\xD9\xA5", std::nullopt} /* Arabic-Indic 5 */}) {
     EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
   }
   EXPECT_EQ(NotAnIntegerMessage(""), "'' is not a valid integer value.");

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "app/image_control.h"
+#include "app/main_form.h"
+#include "tests/app/fake_dialogs.h"
+
+namespace numchart {
+
+inline const QString kChyba = QStringLiteral("Chyba|");
+inline const QString kBadMonth = kChyba + QStringLiteral("Chybne zadany mesiac!");
+inline const QString kBadDay = kChyba + QStringLiteral("Chybne zadany den!");
+inline const QString kBadPeriodMonth = kChyba + QStringLiteral("Chybne zadany mesiac obdobia!");
+inline const QString kEmptyName = kChyba + QStringLiteral("Vyplnte Meno a priezvisko");
+
+// Where the header paints the name, the birth date, the period and the time.
+inline constexpr QPoint kNameAt{31, 7};
+inline constexpr QPoint kBirthDateAt{185, 23};
+inline constexpr QPoint kPeriodAt{200, 40};
+inline constexpr QPoint kTimeAt{400, 23};
+
+// The real window, shown and active, with its dialogs answered by a fake and
+// a clock that moves on one second every time a chart is painted.
+class FormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto dialogs = std::make_unique<testing::FakeDialogs>();
+    dialogs_ = dialogs.get();
+    form_ = std::make_unique<TForm1>(std::move(dialogs),
+                                     [this] { return QTime(9, 0, 0).addSecs(ticks_++); });
+    form_->show();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  }
+
+  static QWidget* Focus() { return QApplication::focusWidget(); }
+
+  // Types the characters one by one into whichever control has the focus,
+  // as a keyboard would: "\r" is Enter, "\b" Backspace.
+  static void Type(const QString& keys) {
+    for (const QChar c : keys) {
+      QWidget* target = Focus();
+      ASSERT_NE(target, nullptr);
+      Qt::Key key = Qt::Key_unknown;
+      if (c == QLatin1Char('\r')) {
+        key = Qt::Key_Return;
+      } else if (c == QLatin1Char('\b')) {
+        key = Qt::Key_Backspace;
+      } else if (c.unicode() < 0x80) {
+        key = Qt::Key(c.toUpper().unicode());
+      }
+      QTest::sendKeyEvent(QTest::Click, target, key, QString(c), Qt::NoModifier);
+    }
+  }
+
+  static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    ASSERT_NE(Focus(), nullptr);
+    QTest::keyClick(Focus(), key, modifiers);
+  }
+
+  // Clicks into the field and types over its whole text.
+  static void Replace(QLineEdit* field, const QString& text) {
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_EQ(Focus(), field);
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Type(text.isEmpty() ? QStringLiteral("\b") : text);
+  }
+
+  // Fills the fields with the mouse and the keyboard; a null period month
+  // leaves that field unvisited.
+  void Fill(const QString& day, const QString& month, const QString& year,
+            const QString& periodMonth, const QString& periodYear, const QString& name) {
+    Replace(form_->Input1, day);
+    Replace(form_->Input2, month);
+    Replace(form_->Input3, year);
+    if (!periodMonth.isNull()) Replace(form_->I_Obdobie1, periodMonth);
+    Replace(form_->I_Obdobie2, periodYear);
+    Replace(form_->I_Meno, name);
+  }
+
+  void FillJanNovak(const QString& periodMonth = QStringLiteral("3")) {
+    Fill(QStringLiteral("15"), QStringLiteral("8"), QStringLiteral("1985"), periodMonth,
+         QStringLiteral("2024"), QStringLiteral("Jan Novak"));
+  }
+
+  void ClickSpust() { QTest::mouseClick(form_->Spust, Qt::LeftButton); }
+
+  // The text the last painted chart shows at a point, from the display list.
+  QString Painted(QPoint at) const {
+    for (const DrawCall& call : form_->Builder().DisplayList()) {
+      if (call.kind == DrawCall::Kind::Text && call.x == at.x() && call.y == at.y()) {
+        return call.text;
+      }
+    }
+    return QStringLiteral("<nothing painted>");
+  }
+
+  [[nodiscard]] bool InEntryView() const {
+    return form_->Group->isVisible() && form_->Spust->isVisible() && !form_->Image->isVisible() &&
+           !form_->Tlac->isVisible() && !form_->Novy->isVisible() && !form_->Uloz->isVisible() &&
+           !form_->Prev->isVisible() && !form_->Next->isVisible();
+  }
+  [[nodiscard]] bool InChartView() const {
+    return !form_->Group->isVisible() && !form_->Spust->isVisible() && form_->Image->isVisible() &&
+           form_->Tlac->isVisible() && form_->Novy->isVisible() && form_->Uloz->isVisible();
+  }
+  [[nodiscard]] bool WholeYearMode() const {
+    return form_->Prev->isVisible() && form_->Next->isVisible();
+  }
+
+  [[nodiscard]] QStringList FieldTexts() const {
+    QStringList texts;
+    for (const QLineEdit* field : {form_->Input1, form_->Input2, form_->Input3, form_->I_Obdobie1,
+                                   form_->I_Obdobie2, form_->I_Meno}) {
+      texts.append(field->text());
+    }
+    return texts;
+  }
+
+  int ticks_ = 0;
+  testing::FakeDialogs* dialogs_ = nullptr;
+  std::unique_ptr<TForm1> form_;
+};
+
+}  // namespace numchart
