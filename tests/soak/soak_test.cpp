@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -50,6 +52,11 @@ TEST(Soak, ThousandBuildsAndHundredSavesKeepMemoryFlat) {
   // nothing there, its leak check at exit does.
   GTEST_SKIP() << "resident memory is not meaningful under AddressSanitizer";
 #else
+  // So does valgrind's queue of freed blocks; its leak summary is what counts.
+  const char* preload = std::getenv("LD_PRELOAD");
+  if (preload != nullptr && std::strstr(preload, "valgrind") != nullptr) {
+    GTEST_SKIP() << "resident memory is not meaningful under valgrind";
+  }
   // Each chart is 1.2 MB; growth by more than one chart's worth is a leak.
   EXPECT_LT(residentAt1000 - residentAt100, 1024) << "KiB grown from build 100 to 1000";
 #endif
