@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
              cjpeg - cjpegStart, 1.1);
   PrintRatio("start to first shown window: numchart vs bare Qt",
              reporter.Get("BM_StartNumchartWindow"), reporter.Get("BM_StartBareWindow"), 1.3);
+  PrintRatio("  the same against a window with one label", reporter.Get("BM_StartNumchartWindow"),
+             reporter.Get("BM_StartLabelWindow"), 1.3);
   const double year = reporter.Get("BM_YearBuiltAndSaved");
   if (year > 0) {
     std::printf("%-44s %8.3f ms  (goal: under 100 ms) %s\n", "twelve months built and saved", year,

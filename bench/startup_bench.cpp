@@ -25,4 +25,9 @@ void BM_StartBareWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_StartBareWindow)->Unit(benchmark::kMillisecond);
 
+void BM_StartLabelWindow(benchmark::State& state) {
+  RunProbe(state, NUMCHART_LABEL_PROBE);
+}
+BENCHMARK(BM_StartLabelWindow)->Unit(benchmark::kMillisecond);
+
 }  // namespace

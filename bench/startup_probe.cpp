@@ -1,12 +1,17 @@
 // Starts a window and quits as soon as it has been painted for the first
-// time. Built twice: with NUMCHART_PROBE_FORM as the program's own window,
-// without it as a bare QWidget, so the two starts can be compared.
+// time. Built three times: with NUMCHART_PROBE_FORM as the program's own
+// window, with NUMCHART_PROBE_LABEL as a QWidget showing one line of text
+// (which, unlike an empty one, has to load the system's font database), and
+// with neither as a bare QWidget, so the starts can be compared.
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
 
 #ifdef NUMCHART_PROBE_FORM
 #include "app/main_form.h"
+#endif
+#ifdef NUMCHART_PROBE_LABEL
+#include <QLabel>
 #endif
 
 namespace {
@@ -25,6 +30,9 @@ int main(int argc, char** argv) {
   numchart::TForm1 window;
 #else
   QWidget window;
+#endif
+#ifdef NUMCHART_PROBE_LABEL
+  QLabel label(QStringLiteral("Datum narodenia:"), &window);
 #endif
   QuitOnFirstPaint quit;
   window.installEventFilter(&quit);
