@@ -37,7 +37,9 @@ numchart::FieldTexts Split(const std::uint8_t* data, std::size_t size) {
   return fields;
 }
 
-QTime FixedClock() { return QTime(12, 34, 56); }
+QTime FixedClock() {
+  return QTime(12, 34, 56);
+}
 
 }  // namespace
 
