@@ -5,16 +5,23 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 // Keeps the median (or the single) real time of every benchmark, in ms.
 class CapturingReporter : public benchmark::ConsoleReporter {
  public:
+  using ConsoleReporter::ConsoleReporter;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       const double ms =
           run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
-      const std::string name = run.benchmark_name();
+      // Process benchmarks measure real time and carry that in their names.
+      std::string name = run.benchmark_name();
+      if (const auto mark = name.find("/real_time"); mark != std::string::npos) {
+        name.erase(mark, std::string("/real_time").size());
+      }
       const std::string suffix = "_median";
       if (name.size() > suffix.size() && name.ends_with(suffix)) {
         medians_[name.substr(0, name.size() - suffix.size())] = ms;
@@ -47,7 +54,10 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  CapturingReporter reporter;
+  // Colours only on a terminal, not in a file the figures are kept in.
+  CapturingReporter reporter(isatty(STDOUT_FILENO) != 0
+                                 ? benchmark::ConsoleReporter::OO_ColorTabular
+                                 : benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 

@@ -46,14 +46,14 @@ void RunCjpeg(benchmark::State& state, const QImage& picture) {
 void BM_CjpegProcess(benchmark::State& state) {
   RunCjpeg(state, PaintedChart());
 }
-BENCHMARK(BM_CjpegProcess)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CjpegProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CjpegProcessStartOnly(benchmark::State& state) {
   QImage tiny(1, 1, QImage::Format_RGB32);
   tiny.fill(Qt::white);
   RunCjpeg(state, tiny);
 }
-BENCHMARK(BM_CjpegProcessStartOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CjpegProcessStartOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The twelve months of one year built and saved as JPEG, as whole-year
 // stepping and saving each month does.
@@ -71,6 +71,6 @@ void BM_YearBuiltAndSaved(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_YearBuiltAndSaved)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearBuiltAndSaved)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -18,16 +18,16 @@ void RunProbe(benchmark::State& state, const char* probe) {
 void BM_StartNumchartWindow(benchmark::State& state) {
   RunProbe(state, NUMCHART_FORM_PROBE);
 }
-BENCHMARK(BM_StartNumchartWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartNumchartWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StartBareWindow(benchmark::State& state) {
   RunProbe(state, NUMCHART_BARE_PROBE);
 }
-BENCHMARK(BM_StartBareWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartBareWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StartLabelWindow(benchmark::State& state) {
   RunProbe(state, NUMCHART_LABEL_PROBE);
 }
-BENCHMARK(BM_StartLabelWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartLabelWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <vector>
 
+#include <jerror.h>
 #include <jpeglib.h>
 
 namespace numchart {
@@ -31,28 +33,53 @@ extern "C" void JumpOnError(j_common_ptr cinfo) {
 // Warnings (corrupt-data notices and the like) are not errors for an encoder.
 extern "C" void IgnoreMessage(j_common_ptr) {}
 
+// The memory destination: the stream grows in a vector that the caller owns,
+// so it is freed whether or not the encoder finishes.
+struct VectorDestination {
+  jpeg_destination_mgr pub;
+  std::vector<unsigned char>* stream;
+};
+
+constexpr std::size_t kFirstChunk = 128 * 1024;  // a chart's stream fits at once
+
+extern "C" void InitDestination(j_compress_ptr cinfo) {
+  auto* dest = reinterpret_cast<VectorDestination*>(cinfo->dest);
+  dest->stream->resize(kFirstChunk);
+  dest->pub.next_output_byte = dest->stream->data();
+  dest->pub.free_in_buffer = dest->stream->size();
+}
+
+extern "C" boolean GrowDestination(j_compress_ptr cinfo) {
+  auto* dest = reinterpret_cast<VectorDestination*>(cinfo->dest);
+  const std::size_t used = dest->stream->size();
+  try {
+    dest->stream->resize(used * 2);
+  } catch (const std::bad_alloc&) {
+    ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+  }
+  dest->pub.next_output_byte = dest->stream->data() + used;
+  dest->pub.free_in_buffer = dest->stream->size() - used;
+  return TRUE;
+}
+
+extern "C" void TermDestination(j_compress_ptr cinfo) {
+  auto* dest = reinterpret_cast<VectorDestination*>(cinfo->dest);
+  dest->stream->resize(dest->stream->size() - dest->pub.free_in_buffer);
+}
+
 // Everything the encoder touches lives here, outside the frame that calls
 // setjmp, so nothing needs to survive in registers across a longjmp.
 struct Encoder {
   jpeg_compress_struct cinfo;
   ErrorManager errors;
-  unsigned char* buffer = nullptr;  // the memory destination
-  unsigned long size = 0;
+  VectorDestination destination;
   bool created = false;
 };
 
-// libjpeg's memory destination replaces a full buffer by a bigger one that it
-// hands back only when the stream is finished; after a failure halfway that
-// one could be neither found nor freed. A buffer of the worst-case size (six
-// bytes per pixel of whole 16 x 16 blocks, plus the headers) is never replaced.
-std::size_t WorstCaseSize(int width, int height) {
-  const auto padded = [](int n) { return (static_cast<std::size_t>(n) + 15) / 16 * 16; };
-  return padded(width) * padded(height) * 6 + 65536;
-}
-
 // Only plain data lives in this frame: a longjmp out of libjpeg skips no
-// destructor. rgb holds height rows of width * 3 bytes, bytesPerLine apart.
-bool Compress(Encoder& enc, const unsigned char* rgb, int width, int height, int bytesPerLine) {
+// destructor. The picture is 32-bit RGB; each row is handed to libjpeg as 3
+// components of 8 bits through row (width * 3 bytes).
+bool Compress(Encoder& enc, const QImage& picture, unsigned char* row) {
   enc.cinfo.err = jpeg_std_error(&enc.errors.pub);
   enc.errors.pub.error_exit = JumpOnError;
   enc.errors.pub.output_message = IgnoreMessage;
@@ -61,9 +88,12 @@ bool Compress(Encoder& enc, const unsigned char* rgb, int width, int height, int
 
   jpeg_create_compress(&enc.cinfo);
   enc.created = true;
-  jpeg_mem_dest(&enc.cinfo, &enc.buffer, &enc.size);
-  enc.cinfo.image_width = static_cast<JDIMENSION>(width);
-  enc.cinfo.image_height = static_cast<JDIMENSION>(height);
+  enc.destination.pub.init_destination = InitDestination;
+  enc.destination.pub.empty_output_buffer = GrowDestination;
+  enc.destination.pub.term_destination = TermDestination;
+  enc.cinfo.dest = &enc.destination.pub;
+  enc.cinfo.image_width = static_cast<JDIMENSION>(picture.width());
+  enc.cinfo.image_height = static_cast<JDIMENSION>(picture.height());
   enc.cinfo.input_components = 3;
   enc.cinfo.in_color_space = JCS_RGB;
   jpeg_set_defaults(&enc.cinfo);
@@ -74,11 +104,17 @@ bool Compress(Encoder& enc, const unsigned char* rgb, int width, int height, int
   enc.cinfo.write_JFIF_header = TRUE;
   enc.cinfo.progressive_mode = FALSE;
   jpeg_start_compress(&enc.cinfo, TRUE);
+  const int width = picture.width();
   while (enc.cinfo.next_scanline < enc.cinfo.image_height) {
-    // libjpeg's row pointer is not const, but it only reads the rows.
-    JSAMPROW row = const_cast<JSAMPROW>(rgb + static_cast<std::ptrdiff_t>(enc.cinfo.next_scanline) *
-                                                  bytesPerLine);
-    jpeg_write_scanlines(&enc.cinfo, &row, 1);
+    const auto* pixels = reinterpret_cast<const QRgb*>(
+        picture.constScanLine(static_cast<int>(enc.cinfo.next_scanline)));
+    for (int x = 0; x < width; ++x) {
+      row[3 * x] = static_cast<unsigned char>(qRed(pixels[x]));
+      row[3 * x + 1] = static_cast<unsigned char>(qGreen(pixels[x]));
+      row[3 * x + 2] = static_cast<unsigned char>(qBlue(pixels[x]));
+    }
+    JSAMPROW rows[] = {row};
+    jpeg_write_scanlines(&enc.cinfo, rows, 1);
   }
   jpeg_finish_compress(&enc.cinfo);
   return true;
@@ -87,30 +123,24 @@ bool Compress(Encoder& enc, const unsigned char* rgb, int width, int height, int
 }  // namespace
 
 std::vector<unsigned char> EncodeJpeg(const QImage& chart, QString* error) {
-  std::vector<unsigned char> result;
+  std::vector<unsigned char> stream;
   if (chart.isNull()) {
     if (error) *error = QStringLiteral("Cannot encode an empty picture as JPEG");
-    return result;
+    return stream;
   }
-  const QImage rgb = chart.convertToFormat(QImage::Format_RGB888);
-  const std::size_t capacity = WorstCaseSize(rgb.width(), rgb.height());
-  const std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[capacity]);
-  if (!buffer) {
-    if (error) *error = QStringLiteral("JPEG error: not enough memory");
-    return result;
-  }
+  const QImage picture =
+      chart.format() == QImage::Format_RGB32 ? chart : chart.convertToFormat(QImage::Format_RGB32);
+  std::vector<unsigned char> row(static_cast<std::size_t>(picture.width()) * 3);
   Encoder enc;
-  enc.buffer = buffer.get();
-  enc.size = static_cast<unsigned long>(capacity);
-  const bool ok = Compress(enc, rgb.constBits(), rgb.width(), rgb.height(),
-                           static_cast<int>(rgb.bytesPerLine()));
-  if (ok) result.assign(enc.buffer, enc.buffer + enc.size);
-  if (!ok && error)
-    *error = QStringLiteral("JPEG error: %1").arg(QString::fromLocal8Bit(enc.errors.message));
+  enc.destination.stream = &stream;
+  const bool ok = Compress(enc, picture, row.data());
+  if (!ok) {
+    stream.clear();
+    if (error)
+      *error = QStringLiteral("JPEG error: %1").arg(QString::fromLocal8Bit(enc.errors.message));
+  }
   if (enc.created) jpeg_destroy_compress(&enc.cinfo);
-  // Only if the worst case was wrong after all did libjpeg allocate its own.
-  if (ok && enc.buffer != buffer.get()) std::free(enc.buffer);
-  return result;
+  return stream;
 }
 
 std::vector<unsigned char> EncodeJpeg(const QImage& chart) {
