@@ -17,15 +17,9 @@
 namespace {
 
 numchart::FieldTexts Split(const std::uint8_t* data, std::size_t size) {
-  std::string* parts[] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-  static numchart::FieldTexts fields;
-  fields = {};
-  parts[0] = &fields.Input1;
-  parts[1] = &fields.Input2;
-  parts[2] = &fields.Input3;
-  parts[3] = &fields.I_Obdobie1;
-  parts[4] = &fields.I_Obdobie2;
-  parts[5] = &fields.I_Meno;
+  numchart::FieldTexts fields;
+  std::string* const parts[] = {&fields.Input1,     &fields.Input2,     &fields.Input3,
+                                &fields.I_Obdobie1, &fields.I_Obdobie2, &fields.I_Meno};
   std::size_t field = 0;
   for (std::size_t i = 0; i < size; ++i) {
     if (data[i] == '\n' && field < 5) {
