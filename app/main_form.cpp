@@ -102,7 +102,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, QRect geometry, const
 }  // namespace
 
 TForm1::TForm1(std::unique_ptr<FormDialogs> dialogs, Clock clock, QWidget* parent)
-    : QWidget(parent), dialogs_(std::move(dialogs)), builder_(std::move(clock)) {
+    : QWidget(parent), dialogs_(std::move(dialogs)), clock_(std::move(clock)) {
   if (!dialogs_) dialogs_ = std::make_unique<QtFormDialogs>(this);
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString(50, QLatin1Char('x')));
@@ -112,8 +112,9 @@ TForm1::TForm1(std::unique_ptr<FormDialogs> dialogs, Clock clock, QWidget* paren
   // start with the outer size as the client size and correct it once shown.
   resize(kOuterWidth, kOuterHeight);
   CreateControls();
-  builder_.SetWindowTextColor(palette().color(QPalette::WindowText).rgb());
-  FormCreate();
+  // FormCreate runs right after the window's first paint (event()), so the
+  // window shows before the template is decoded; a calculation before that
+  // runs it first.
 }
 
 TForm1::~TForm1() = default;
@@ -122,7 +123,6 @@ void TForm1::CreateControls() {
   Basic_image = new ImageControl(this);
   Basic_image->setObjectName(QStringLiteral("Basic_image"));
   Basic_image->setGeometry(16, 8, kChartWidth, kChartHeight);
-  Basic_image->SetPicture(builder_.Template());
   Basic_image->hide();
 
   Image = new ImageControl(this);
@@ -178,7 +178,19 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::FormCreate() {
+  if (formCreated_) return;
+  formCreated_ = true;
+  Basic_image->SetPicture(Builder().Template());
   Image->SetPicture(Basic_image->Picture().copy());
+}
+
+const ChartBuilder& TForm1::Builder() const {
+  return ReadyBuilder();
+}
+
+ChartBuilder& TForm1::ReadyBuilder() const {
+  if (!builder_) builder_.emplace(clock_);
+  return *builder_;
 }
 
 bool TForm1::event(QEvent* event) {
@@ -186,6 +198,9 @@ bool TForm1::event(QEvent* event) {
   const QEvent::Type type = event->type();
   if (type == QEvent::Show || type == QEvent::Move || type == QEvent::WindowActivate) {
     FitOuterSize();
+  }
+  if (type == QEvent::Paint && !formCreated_) {
+    QMetaObject::invokeMethod(this, &TForm1::FormCreate, Qt::QueuedConnection);
   }
   return QWidget::event(event);
 }
@@ -327,7 +342,10 @@ FieldTexts TForm1::CurrentFields() const {
 }
 
 bool TForm1::RunChartBuilder() {
-  const BuildResult result = builder_.Build(CurrentFields());
+  FormCreate();
+  ChartBuilder& builder = ReadyBuilder();
+  builder.SetWindowTextColor(palette().color(QPalette::WindowText).rgb());
+  const BuildResult result = builder.Build(CurrentFields());
   for (const StageMessage& message : result.messages) {
     const QString text = QString::fromStdString(message.text);
     if (message.kind == MessageKind::ConversionError) {
@@ -337,7 +355,7 @@ bool TForm1::RunChartBuilder() {
     }
   }
   if (!result.painted) return false;
-  Image->SetPicture(builder_.Chart());
+  Image->SetPicture(builder.Chart());
   return true;
 }
 

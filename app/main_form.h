@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "app/dialogs.h"
 #include "chart/chart_builder.h"
@@ -35,7 +36,10 @@ class TForm1 final : public QWidget {
   static constexpr int kTop = 109;
   static constexpr char kSaveFilter[] = "JPEG Image File (*.jpg)";
 
-  [[nodiscard]] const ChartBuilder& Builder() const { return builder_; }
+  // Made on first use: FormCreate, or a calculation before it.
+  [[nodiscard]] const ChartBuilder& Builder() const;
+  // Whether FormCreate has put the template into Basic_image and Image.
+  [[nodiscard]] bool FormCreated() const { return formCreated_; }
 
   // The controls, named as on the form; the form owns them.
   ImageControl* Basic_image = nullptr;  // holds the chart template, never shown
@@ -104,8 +108,14 @@ class TForm1 final : public QWidget {
   // One whole-year step: nothing when the month stands at `bound`.
   void StepMonth(int bound, int delta);
 
+  [[nodiscard]] ChartBuilder& ReadyBuilder() const;
+
   std::unique_ptr<FormDialogs> dialogs_;
-  ChartBuilder builder_;
+  Clock clock_;
+  // Loading the template and the chart font's layouts waits until the window
+  // has been painted once, so the window shows sooner.
+  mutable std::optional<ChartBuilder> builder_;
+  bool formCreated_ = false;
   bool outerSizeFitted_ = false;
   bool dropNextPress_ = false;
 };

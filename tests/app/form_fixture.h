@@ -39,6 +39,8 @@ class FormTest : public ::testing::Test {
     form_->show();
     form_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    // The template arrives right after the first paint.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form_->FormCreated(); }));
   }
 
   static QWidget* Focus() { return QApplication::focusWidget(); }

@@ -120,6 +120,26 @@ TEST_F(FormTest, ControlsKeepTheirPlacesWhenTheWindowIsResized) {
   ExpectControls(*form_);
 }
 
+// The template is loaded right after the first paint; a calculation that
+// comes before it (or without any window shown) starts from it all the same.
+TEST(FormStartTest, CalculatingBeforeTheFirstPaintStartsFromTheTemplate) {
+  TForm1 form(std::make_unique<testing::FakeDialogs>());
+  EXPECT_FALSE(form.FormCreated());
+  form.Input1->setText(QStringLiteral("15"));
+  form.Input2->setText(QStringLiteral("8"));
+  form.Input3->setText(QStringLiteral("1985"));
+  form.I_Obdobie1->setText(QStringLiteral("3"));
+  form.I_Obdobie2->setText(QStringLiteral("2024"));
+  form.I_Meno->setText(QStringLiteral("JAN NOVAK"));
+  form.SpustClick();
+  EXPECT_TRUE(form.FormCreated());
+  const QImage bare = LoadChartTemplate();
+  EXPECT_EQ(form.Basic_image->Picture(), bare);
+  EXPECT_NE(form.Image->Picture(), bare);
+  EXPECT_EQ(form.Image->Picture(), form.Builder().Chart());
+  EXPECT_FALSE(form.Builder().DisplayList().empty());
+}
+
 TEST(FormColourTest, HeaderTextsTakeTheWindowTextColour) {
   const QPalette saved = QApplication::palette();
   QPalette palette = saved;
