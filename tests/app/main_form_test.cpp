@@ -120,17 +120,22 @@ TEST_F(FormTest, ControlsKeepTheirPlacesWhenTheWindowIsResized) {
   ExpectControls(*form_);
 }
 
-// The template is loaded right after the first paint; a calculation that
-// comes before it (or without any window shown) starts from it all the same.
-TEST(FormStartTest, CalculatingBeforeTheFirstPaintStartsFromTheTemplate) {
-  TForm1 form(std::make_unique<testing::FakeDialogs>());
-  EXPECT_FALSE(form.FormCreated());
+// Puts 15.8.1985, 3.2024 and JAN NOVAK into the fields without any typing.
+void SetJanNovak(TForm1& form) {
   form.Input1->setText(QStringLiteral("15"));
   form.Input2->setText(QStringLiteral("8"));
   form.Input3->setText(QStringLiteral("1985"));
   form.I_Obdobie1->setText(QStringLiteral("3"));
   form.I_Obdobie2->setText(QStringLiteral("2024"));
   form.I_Meno->setText(QStringLiteral("JAN NOVAK"));
+}
+
+// The template is loaded right after the first paint; a calculation that
+// comes before it (or without any window shown) starts from it all the same.
+TEST(FormStartTest, CalculatingBeforeTheFirstPaintStartsFromTheTemplate) {
+  TForm1 form(std::make_unique<testing::FakeDialogs>());
+  EXPECT_FALSE(form.FormCreated());
+  SetJanNovak(form);
   form.SpustClick();
   EXPECT_TRUE(form.FormCreated());
   const QImage bare = LoadChartTemplate();
@@ -147,12 +152,7 @@ TEST(FormColourTest, HeaderTextsTakeTheWindowTextColour) {
   QApplication::setPalette(palette);
   TForm1 form(std::make_unique<testing::FakeDialogs>());
   QApplication::setPalette(saved);
-  form.Input1->setText(QStringLiteral("15"));
-  form.Input2->setText(QStringLiteral("8"));
-  form.Input3->setText(QStringLiteral("1985"));
-  form.I_Obdobie1->setText(QStringLiteral("3"));
-  form.I_Obdobie2->setText(QStringLiteral("2024"));
-  form.I_Meno->setText(QStringLiteral("JAN NOVAK"));
+  SetJanNovak(form);
   form.SpustClick();
   int checked = 0;
   for (const DrawCall& call : form.Builder().DisplayList()) {
