@@ -102,11 +102,12 @@ int WriteChart(const QImage& chart, const char* outputArg) {
   std::optional<QString> error;
   if (std::string_view(outputArg) == "-") {
     QString encodeError;
-    const QByteArray bytes = numchart::EncodeChart(chart, numchart::ChartFormat::Jpeg, &encodeError);
+    const QByteArray bytes =
+        numchart::EncodeChart(chart, numchart::ChartFormat::Jpeg, &encodeError);
     std::fflush(stdout);  // the display list of --texts comes first
-    error = bytes.isEmpty() ? std::optional(encodeError)
-                            : numchart::WriteStream(fileno(stdout), bytes,
-                                                    QStringLiteral("standard output"));
+    error = bytes.isEmpty()
+                ? std::optional(encodeError)
+                : numchart::WriteStream(fileno(stdout), bytes, QStringLiteral("standard output"));
   } else {
     error = numchart::SaveChart(chart, numchart::NativeFilePath(outputArg),
                                 numchart::FormatForName(outputArg));
