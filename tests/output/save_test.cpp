@@ -459,6 +459,30 @@ INSTANTIATE_TEST_SUITE_P(
 enum class Fault { FileSizeLimit, FullDisk };
 enum class Target { NewFile, PlainFile, HardLinkedFile };
 
+const char* Name(Fault fault) {
+  return fault == Fault::FullDisk ? "FullDisk" : "FileSizeLimit";
+}
+
+const char* Name(Target target) {
+  switch (target) {
+    case Target::NewFile:
+      return "NewFile";
+    case Target::PlainFile:
+      return "PlainFile";
+    case Target::HardLinkedFile:
+      return "HardLinkedFile";
+  }
+  return "?";
+}
+
+void PrintTo(Fault fault, std::ostream* os) {
+  *os << Name(fault);
+}
+
+void PrintTo(Target target, std::ostream* os) {
+  *os << Name(target);
+}
+
 class SaveFault : public ::testing::TestWithParam<std::tuple<Fault, Target>> {};
 
 TEST_P(SaveFault, ReportsTheReasonAndKeepsTheOldBytes) {
@@ -508,18 +532,15 @@ TEST_P(SaveFault, ReportsTheReasonAndKeepsTheOldBytes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FaultsAndTargets, SaveFault,
-    ::testing::Combine(::testing::Values(Fault::FileSizeLimit, Fault::FullDisk),
-                       ::testing::Values(Target::NewFile, Target::PlainFile,
-                                         Target::HardLinkedFile)),
-    [](const ::testing::TestParamInfo<std::tuple<Fault, Target>>& info) {
-      const char* fault = std::get<0>(info.param) == Fault::FullDisk ? "FullDisk" : "FileSizeLimit";
-      const char* target = std::get<1>(info.param) == Target::NewFile     ? "NewFile"
-                           : std::get<1>(info.param) == Target::PlainFile ? "PlainFile"
-                                                                          : "HardLinkedFile";
-      return std::string(fault) + "_" + target;
-    });
+INSTANTIATE_TEST_SUITE_P(FaultsAndTargets, SaveFault,
+                         ::testing::Combine(::testing::Values(Fault::FileSizeLimit,
+                                                              Fault::FullDisk),
+                                            ::testing::Values(Target::NewFile, Target::PlainFile,
+                                                              Target::HardLinkedFile)),
+                         [](const ::testing::TestParamInfo<std::tuple<Fault, Target>>& info) {
+                           return std::string(Name(std::get<0>(info.param))) + "_" +
+                                  Name(std::get<1>(info.param));
+                         });
 
 // Targets that are not regular files: written as streams, never replaced.
 enum class Node { FullDevice, NullDevice, FifoWithReader, FifoWithoutReader, Socket };
