@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "chart/chart_builder.h"
-#include "output/jpeg_writer.h"
+#include "output/chart_file.h"
 #include "worksheet/convert.h"
 
 namespace {
@@ -96,6 +96,28 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
   return std::nullopt;
 }
 
+// Writes the chart to the file named by -o: PNG when the name ends in ".png",
+// JPEG otherwise; "-" is standard output (JPEG), for pipes. The exit status.
+int WriteChart(const QImage& chart, const char* outputArg) {
+  std::optional<QString> error;
+  if (std::string_view(outputArg) == "-") {
+    QString encodeError;
+    const QByteArray bytes =
+        numchart::EncodeChart(chart, numchart::ChartFormat::Jpeg, &encodeError);
+    std::fflush(stdout);  // the display list of --texts comes first
+    error = bytes.isEmpty()
+                ? std::optional(encodeError)
+                : numchart::WriteStream(fileno(stdout), bytes, QStringLiteral("standard output"));
+  } else {
+    error = numchart::SaveChart(chart, numchart::NativeFilePath(outputArg),
+                                numchart::FormatForName(outputArg));
+  }
+  if (!error) return 0;
+  const QByteArray message = error->toLocal8Bit();
+  std::fprintf(stderr, "%s\n", message.constData());
+  return 1;
+}
+
 void WriteStdout(const QString& text) {
   const QByteArray bytes = text.toUtf8();
   std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
@@ -141,18 +163,6 @@ int main(int argc, char** argv) {
   }
 
   if (options.texts) WriteStdout(numchart::DisplayListText(builder.DisplayList()));
-  if (options.output) {
-    const QString file = QString::fromLocal8Bit(options.output->c_str());
-    if (QFileInfo(file).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) {
-      if (!builder.Chart().save(file, "PNG")) {
-        std::fprintf(stderr, "Cannot create file %s\n", options.output->c_str());
-        return 1;
-      }
-    } else if (const std::optional<QString> error =
-                   numchart::SaveChartJpeg(builder.Chart(), file)) {
-      std::fprintf(stderr, "%s\n", error->toLocal8Bit().constData());
-      return 1;
-    }
-  }
+  if (options.output) return WriteChart(builder.Chart(), options.output->c_str());
   return 0;
 }
