@@ -1,9 +1,11 @@
 #include <QApplication>
 
+#include "app/dialog_font.h"
 #include "app/main_form.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  numchart::UseDialogFont();
   numchart::TForm1 Form1;
   Form1.show();
   return application.exec();
