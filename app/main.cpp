@@ -5,8 +5,8 @@
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  numchart::UseDialogFont();
   numchart::TForm1 Form1;
+  numchart::UseDialogFontAfterFirstPaint(Form1);
   Form1.show();
   return application.exec();
 }

@@ -90,23 +90,51 @@ std::string Joined(const std::vector<std::string>& lines) {
   return all;
 }
 
-// The real window with its real dialogs, shown and ready for a calculation.
+// The real window with its real dialogs, started as the program's main starts
+// it (or, for comparison, without the dialogs' font), shown and ready for a
+// calculation. Every test starts from the machine's own font.
 class FormWithRealDialogs {
  public:
-  FormWithRealDialogs() : form_(nullptr, [] { return QTime(9, 30, 15); }) {
+  explicit FormWithRealDialogs(bool asTheProgramStarts = true)
+      : form_(nullptr, [] { return QTime(9, 30, 15); }), asTheProgramStarts_(asTheProgramStarts) {
+    QApplication::setFont(MachineFont());
+    if (asTheProgramStarts) UseDialogFontAfterFirstPaint(form_);
     form_.show();
     form_.activateWindow();
   }
   [[nodiscard]] bool Ready() {
-    return QTest::qWaitForWindowActive(&form_) &&
-           QTest::qWaitFor([this] { return form_.FormCreated(); });
+    if (!QTest::qWaitForWindowActive(&form_) ||
+        !QTest::qWaitFor([this] { return form_.FormCreated(); })) {
+      return false;
+    }
+    // The dialogs' font follows the first paint; whether it came is for the
+    // checks to tell.
+    if (asTheProgramStarts_) {
+      (void)QTest::qWaitFor([] { return QApplication::font() != MachineFont(); }, 1000);
+    }
+    return true;
   }
   TForm1& operator*() { return form_; }
   TForm1* operator->() { return &form_; }
 
  private:
   TForm1 form_;
+  bool asTheProgramStarts_;
 };
+
+// Opens a window and returns the widgets in it that draw no letters, once
+// the window has closed; nothing when no window opened.
+std::optional<std::vector<std::string>> UnreadableIn(const std::function<void()>& open,
+                                                     QString& className) {
+  std::optional<std::vector<std::string>> unreadable;
+  testing::AnswerWhenOpen<QWidget>([&](QWidget& window) {
+    className = QString::fromLatin1(window.metaObject()->className());
+    unreadable = UnreadableWidgets(window);
+    window.close();
+  });
+  open();
+  return unreadable;
+}
 
 TEST(DialogFontTest, TheMachineDrawsSansSerifWithTheSymbolFont) {
   // Without this the other tests would prove nothing.
@@ -131,19 +159,11 @@ class DialogFontWindowTest : public ::testing::TestWithParam<OpenedWindow> {};
 TEST_P(DialogFontWindowTest, DrawsEveryLetterWithLiberationSans) {
   FormWithRealDialogs form;
   ASSERT_TRUE(form.Ready());
-  bool seen = false;
   QString className;
-  std::vector<std::string> unreadable;
-  testing::AnswerWhenOpen<QWidget>([&](QWidget& window) {
-    seen = true;
-    className = QString::fromLatin1(window.metaObject()->className());
-    unreadable = UnreadableWidgets(window);
-    window.close();
-  });
-  GetParam().open(*form);
-  ASSERT_TRUE(seen);
+  const auto unreadable = UnreadableIn([&] { GetParam().open(*form); }, className);
+  ASSERT_TRUE(unreadable.has_value()) << "no window opened";
   EXPECT_EQ(className, QString::fromLatin1(GetParam().className));
-  EXPECT_TRUE(unreadable.empty()) << Joined(unreadable);
+  EXPECT_TRUE(unreadable->empty()) << Joined(*unreadable);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -191,12 +211,33 @@ INSTANTIATE_TEST_SUITE_P(
                      "QMenu"}),
     [](const ::testing::TestParamInfo<OpenedWindow>& info) { return info.param.label; });
 
+// A check of a field can fail before the window has painted for the first
+// time (a calculation started at once): that box must draw letters too.
+TEST(DialogFontTest, AChybaBoxBeforeTheWindowsFirstPaintDrawsEveryLetter) {
+  QApplication::setFont(MachineFont());
+  TForm1 form;
+  UseDialogFontAfterFirstPaint(form);
+  QString className;
+  const auto unreadable = UnreadableIn(
+      [&] {
+        QtFormDialogs(&form).ShowMessage(QStringLiteral("Chybne zadany mesiac!"),
+                                         QStringLiteral("Chyba"));
+      },
+      className);
+  ASSERT_TRUE(unreadable.has_value()) << "no window opened";
+  EXPECT_EQ(className, QStringLiteral("QMessageBox"));
+  EXPECT_TRUE(unreadable->empty()) << Joined(*unreadable);
+}
+
 // The window and the chart keep every pixel: the program's font is for the
-// dialogs only.
+// dialogs only, and it arrives while the window is already on screen.
 TEST(DialogFontTest, TheWindowAndTheChartLookAsWithTheMachinesFont) {
-  const auto views = [] {
-    FormWithRealDialogs form;
+  // A blinking caret would make two pictures of the entry view differ.
+  QApplication::setCursorFlashTime(0);
+  const auto views = [](bool asTheProgramStarts) {
+    FormWithRealDialogs form(asTheProgramStarts);
     EXPECT_TRUE(form.Ready());
+    EXPECT_EQ(QApplication::font() != MachineFont(), asTheProgramStarts);
     std::vector<QImage> shots{form->grab().toImage()};
     form->Input1->setText(QStringLiteral("15"));
     form->Input2->setText(QStringLiteral("8"));
@@ -209,14 +250,8 @@ TEST(DialogFontTest, TheWindowAndTheChartLookAsWithTheMachinesFont) {
     shots.push_back(form->grab().toImage());
     return shots;
   };
-  // A blinking caret would make two pictures of the entry view differ.
-  QApplication::setCursorFlashTime(0);
-  const QFont programFont = QApplication::font();
-  const std::vector<QImage> withProgramFont = views();
-  QApplication::setFont(MachineFont());
-  const std::vector<QImage> withMachineFont = views();
-  QApplication::setFont(programFont);
-
+  const std::vector<QImage> withProgramFont = views(true);
+  const std::vector<QImage> withMachineFont = views(false);
   ASSERT_EQ(withProgramFont.size(), 2u);
   ASSERT_EQ(withMachineFont.size(), 2u);
   EXPECT_TRUE(withProgramFont[0] == withMachineFont[0]) << "the entry view changed";
@@ -269,8 +304,6 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   numchart::MachineFont() = QApplication::font();
-  // What the program's main does right after its QApplication.
-  numchart::UseDialogFont();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
