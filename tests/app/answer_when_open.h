@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -8,9 +9,10 @@
 namespace numchart::testing {
 
 // Runs `answer` on the modal window or open menu once it is there (its own
-// event loop runs the timer), as a user would answer it.
+// event loop runs the timer), as a user would answer it. The timer is gone
+// once it has answered; a caller whose window never opened stops it.
 template <typename Window>
-void AnswerWhenOpen(std::function<void(Window&)> answer) {
+QPointer<QTimer> AnswerWhenOpen(std::function<void(Window&)> answer) {
   auto* timer = new QTimer(qApp);
   QObject::connect(timer, &QTimer::timeout, [timer, answer] {
     QWidget* open = QApplication::activePopupWidget();
@@ -22,6 +24,7 @@ void AnswerWhenOpen(std::function<void(Window&)> answer) {
     }
   });
   timer->start(10);
+  return timer;
 }
 
 }  // namespace numchart::testing

@@ -127,12 +127,14 @@ class FormWithRealDialogs {
 std::optional<std::vector<std::string>> UnreadableIn(const std::function<void()>& open,
                                                      QString& className) {
   std::optional<std::vector<std::string>> unreadable;
-  testing::AnswerWhenOpen<QWidget>([&](QWidget& window) {
+  const QPointer<QTimer> answering = testing::AnswerWhenOpen<QWidget>([&](QWidget& window) {
     className = QString::fromLatin1(window.metaObject()->className());
     unreadable = UnreadableWidgets(window);
     window.close();
   });
   open();
+  // Nothing opened: the answer must not run later, on this function's dead locals.
+  delete answering.data();
   return unreadable;
 }
 
