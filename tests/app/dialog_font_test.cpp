@@ -4,20 +4,20 @@
 // The test program sets that machine up for itself before Qt starts.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRawFont>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -213,8 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "QMenu"}),
     [](const ::testing::TestParamInfo<OpenedWindow>& info) { return info.param.label; });
 
-// A check of a field can fail before the window has painted for the first
-// time (a calculation started at once): that box must draw letters too.
+// A box that opens before the window has painted for the first time (a check
+// made at start) must draw letters too.
 TEST(DialogFontTest, AChybaBoxBeforeTheWindowsFirstPaintDrawsEveryLetter) {
   QApplication::setFont(MachineFont());
   TForm1 form;
