@@ -6,6 +6,20 @@
 
 namespace numchart {
 
+QRgb NearestChartColor(QRgb color) {
+  const auto distance = [color](QRgb entry) {
+    const int r = qRed(entry) - qRed(color);
+    const int g = qGreen(entry) - qGreen(color);
+    const int b = qBlue(entry) - qBlue(color);
+    return r * r + g * g + b * b;
+  };
+  QRgb nearest = kChartPalette.front();
+  for (const QRgb entry : kChartPalette) {
+    if (distance(entry) < distance(nearest)) nearest = entry;
+  }
+  return nearest;
+}
+
 TextShaper::TextShaper(const QFont& font)
     : device_(1, 1, QImage::Format_RGB32), font_(font), metrics_(font, &device_) {}
 

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QRgb>
 #include <QString>
+#include <array>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +21,15 @@ inline constexpr QRgb kRed = 0xffff0000;
 inline constexpr QRgb kGreen = 0xff008000;
 inline constexpr QRgb kBlue = 0xff0000ff;
 inline constexpr QRgb kWhite = 0xffffffff;
+
+// The chart picture's palette, the 16 VGA colours in index order.
+inline constexpr std::array<QRgb, 16> kChartPalette = {
+    0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080, 0xff008080, 0xffc0c0c0,
+    0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00, 0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff};
+
+// The palette entry nearest to `color` by distance in RGB, the first of
+// equally near ones; alpha is ignored.
+[[nodiscard]] QRgb NearestChartColor(QRgb color);
 
 // The drawing surface of the chart. Coordinates are chart pixels, x to the
 // right and y downward from the top-left corner.

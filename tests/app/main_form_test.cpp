@@ -167,6 +167,32 @@ TEST(FormColourTest, HeaderTextsTakeTheWindowTextColour) {
   EXPECT_EQ(checked, 3);
 }
 
+// A theme's window text that is no chart colour paints in the nearest one.
+TEST(FormColourTest, ThemeWindowTextPaintsInTheNearestChartColour) {
+  const QPalette saved = QApplication::palette();
+  QPalette palette = saved;
+  palette.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x60));
+  QApplication::setPalette(palette);
+  TForm1 form(std::make_unique<testing::FakeDialogs>());
+  QApplication::setPalette(saved);
+  SetJanNovak(form);
+  form.SpustClick();
+  const std::vector<DrawCall>& calls = form.Builder().DisplayList();
+  ASSERT_GE(calls.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(calls[i].color, qRgb(0, 0, 128)) << calls[i].text.toStdString();
+  }
+  const QImage chart = form.Image->Picture();
+  int navy = 0;
+  for (int y = 0; y < chart.height(); ++y) {
+    for (int x = 0; x < chart.width(); ++x) {
+      ASSERT_NE(chart.pixel(x, y), qRgb(0x20, 0x20, 0x60)) << x << ", " << y;
+      navy += chart.pixel(x, y) == qRgb(0, 0, 128);
+    }
+  }
+  EXPECT_GT(navy, 100);  // the name and the dates
+}
+
 TEST_F(FormTest, ImageStartsWithTheTemplateWhichBasicImageHolds) {
   const QImage bare = LoadChartTemplate();
   EXPECT_EQ(form_->Basic_image->Picture(), bare);

@@ -67,6 +67,24 @@ TEST(ChartPixels, OnlyPaletteColoursAppear) {
   EXPECT_GT(notWhite, 1000);  // the texts are there
 }
 
+// The window text of a desktop theme is seldom a chart colour: the header
+// still paints in one of the 16.
+TEST(ChartPixels, ThemeWindowTextKeepsThePaletteColours) {
+  for (const QRgb windowText : {0xff3a3a40u, 0xff2e3436u, 0xffeff0f1u}) {
+    ChartBuilder builder(FixedClock, QLocale(QLocale::German, QLocale::Germany));
+    builder.SetWindowTextColor(windowText);
+    ASSERT_TRUE(builder.Build(Fields("15", "8", "1985", "3", "2024")).painted);
+    const QImage& chart = builder.Chart();
+    for (int y = 0; y < chart.height(); ++y) {
+      for (int x = 0; x < chart.width(); ++x) {
+        const QRgb pixel = chart.pixel(x, y);
+        ASSERT_NE(std::find(kPalette.begin(), kPalette.end(), pixel), kPalette.end())
+            << "window text " << std::hex << windowText << " " << Where(x, y) << " " << pixel;
+      }
+    }
+  }
+}
+
 struct MonthCase {
   const char* label;
   std::string periodMonth;
