@@ -6,6 +6,8 @@ NUMCHART_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 numchart_packages=(
   g++ cmake make pkg-config
   qt6-base-dev libjpeg62-turbo-dev fonts-liberation
+  # Arabic and Hangul for times of day the chart font has no glyphs for
+  fonts-dejavu-core fonts-nanum
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   cups printer-driver-cups-pdf poppler-utils
