@@ -400,18 +400,11 @@ const ScriptCase kOtherScripts[] = {
 TEST(ImageCanvas, FallbackDrawsOtherScriptsFromAFontThatHasThem) {
   for (const ScriptCase& c : kOtherScripts) {
     SCOPED_TRACE(c.label);
-    TextShaper shaper(ChartFont());
-    // Glyph 0 is a font's missing-glyph box.
-    for (const QGlyphRun& run : shaper.ShapeWithFallback(c.text).glyphs) {
-      for (const quint32 glyph : run.glyphIndexes()) {
-        EXPECT_NE(glyph, 0u) << run.rawFont().familyName().toStdString();
-      }
-    }
-
     QImage viaCanvas(160, 30, QImage::Format_RGB32);
     viaCanvas.fill(kGrey);
     QImage viaQt = viaCanvas.copy();
     QImage boxes = viaCanvas.copy();
+    TextShaper shaper(ChartFont());
     {
       ImageCanvas canvas(viaCanvas, shaper);
       canvas.SetFontColor(kRed);
@@ -420,7 +413,14 @@ TEST(ImageCanvas, FallbackDrawsOtherScriptsFromAFontThatHasThem) {
     DrawTextWithQt(viaQt, 5, 6, c.text, ChartFontWithFallback(), kRed);
     DrawTextWithQt(boxes, 5, 6, c.text, ChartFont(), kRed);
     ASSERT_NE(viaQt, boxes)
-        << "no font with these characters on this machine (Debian: fonts-nanum, fonts-dejavu-core)";
+        << "no font with these characters on this machine (Debian: fonts-nanum, "
+           "fonts-dejavu-core), or a font cache that lost them (fc-cache -f)";
+    // Glyph 0 is a font's missing-glyph box.
+    for (const QGlyphRun& run : shaper.ShapeWithFallback(c.text).glyphs) {
+      for (const quint32 glyph : run.glyphIndexes()) {
+        EXPECT_NE(glyph, 0u) << run.rawFont().familyName().toStdString();
+      }
+    }
     int red = 0;
     for (int y = 0; y < viaQt.height(); ++y) {
       for (int x = 0; x < viaQt.width(); ++x) {
@@ -462,7 +462,8 @@ TEST(ImageCanvas, FallbackLeavesTextsOfTheChartFontAlone) {
 // draws it, not as the chart font's boxes.
 TEST(ChartPixels, KoreanTimeOfDayHasItsHangul) {
   ASSERT_FALSE(QFontDatabase::families(QFontDatabase::Korean).isEmpty())
-      << "no font with Hangul on this machine (Debian: fonts-nanum)";
+      << "no font with Hangul on this machine (Debian: fonts-nanum), or a font cache that lost "
+         "it (fc-cache -f)";
   const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
   const QString time = LongTimeText(FixedClock(), korean);
   ASSERT_TRUE(std::any_of(time.begin(), time.end(), [](QChar c) { return c.unicode() >= 0xac00; }))
