@@ -8,6 +8,8 @@ numchart_packages=(
   qt6-base-dev libjpeg62-turbo-dev
   # the embedded chart and dialog fonts, a desktop's sans font, the dialog test's symbol font
   fonts-liberation fonts-dejavu-core fonts-urw-base35
+  # Hangul for times of day the chart font has no glyphs for
+  fonts-nanum
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   cups printer-driver-cups-pdf poppler-utils
