@@ -8,7 +8,7 @@ numchart_packages=(
   qt6-base-dev libjpeg62-turbo-dev fonts-liberation
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  cups printer-driver-cups-pdf poppler-utils
+  cups libcups2-dev printer-driver-cups-pdf poppler-utils
 )
 
 numchart_as_root() {
