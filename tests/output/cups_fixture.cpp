@@ -185,12 +185,7 @@ bool PrivateCups::StartDaemon(std::string& error) {
                                 "DefaultAuthType None\n"
                                 "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                 "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
-                                "  </Limit>\n</Policy>\n"
-                                "<Policy " +
-                                kNoJobsPolicy +
-                                ">\n  <Limit Create-Job Print-Job Print-URI Validate-Job>\n"
-                                "    Order deny,allow\n    Deny from all\n  </Limit>\n"
-                                "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+                                "  </Limit>\n</Policy>\n";
   const std::string filesConf = "ServerRoot " + etc + "\nStateDir " + root_ +
                                 "/state\n"
                                 "CacheDir " +

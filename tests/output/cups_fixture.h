@@ -51,9 +51,6 @@ class PrivateCups {
   // cupsenable) against this server: the arguments, then the printer.
   [[nodiscard]] bool QueueCommand(const std::string& command, const std::vector<std::string>& args,
                                   const std::string& printer, std::string& output) const;
-  // A policy under which the server answers every question about a printer
-  // but refuses to take jobs for it (lpadmin -o printer-op-policy=...).
-  static constexpr const char* kNoJobsPolicy = "numchart-nojobs";
   // The tail of cupsd's error log, for failure messages.
   [[nodiscard]] std::string ErrorLogTail(std::size_t bytes = 4000) const;
 
