@@ -9,7 +9,6 @@
 #include <QPrinterInfo>
 #include <QStringList>
 #include <algorithm>
-#include <cerrno>
 #include <utility>
 
 namespace numchart {
@@ -80,16 +79,13 @@ int KeepWaiting(http_t* /*http*/, void* data) {
 
 // Qt asks CUPS without any time limit and on a silent server waits for
 // minutes, so the server is first asked here, against the deadline. A
-// refused connection means there is no print system, hence no printer.
+// connection refused at once (no cupsd, no socket) means there is no print
+// system, hence no printer.
 std::optional<QString> Connect(Wait& wait, Http& http) {
   int* cancelFlag = wait.cancel != nullptr ? wait.cancel->Flag() : nullptr;
-  errno = 0;
   http.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                           wait.RemainingMs(), cancelFlag));
-  if (!http) {
-    if (errno == ECONNREFUSED || errno == ENOENT) return NoDefaultPrinter();
-    return DoesNotAnswer();
-  }
+  if (!http) return wait.Over() ? DoesNotAnswer() : NoDefaultPrinter();
   httpSetTimeout(http.get(), kWaitSliceSeconds, KeepWaiting, &wait);
   Ipp answer(cupsDoRequest(http.get(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
   if (wait.gaveUp || !answer) return DoesNotAnswer();
