@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "output/printing.h"
+#include "tests/app/qt_printers.h"
 #include "tests/output/cups_fixture.h"
 
 namespace numchart {

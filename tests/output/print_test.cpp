@@ -11,6 +11,7 @@
 
 #include "chart/canvas.h"
 #include "output/printing.h"
+#include "tests/app/qt_printers.h"
 #include "tests/output/colour_checks.h"
 #include "tests/output/cups_fixture.h"
 #include "tests/output/sample_chart.h"
