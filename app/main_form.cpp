@@ -461,9 +461,24 @@ void TForm1::StepMonth(int bound, int delta) {
 }
 
 void TForm1::TlacClick() {
-  if (const std::optional<QString> error = PrintChart(Image->Picture())) {
-    dialogs_->ShowErrorReport(*error);
+  // The print system is asked on a thread of its own, so a slow or silent
+  // server never freezes the window. The chart printed is the one shown now,
+  // whatever is calculated meanwhile; a second Tlac prints after the first.
+  if (!printer_) {
+    printer_ = std::make_unique<ChartPrinter>();
+    connect(printer_.get(), &ChartPrinter::Finished, this, &TForm1::PrintFinished);
   }
+  printer_->Print(Image->Picture());
+  setCursor(Qt::BusyCursor);
+}
+
+bool TForm1::Printing() const {
+  return printer_ && printer_->Pending() > 0;
+}
+
+void TForm1::PrintFinished(const std::optional<QString>& error) {
+  if (!Printing()) unsetCursor();
+  if (error) dialogs_->ShowErrorReport(*error);
 }
 
 void TForm1::UlozClick() {

@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace numchart {
 
+class ChartPrinter;
 class ImageControl;
 
 // The program's one window. The entry view (Group and Spust) and the chart
@@ -41,6 +42,8 @@ class TForm1 final : public QWidget {
   [[nodiscard]] const ChartBuilder& Builder() const;
   // Whether FormCreate has put the template into Basic_image and Image.
   [[nodiscard]] bool FormCreated() const { return formCreated_; }
+  // Whether a chart handed to the printer by Tlac has not been reported yet.
+  [[nodiscard]] bool Printing() const;
 
   // The controls, named as on the form; the form owns them.
   ImageControl* Basic_image = nullptr;  // holds the chart template, never shown
@@ -113,6 +116,7 @@ class TForm1 final : public QWidget {
   void StepMonth(int bound, int delta);
 
   [[nodiscard]] ChartBuilder& ReadyBuilder() const;
+  void PrintFinished(const std::optional<QString>& error);
 
   std::unique_ptr<FormDialogs> dialogs_;
   Clock clock_;
@@ -122,6 +126,9 @@ class TForm1 final : public QWidget {
   bool formCreated_ = false;
   bool outerSizeFitted_ = false;
   bool dropNextPress_ = false;
+  // Made on the first Tlac. Last, so that it goes (and its thread stops)
+  // while the dialogs that report its results still exist.
+  std::unique_ptr<ChartPrinter> printer_;
 };
 
 }  // namespace numchart

@@ -1,22 +1,132 @@
 #include "output/printing.h"
 
+#include <cups/cups.h>
+
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStringList>
+#include <algorithm>
+#include <utility>
 
 namespace numchart {
 
 namespace {
+
+using SteadyClock = std::chrono::steady_clock;
 
 // The job options that Qt's CUPS print engine hands to CUPS as they are, as
 // name, value, name, value... (the engine's own key, PPK_CupsOptions; other
 // engines ignore it).
 constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
+// How often libcups asks KeepWaiting whether to go on waiting for an answer.
+constexpr double kWaitSliceSeconds = 0.25;
+
+QString NoDefaultPrinter() {
+  return QStringLiteral("There is no default printer currently selected");
+}
+
+// The server as the user would name it: a local socket's path, or host:port.
+QString ServerName() {
+  const QString server = QString::fromUtf8(cupsServer());
+  if (server.startsWith(QLatin1Char('/'))) return server;
+  return QStringLiteral("%1:%2").arg(server).arg(ippPort());
+}
+
+QString DoesNotAnswer() {
+  return QStringLiteral("The print server %1 does not answer").arg(ServerName());
+}
+
+QString DoesNotAcceptJobs(const QString& printer, const QString& reason) {
+  return QStringLiteral("Printer %1 does not accept jobs: %2")
+      .arg(printer, reason.isEmpty() ? QStringLiteral("no reason given") : reason);
+}
+
+struct HttpClose {
+  void operator()(http_t* http) const { httpClose(http); }
+};
+using Http = std::unique_ptr<http_t, HttpClose>;
+struct IppDelete {
+  void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+using Ipp = std::unique_ptr<ipp_t, IppDelete>;
+
+// What libcups' timeout callback needs to decide whether to wait on.
+struct Wait {
+  SteadyClock::time_point deadline;
+  PrintCancel* cancel = nullptr;
+  bool gaveUp = false;
+
+  [[nodiscard]] bool Over() const {
+    return (cancel != nullptr && cancel->Cancelled()) || SteadyClock::now() >= deadline;
+  }
+  [[nodiscard]] int RemainingMs() const {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+    return std::max(1, static_cast<int>(left.count()));
+  }
+};
+
+int KeepWaiting(http_t* /*http*/, void* data) {
+  auto* wait = static_cast<Wait*>(data);
+  if (!wait->Over()) return 1;
+  wait->gaveUp = true;
+  return 0;
+}
+
+// Qt asks CUPS without any time limit and on a silent server waits for
+// minutes, so the server is first asked here, against the deadline. A
+// connection refused at once (no cupsd, no socket) means there is no print
+// system, hence no printer.
+std::optional<QString> Connect(Wait& wait, Http& http) {
+  int* cancelFlag = wait.cancel != nullptr ? wait.cancel->Flag() : nullptr;
+  http.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                          wait.RemainingMs(), cancelFlag));
+  if (!http) return wait.Over() ? DoesNotAnswer() : NoDefaultPrinter();
+  httpSetTimeout(http.get(), kWaitSliceSeconds, KeepWaiting, &wait);
+  Ipp answer(cupsDoRequest(http.get(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
+  if (wait.gaveUp || !answer) return DoesNotAnswer();
+  return std::nullopt;
+}
+
+// Qt does not look at whether the queue takes jobs, and a job it sends to a
+// rejecting queue vanishes without a word.
+std::optional<QString> Refusal(http_t* http, Wait& wait, const QString& printer) {
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(),
+                   "/printers/%s", printer.toUtf8().constData());
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  static const char* const kWanted[] = {"printer-is-accepting-jobs", "printer-state-message"};
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
+                kWanted);
+  const Ipp answer(cupsDoRequest(http, request, "/"));
+  if (wait.gaveUp) return DoesNotAnswer();
+  // A printer the server does not know is left to Qt, as before.
+  if (!answer) return std::nullopt;
+  ipp_attribute_t* accepting =
+      ippFindAttribute(answer.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+  if (accepting == nullptr || ippGetBoolean(accepting, 0)) return std::nullopt;
+  ipp_attribute_t* message = ippFindAttribute(answer.get(), "printer-state-message", IPP_TAG_TEXT);
+  return DoesNotAcceptJobs(printer, message != nullptr
+                                        ? QString::fromUtf8(ippGetString(message, 0, nullptr))
+                                        : QString());
+}
+
 }  // namespace
+
+void PrintCancel::Cancel() {
+  std::atomic_ref<int>(flag_).store(1);
+}
+
+bool PrintCancel::Cancelled() const {
+  return std::atomic_ref<int>(flag_).load() != 0;
+}
 
 QRect PrintRect(int pageWidth, int pageHeight) {
   const int left = 150;
@@ -26,10 +136,17 @@ QRect PrintRect(int pageWidth, int pageHeight) {
   return QRect(left, top, right - left, bottom - top);
 }
 
-std::optional<QString> PrintChart(const QImage& chart) {
+std::optional<QString> PrintChart(const QImage& chart, PrintCancel* cancel) {
+  Wait wait{SteadyClock::now() + kPrintServerDeadline, cancel};
+  Http http;
+  if (std::optional<QString> error = Connect(wait, http)) return error;
+
   const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-  if (defaultPrinter.isNull())
-    return QStringLiteral("There is no default printer currently selected");
+  if (defaultPrinter.isNull()) return NoDefaultPrinter();
+  // The queue's name, without an lpoptions instance ("queue/instance").
+  const QString printerName = defaultPrinter.printerName().section(QLatin1Char('/'), 0, 0);
+  if (std::optional<QString> error = Refusal(http.get(), wait, printerName)) return error;
+  http.reset();
 
   // Without HighResolution QPrinter works at the screen's 96 dpi.
   QPrinter printer(defaultPrinter, QPrinter::HighResolution);
@@ -61,7 +178,62 @@ std::optional<QString> PrintChart(const QImage& chart) {
   if (!painter.end() || printer.printerState() == QPrinter::Error) {
     return QStringLiteral("Printing on %1 failed").arg(defaultPrinter.printerName());
   }
+  // Ending the painter submits the job (cupsPrintFile on this thread) but
+  // Qt drops the answer; libcups keeps it for the thread.
+  const ipp_status_t submitted = cupsLastError();
+  if (submitted > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    const QString reason = QString::fromUtf8(cupsLastErrorString());
+    if (submitted == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
+      return DoesNotAcceptJobs(printerName, reason);
+    }
+    return QStringLiteral("Printing on %1 failed: %2").arg(defaultPrinter.printerName(), reason);
+  }
   return std::nullopt;
+}
+
+ChartPrinter::ChartPrinter(QObject* parent) : QObject(parent) {}
+
+ChartPrinter::~ChartPrinter() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+    queue_.clear();
+  }
+  cancel_.Cancel();
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+void ChartPrinter::Print(const QImage& chart) {
+  ++pending_;
+  {
+    const std::lock_guard lock(mutex_);
+    queue_.push_back(chart.copy());
+  }
+  if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
+  wake_.notify_one();
+}
+
+void ChartPrinter::Run() {
+  for (;;) {
+    QImage chart;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (stopping_) return;
+      chart = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    std::optional<QString> error = PrintChart(chart, &cancel_);
+    // Queued to this object's thread; dropped if this object is gone by then.
+    QMetaObject::invokeMethod(
+        this,
+        [this, error = std::move(error)] {
+          --pending_;
+          emit Finished(error);
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 }  // namespace numchart

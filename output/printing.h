@@ -1,9 +1,17 @@
 #pragma once
 
 #include <QImage>
+#include <QObject>
 #include <QRect>
 #include <QString>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace numchart {
 
@@ -12,10 +20,68 @@ namespace numchart {
 // (right and bottom as edges, so the rectangle is right - left wide).
 [[nodiscard]] QRect PrintRect(int pageWidth, int pageHeight);
 
+// How long the print server may stay silent before a print gives up on it;
+// the user hears about it well within 15 seconds.
+inline constexpr std::chrono::milliseconds kPrintServerDeadline{10000};
+
+// Lets another thread stop a print that is waiting for the print server. A
+// server that answers is not interrupted: the job it is being sent goes out.
+class PrintCancel {
+ public:
+  void Cancel();
+  [[nodiscard]] bool Cancelled() const;
+  // The flag libcups polls while it connects.
+  [[nodiscard]] int* Flag() { return &flag_; }
+
+ private:
+  alignas(std::atomic_ref<int>::required_alignment) mutable int flag_ = 0;
+};
+
 // Prints the chart as one portrait page on the system's default printer, at
-// the printer's own resolution, without a dialog. Returns the error text
-// ("There is no default printer currently selected", or the print system's)
-// or nothing on success.
-[[nodiscard]] std::optional<QString> PrintChart(const QImage& chart);
+// the printer's own resolution, without a dialog. Blocks until the job has
+// been handed to the print system (or kPrintServerDeadline if the server is
+// silent); may run on any thread. Returns the error text or nothing on
+// success:
+//   "There is no default printer currently selected"
+//   "The print server <server> does not answer"
+//   "Printer <name> does not accept jobs: <reason>"
+//   "Cannot start printing on <name>"
+//   "Printing on <name> failed[: <reason>]"
+[[nodiscard]] std::optional<QString> PrintChart(const QImage& chart, PrintCancel* cancel = nullptr);
+
+// Prints on a thread of its own, so that the window keeps handling events
+// while the print system is asked. Charts are printed one after another in
+// the order given; Finished comes on this object's thread once for each.
+class ChartPrinter final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit ChartPrinter(QObject* parent = nullptr);
+  // Gives up waiting on a silent server, lets a job that is being sent go
+  // out, drops the charts not yet started and waits for the thread.
+  ~ChartPrinter() override;
+  ChartPrinter(const ChartPrinter&) = delete;
+  ChartPrinter& operator=(const ChartPrinter&) = delete;
+
+  // Queues a copy of the chart: what the caller paints afterwards is not
+  // printed.
+  void Print(const QImage& chart);
+  // Charts given to Print whose Finished has not come yet.
+  [[nodiscard]] int Pending() const { return pending_; }
+
+ signals:
+  void Finished(const std::optional<QString>& error);
+
+ private:
+  void Run();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<QImage> queue_;  // guarded by mutex_
+  bool stopping_ = false;     // guarded by mutex_
+  PrintCancel cancel_;
+  int pending_ = 0;  // touched on this object's thread only
+  std::thread worker_;
+};
 
 }  // namespace numchart

@@ -12,7 +12,7 @@ numchart_packages=(
   fonts-nanum
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  cups printer-driver-cups-pdf poppler-utils
+  cups libcups2-dev printer-driver-cups-pdf poppler-utils
 )
 
 numchart_as_root() {

@@ -845,6 +845,8 @@ TEST_F(FormTest, TlacWithoutADefaultPrinterReportsItAndTheChartStays) {
   ClickSpust();
   const QImage chart = form_->Image->Picture();
   QTest::mouseClick(form_->Tlac, Qt::LeftButton);
+  // The print system is asked off the window's thread; the answer follows.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !form_->Printing(); }, 60000));
   EXPECT_EQ(dialogs_->shown,
             QStringList{QStringLiteral("error|There is no default printer currently selected")});
   EXPECT_TRUE(InChartView());

@@ -4,9 +4,11 @@
 
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTest>
 #include <chrono>
 
 #include "tests/app/form_fixture.h"
+#include "tests/app/qt_printers.h"
 #include "tests/output/colour_checks.h"
 #include "tests/output/cups_fixture.h"
 
@@ -16,6 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kRenderDpi = 100;
+constexpr int kGenerousMs = 120000;
 
 TEST_F(FormTest, TlacPrintsTheChartOnTheTopHalfOfOnePortraitPage) {
   testing::PrivateCups* cups = testing::ActiveCups();
@@ -25,6 +28,7 @@ TEST_F(FormTest, TlacPrintsTheChartOnTheTopHalfOfOnePortraitPage) {
   ClickSpust();
   ASSERT_TRUE(InChartView());
   QTest::mouseClick(form_->Tlac, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !form_->Printing(); }, kGenerousMs));
   EXPECT_EQ(dialogs_->shown, QStringList{}) << "no error report";
   ASSERT_TRUE(cups->WaitForFinishedJobs(before + 1, 120s)) << cups->ErrorLogTail();
 
@@ -63,6 +67,26 @@ TEST_F(FormTest, TlacPrintsTheChartOnTheTopHalfOfOnePortraitPage) {
   // The time of day and the day aspects in red, the daily cycles in green.
   EXPECT_GT(red, 200);
   EXPECT_GT(green, 200);
+}
+
+TEST_F(FormTest, TlacOnARejectingQueueNamesThePrinterAndTheReason) {
+  testing::PrivateCups* cups = testing::ActiveCups();
+  ASSERT_NE(cups, nullptr);
+  std::string output;
+  ASSERT_TRUE(cups->QueueCommand("cupsreject", {"-r", "Out of paper until Monday"},
+                                 testing::PrivateCups::kPdfPrinter, output))
+      << output;
+  const int before = cups->FinishedJobs();
+  FillJanNovak();
+  ClickSpust();
+  ASSERT_TRUE(InChartView());
+  QTest::mouseClick(form_->Tlac, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !form_->Printing(); }, kGenerousMs));
+  EXPECT_EQ(dialogs_->shown, QStringList{QStringLiteral("error|Printer numchart-pdf does not "
+                                                        "accept jobs: Out of paper until Monday")});
+  EXPECT_EQ(cups->PendingJobs(), 0);
+  EXPECT_EQ(cups->FinishedJobs(), before);
+  EXPECT_TRUE(InChartView());
 }
 
 }  // namespace

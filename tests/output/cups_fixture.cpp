@@ -1,6 +1,9 @@
 #include "tests/output/cups_fixture.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
@@ -70,6 +73,41 @@ std::string FirstExisting(std::initializer_list<const char*> candidates, const c
     if (::access(c, X_OK) == 0) return c;
   }
   return fallback;
+}
+
+using SavedEnvironment = std::vector<std::pair<std::string, std::pair<bool, std::string>>>;
+
+// Points this process's CUPS clients at the server given. CUPS_SERVERROOT (an
+// empty folder) keeps the system's client.conf and lpoptions out; LPDEST and
+// PRINTER would override the server's default.
+SavedEnvironment PointClientsAt(const std::string& server, const std::string& clientRoot) {
+  const std::vector<std::pair<std::string, const char*>> wanted{
+      {"CUPS_SERVER", server.c_str()},
+      {"CUPS_SERVERROOT", clientRoot.c_str()},
+      {"LPDEST", nullptr},
+      {"PRINTER", nullptr}};
+  SavedEnvironment saved;
+  for (const auto& [name, value] : wanted) {
+    const char* old = std::getenv(name.c_str());
+    saved.push_back({name, {old != nullptr, old != nullptr ? old : ""}});
+    if (value != nullptr) {
+      ::setenv(name.c_str(), value, 1);
+    } else {
+      ::unsetenv(name.c_str());
+    }
+  }
+  return saved;
+}
+
+void RestoreEnvironment(SavedEnvironment& saved) {
+  for (const auto& [name, value] : saved) {
+    if (value.first) {
+      ::setenv(name.c_str(), value.second.c_str(), 1);
+    } else {
+      ::unsetenv(name.c_str());
+    }
+  }
+  saved.clear();
 }
 
 }  // namespace
@@ -246,34 +284,11 @@ bool PrivateCups::Lpadmin(const std::vector<std::string>& args, std::string& out
 }
 
 void PrivateCups::SetClientEnvironment() {
-  // CUPS_SERVERROOT (an empty folder) keeps the system's client.conf and
-  // lpoptions out; LPDEST and PRINTER would override the server's default.
-  const std::string clientRoot = root_ + "/client";
-  const std::vector<std::pair<std::string, const char*>> wanted{
-      {"CUPS_SERVER", socket_.c_str()},
-      {"CUPS_SERVERROOT", clientRoot.c_str()},
-      {"LPDEST", nullptr},
-      {"PRINTER", nullptr}};
-  for (const auto& [name, value] : wanted) {
-    const char* old = std::getenv(name.c_str());
-    savedEnv_.push_back({name, {old != nullptr, old != nullptr ? old : ""}});
-    if (value != nullptr) {
-      ::setenv(name.c_str(), value, 1);
-    } else {
-      ::unsetenv(name.c_str());
-    }
-  }
+  savedEnv_ = PointClientsAt(socket_, root_ + "/client");
 }
 
 void PrivateCups::RestoreClientEnvironment() {
-  for (const auto& [name, saved] : savedEnv_) {
-    if (saved.first) {
-      ::setenv(name.c_str(), saved.second.c_str(), 1);
-    } else {
-      ::unsetenv(name.c_str());
-    }
-  }
-  savedEnv_.clear();
+  RestoreEnvironment(savedEnv_);
 }
 
 PrivateCups::~PrivateCups() {
@@ -297,6 +312,21 @@ PrivateCups::~PrivateCups() {
   }
 }
 
+bool PrivateCups::QueueCommand(const std::string& command, const std::vector<std::string>& args,
+                               const std::string& printer, std::string& output) const {
+  std::vector<std::string> argv{FirstExisting({("/usr/sbin/" + command).c_str()}, command.c_str()),
+                                "-h", socket_};
+  argv.insert(argv.end(), args.begin(), args.end());
+  argv.push_back(printer);
+  return RunProgram(argv, output) == 0;
+}
+
+int PrivateCups::PendingJobs() const {
+  std::string output;
+  if (RunProgram({"lpstat", "-h", socket_, "-o"}, output) != 0) return -1;
+  return CountLines(output);
+}
+
 int PrivateCups::FinishedJobs() const {
   std::string output;
   if (RunProgram({"lpstat", "-h", socket_, "-W", "completed", "-o"}, output) != 0) return -1;
@@ -317,6 +347,103 @@ bool PrivateCups::WaitForFinishedJobs(int count, std::chrono::milliseconds timeo
 std::string PrivateCups::ErrorLogTail(std::size_t bytes) const {
   const std::string log = ReadText(root_ + "/log/error_log");
   return log.size() > bytes ? log.substr(log.size() - bytes) : log;
+}
+
+std::unique_ptr<SilentServer> SilentServer::Start(std::string& error) {
+  std::unique_ptr<SilentServer> server(new SilentServer());
+  server->listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = 0;
+  socklen_t length = sizeof(addr);
+  if (server->listenFd_ < 0 ||
+      ::bind(server->listenFd_, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) != 0 ||
+      ::listen(server->listenFd_, 16) != 0 ||
+      ::getsockname(server->listenFd_, reinterpret_cast<sockaddr*>(&addr), &length) != 0 ||
+      ::pipe2(server->stopFds_, O_CLOEXEC) != 0) {
+    error = std::string("cannot listen on 127.0.0.1: ") + std::strerror(errno);
+    return nullptr;
+  }
+  server->port_ = ntohs(addr.sin_port);
+  char pattern[] = "/tmp/numchart-silent.XXXXXX";
+  if (::mkdtemp(pattern) == nullptr) {
+    error = std::string("mkdtemp: ") + std::strerror(errno);
+    return nullptr;
+  }
+  server->clientRoot_ = pattern;
+  server->thread_ = std::thread([s = server.get()] { s->Serve(); });
+  server->savedEnv_ = PointClientsAt(server->Address(), server->clientRoot_);
+  return server;
+}
+
+void SilentServer::Serve() {
+  std::vector<pollfd> fds{{stopFds_[0], POLLIN, 0}, {listenFd_, POLLIN, 0}};
+  for (;;) {
+    if (::poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (fds[0].revents != 0) break;
+    if (fds[1].revents & POLLIN) {
+      const int client = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client >= 0) {
+        fds.push_back({client, POLLIN, 0});
+        ++accepted_;
+      }
+    }
+    // Whatever a client sends is read and never answered; end of file means
+    // it gave up and hung up.
+    for (std::size_t i = 2; i < fds.size();) {
+      if (fds[i].revents == 0) {
+        ++i;
+        continue;
+      }
+      char buffer[4096];
+      const ssize_t n = ::read(fds[i].fd, buffer, sizeof(buffer));
+      if (n > 0 || (n < 0 && errno == EINTR)) {
+        fds[i].revents = 0;
+        ++i;
+        continue;
+      }
+      ::close(fds[i].fd);
+      fds.erase(fds.begin() + static_cast<std::ptrdiff_t>(i));
+      ++closed_;
+    }
+  }
+  for (std::size_t i = 2; i < fds.size(); ++i) ::close(fds[i].fd);
+}
+
+SilentServer::~SilentServer() {
+  RestoreEnvironment(savedEnv_);
+  if (thread_.joinable()) {
+    const char stop = 's';
+    [[maybe_unused]] const ssize_t written = ::write(stopFds_[1], &stop, 1);
+    thread_.join();
+  }
+  for (const int fd : {listenFd_, stopFds_[0], stopFds_[1]}) {
+    if (fd >= 0) ::close(fd);
+  }
+  if (!clientRoot_.empty()) {
+    std::error_code ec;
+    fs::remove_all(clientRoot_, ec);
+  }
+}
+
+std::string SilentServer::Address() const {
+  return "127.0.0.1:" + std::to_string(port_);
+}
+
+namespace {
+SilentServer* activeSilentServer = nullptr;
+}  // namespace
+
+SilentServer* ActiveSilentServer() {
+  return activeSilentServer;
+}
+
+void SetActiveSilentServer(SilentServer* server) {
+  activeSilentServer = server;
 }
 
 PrivateCups* ActiveCups() {

@@ -3,9 +3,11 @@
 #include <QImage>
 #include <QSizeF>
 #include <QString>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace numchart::testing {
@@ -39,10 +41,16 @@ class PrivateCups {
 
   // Jobs that reached a final state (completed, aborted or cancelled).
   [[nodiscard]] int FinishedJobs() const;
+  // Jobs still waiting or printing.
+  [[nodiscard]] int PendingJobs() const;
   // Waits until at least count jobs have finished and none is pending.
   [[nodiscard]] bool WaitForFinishedJobs(int count, std::chrono::milliseconds timeout) const;
   // Runs lpadmin against this server with the arguments given.
   [[nodiscard]] bool Lpadmin(const std::vector<std::string>& args, std::string& output) const;
+  // Runs one of the queue commands (cupsreject, cupsaccept, cupsdisable,
+  // cupsenable) against this server: the arguments, then the printer.
+  [[nodiscard]] bool QueueCommand(const std::string& command, const std::vector<std::string>& args,
+                                  const std::string& printer, std::string& output) const;
   // The tail of cupsd's error log, for failure messages.
   [[nodiscard]] std::string ErrorLogTail(std::size_t bytes = 4000) const;
 
@@ -59,10 +67,43 @@ class PrivateCups {
   std::vector<std::pair<std::string, std::pair<bool, std::string>>> savedEnv_;
 };
 
+// A print server that takes connections and never says a word: a TCP port
+// on 127.0.0.1 whose connections are accepted and left unanswered. While it
+// lives, this process's CUPS clients are pointed at it (as PrivateCups does).
+class SilentServer {
+ public:
+  // Null, with the reason in error, when the port cannot be opened.
+  [[nodiscard]] static std::unique_ptr<SilentServer> Start(std::string& error);
+  ~SilentServer();
+  SilentServer(const SilentServer&) = delete;
+  SilentServer& operator=(const SilentServer&) = delete;
+
+  // "127.0.0.1:<port>"
+  [[nodiscard]] std::string Address() const;
+  // Connections accepted so far, and those of them the client has closed.
+  [[nodiscard]] int Accepted() const { return accepted_.load(); }
+  [[nodiscard]] int ClosedByClient() const { return closed_.load(); }
+
+ private:
+  SilentServer() = default;
+  void Serve();
+
+  int listenFd_ = -1;
+  int stopFds_[2] = {-1, -1};
+  int port_ = 0;
+  std::string clientRoot_;
+  std::atomic<int> accepted_{0};
+  std::atomic<int> closed_{0};
+  std::thread thread_;
+  std::vector<std::pair<std::string, std::pair<bool, std::string>>> savedEnv_;
+};
+
 // The server started by the test program's main (cups_test_main.cpp), or
 // null while the tests are only being listed.
 [[nodiscard]] PrivateCups* ActiveCups();
 void SetActiveCups(PrivateCups* cups);
+[[nodiscard]] SilentServer* ActiveSilentServer();
+void SetActiveSilentServer(SilentServer* server);
 
 // Runs a program with arguments, waits for it, and gives its exit code (-1
 // when it could not run) and its standard output and error, interleaved.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "output/printing.h"
+#include "tests/app/qt_printers.h"
 #include "tests/output/cups_fixture.h"
 
 namespace numchart {

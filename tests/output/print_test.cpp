@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
+#include <QTest>
 
 #include <chrono>
 
 #include "chart/canvas.h"
 #include "output/printing.h"
+#include "tests/app/qt_printers.h"
 #include "tests/output/colour_checks.h"
 #include "tests/output/cups_fixture.h"
 #include "tests/output/sample_chart.h"
@@ -38,6 +43,11 @@ QImage FramedChart(const QImage& chart) {
     framed.setPixel(framed.width() - 1, y, kBlue);
   }
   return framed;
+}
+
+std::string ThisUser() {
+  const passwd* user = ::getpwuid(::geteuid());
+  return user != nullptr ? user->pw_name : "root";
 }
 
 bool IsWhite(QRgb c) {
@@ -208,6 +218,112 @@ TEST_F(PrintOnPdfPrinter, FailureOfThePrintSystemIsReportedAndNothingPrints) {
   EXPECT_EQ(error, QStringLiteral("Cannot start printing on ") + PrivateCups::kPdfPrinter);
   EXPECT_TRUE(cups_->WaitForFinishedJobs(before, 5s));
   EXPECT_EQ(cups_->FinishedJobs(), before);
+}
+
+// A queue that refuses jobs (cupsreject) is reported with the reason the
+// administrator gave, and no job comes into being.
+TEST_F(PrintOnPdfPrinter, ARejectingQueueIsReportedWithItsReason) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> rejectArgs;
+    QString reason;
+  };
+  const Case cases[] = {
+      {"reason given", {"-r", "Toner low, back on Monday"}, "Toner low, back on Monday"},
+      {"no reason given", {}, "Rejecting Jobs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string output;
+    ASSERT_TRUE(cups_->QueueCommand("cupsreject", c.rejectArgs, PrivateCups::kPdfPrinter, output))
+        << output;
+    const int before = cups_->FinishedJobs();
+    EXPECT_EQ(PrintChart(sample_.image),
+              QStringLiteral("Printer %1 does not accept jobs: %2")
+                  .arg(QString::fromLatin1(PrivateCups::kPdfPrinter), c.reason));
+    EXPECT_EQ(cups_->PendingJobs(), 0);
+    EXPECT_EQ(cups_->FinishedJobs(), before);
+    ASSERT_TRUE(cups_->QueueCommand("cupsaccept", {}, PrivateCups::kPdfPrinter, output)) << output;
+  }
+  // Accepting again, it prints.
+  EXPECT_FALSE(PrintAndRender(sample_.image).isNull());
+}
+
+// A queue whose printing is stopped (cupsdisable) still takes the job, which
+// waits until the printer is started again; that is no error.
+TEST_F(PrintOnPdfPrinter, AStoppedQueueKeepsTheJobUntilStarted) {
+  std::string output;
+  ASSERT_TRUE(
+      cups_->QueueCommand("cupsdisable", {"-r", "Paper jam"}, PrivateCups::kPdfPrinter, output))
+      << output;
+  const int before = cups_->FinishedJobs();
+  EXPECT_EQ(PrintChart(sample_.image), std::nullopt);
+  EXPECT_EQ(cups_->PendingJobs(), 1);
+  EXPECT_EQ(cups_->FinishedJobs(), before);
+  ASSERT_TRUE(cups_->QueueCommand("cupsenable", {}, PrivateCups::kPdfPrinter, output)) << output;
+  ASSERT_TRUE(cups_->WaitForFinishedJobs(before + 1, 120s)) << cups_->ErrorLogTail();
+  facts_ = testing::ReadPdfFacts(cups_->OutputPdf());
+  EXPECT_TRUE(facts_.ok) << facts_.raw;
+  EXPECT_EQ(facts_.pages, 1);
+}
+
+// A server that answers every question about the printer but refuses the
+// job itself: the refusal reaches the user instead of vanishing.
+TEST_F(PrintOnPdfPrinter, AJobTheServerRefusesIsReported) {
+  std::string output;
+  ASSERT_TRUE(cups_->Lpadmin({"-p", PrivateCups::kPdfPrinter, "-u", "deny:" + ThisUser()}, output))
+      << output;
+  const int before = cups_->FinishedJobs();
+  const std::optional<QString> error = PrintChart(sample_.image);
+  EXPECT_EQ(cups_->PendingJobs(), 0);
+  EXPECT_EQ(cups_->FinishedJobs(), before);
+  // The reason is the server's, as lp shows it ("lp: <reason>").
+  QTemporaryFile text;
+  ASSERT_TRUE(text.open());
+  text.write("a job\n");
+  text.flush();
+  std::string lpSays;
+  ASSERT_NE(testing::RunProgram({"lp", "-h", cups_->Socket(), "-d", PrivateCups::kPdfPrinter,
+                                 text.fileName().toStdString()},
+                                lpSays),
+            0);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(*error, QStringLiteral("Printing on %1 failed: ").arg(PrivateCups::kPdfPrinter) +
+                        QString::fromStdString(lpSays).trimmed().remove(QStringLiteral("lp: ")));
+}
+
+// The printer that works for the window: the chart is copied when the print
+// is asked for, so what the window paints meanwhile does not reach the page,
+// and two prints asked for at once make two jobs.
+TEST_F(PrintOnPdfPrinter, ChartPrinterPrintsTheChartAsItWasWhenAsked) {
+  ChartPrinter printer;
+  std::vector<std::optional<QString>> results;
+  QObject::connect(&printer, &ChartPrinter::Finished,
+                   [&results](const std::optional<QString>& error) { results.push_back(error); });
+  const int before = cups_->FinishedJobs();
+  QImage chart = FramedChart(sample_.image);
+  printer.Print(chart);
+  chart.fill(Qt::black);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !results.empty(); }, 120000));
+  EXPECT_EQ(results[0], std::nullopt) << results[0].value_or(QString()).toStdString();
+  ASSERT_TRUE(cups_->WaitForFinishedJobs(before + 1, 120s)) << cups_->ErrorLogTail();
+  facts_ = testing::ReadPdfFacts(cups_->OutputPdf());
+  ASSERT_TRUE(facts_.ok) << facts_.raw;
+  const QImage page = testing::RenderPdfPage(cups_->OutputPdf(), 1, kRenderDpi);
+  ASSERT_FALSE(page.isNull());
+  ExpectOnePortraitPageWithTheChartOnTop(page);
+  const QRectF area = ExpectedArea();
+  auto onPage = [&area](QPoint p) { return OnPage(area, p); };
+  EXPECT_GE(ShareOf(page, sample_.redTextPixels, ClearlyRed, onPage), 0.95);
+  EXPECT_GE(ShareOf(page, sample_.greenTextPixels, ClearlyGreen, onPage), 0.95);
+
+  printer.Print(sample_.image);
+  printer.Print(sample_.image);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 3; }, 240000));
+  EXPECT_EQ(results[1], std::nullopt);
+  EXPECT_EQ(results[2], std::nullopt);
+  EXPECT_TRUE(cups_->WaitForFinishedJobs(before + 3, 120s)) << cups_->ErrorLogTail();
+  EXPECT_EQ(cups_->FinishedJobs(), before + 3);
 }
 
 }  // namespace
