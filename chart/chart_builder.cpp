@@ -54,6 +54,13 @@ BuildResult ChartBuilder::Build(const FieldTexts& fields) {
   RestoreTemplate();
   {
     ImageCanvas surface(chart_, shaper_);
+    if (!surface.IsActive()) {
+      // A null picture or a painter without an engine would paint nothing
+      // and still look like a finished chart.
+      displayList_.clear();
+      result.messages.push_back({MessageKind::OutOfMemory, kOutOfMemoryMessage});
+      return result;
+    }
     RecordingCanvas canvas(surface);
     PaintChart(worksheet_, state_, canvas, LongTimeText(clock_(), locale_), windowText_,
                daysInPeriodMonth_);
