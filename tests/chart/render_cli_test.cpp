@@ -187,6 +187,10 @@ struct EnvironmentCase {
   std::vector<const char*> unset;
 };
 
+void PrintTo(const EnvironmentCase& c, std::ostream* out) {
+  *out << c.label;
+}
+
 class RenderIsQuiet : public RenderCli, public ::testing::WithParamInterface<EnvironmentCase> {};
 
 TEST_P(RenderIsQuiet, PrintsNothingOnStandardError) {
@@ -313,13 +317,17 @@ TEST_F(RenderCli, OutOfMemoryEndsWithAMessageAndStatusOne) {
   };
   // Below this much address space the program does not even reach its main
   // (the loader and the libraries' own start-up fail), which no program can
-  // report on. Every run with more must end in a chart or a clear failure.
+  // report on: found as the least that lets a bad birth date be refused, which
+  // happens before Qt starts. Every run with more must end in a chart or a
+  // clear failure.
+  QStringList refused = arguments;
+  refused[1] = QStringLiteral("1x.8.1985");
   int low = 4 * 1024;
   int high = 1024 * 1024;
-  ASSERT_EQ(limited(high, arguments + QStringList{"--version"}).status, 0);
+  ASSERT_EQ(limited(high, refused).status, 2);
   while (high - low > 64) {
     const int middle = (low + high) / 2;
-    (limited(middle, arguments + QStringList{"--version"}).status == 0 ? high : low) = middle;
+    (limited(middle, refused).status == 2 ? high : low) = middle;
   }
 
   int outOfMemory = 0;
