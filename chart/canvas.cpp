@@ -2,6 +2,7 @@
 
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
 #include <cstdint>
 
 namespace numchart {
@@ -80,8 +81,17 @@ int ImageCanvas::TextWidth(const QString& text) {
   return shaper_.Shape(text).width;
 }
 
-void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-  if (x2 - 1 < x1 || y2 - 1 < y1) return;  // nothing to cover
+void ImageCanvas::Rectangle(int left, int top, int right, int bottom) {
+  if (std::int64_t{right} - 1 < left || std::int64_t{bottom} - 1 < top) return;  // nothing to cover
+  // Edges far outside the picture are pulled in to just outside it: the
+  // pixels stay the same and Qt's rectangles never see overflowing sizes.
+  const auto pull = [](int v, int size) { return std::clamp(v, -4, size + 4); };
+  const int width = painter_.device()->width();
+  const int height = painter_.device()->height();
+  const int x1 = pull(left, width);
+  const int y1 = pull(top, height);
+  const int x2 = pull(right, width);
+  const int y2 = pull(bottom, height);
   const QRect area(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1));
   touched_.push_back(area);
   painter_.fillRect(area, QColor::fromRgb(brush_));

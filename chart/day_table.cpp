@@ -68,7 +68,10 @@ void PaintMonthCycleAndDayTable(const CalcState& state, Canvas& canvas,
   // The birthday bar thickens the left grid line of the birthday's column.
   canvas.SetPenColor(kBlack);
   canvas.SetBrushColor(kBlack);
-  canvas.Rectangle(ColumnLeft(state.BirthDay), 235, ColumnLeft(state.BirthDay) + 2, 335);
+  // Both edges wrap as 32-bit values, so a day that no check let through still
+  // gives a defined (if off-chart) bar.
+  canvas.Rectangle(ColumnLeft(state.BirthDay), 235, Wrap32(std::int64_t{state.BirthDay} * 18 + 48),
+                   335);
   canvas.SetPenColor(kWhite);
   canvas.SetBrushColor(kWhite);
   canvas.SetFontColor(kGreen);

@@ -1,6 +1,6 @@
 #include "output/jpeg_writer.h"
 
-#include <QSaveFile>
+#include "output/safe_file.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -150,22 +150,6 @@ std::optional<QString> SaveChartJpeg(const QImage& chart, const QString& fileNam
   const std::vector<unsigned char> stream = EncodeJpeg(chart, &encodeError);
   if (stream.empty()) return encodeError;
   return WriteFileSafely(fileName, stream);
-}
-
-std::optional<QString> WriteFileSafely(const QString& fileName,
-                                       const std::vector<unsigned char>& bytes) {
-  // QSaveFile writes a temporary file in the target's folder and renames it
-  // over the target on commit; an uncommitted one is removed. A new file gets
-  // 0666 & ~umask, a replaced one keeps the old file's mode.
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly))
-    return QStringLiteral("Cannot create file %1").arg(fileName);
-  const auto size = static_cast<qint64>(bytes.size());
-  if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.commit()) {
-    file.cancelWriting();
-    return QStringLiteral("Stream write error");
-  }
-  return std::nullopt;
 }
 
 }  // namespace numchart

@@ -1,9 +1,14 @@
 #include "output/save_name.h"
 
+#include <QList>
+
 namespace numchart {
 
 QString SaveFileName(const QString& chosen) {
-  if (chosen.size() >= 4 && chosen.at(chosen.size() - 4) == QLatin1Char('.')) return chosen;
+  // Characters, not UTF-16 units: one outside the Basic Multilingual Plane
+  // (an emoji) counts once.
+  const QList<uint> characters = chosen.toUcs4();
+  if (characters.size() >= 4 && characters.at(characters.size() - 4) == '.') return chosen;
   return chosen + QStringLiteral(".jpg");
 }
 

@@ -18,7 +18,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
@@ -37,7 +36,7 @@
 #include <vector>
 
 #include "chart/chart_builder.h"
-#include "output/jpeg_writer.h"
+#include "output/chart_file.h"
 #include "worksheet/convert.h"
 
 namespace {
@@ -187,7 +186,7 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
   const QCommandLineOption output(
       QStringLiteral("o"),
       QStringLiteral("Write the chart picture to FILE: PNG when the name ends in .png, JPEG "
-                     "otherwise. Example: -o chart.jpg"),
+                     "otherwise; - writes the JPEG to standard output. Example: -o chart.jpg"),
       QStringLiteral("FILE"));
   for (const QCommandLineOption* option : {&birth, &period, &name, &time, &texts, &output}) {
     parser.addOption(*option);
@@ -240,6 +239,28 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
   if (!options.period) return Usage("--period is missing");
   if (!options.name) return Usage("--name is missing");
   return std::nullopt;
+}
+
+// Writes the chart to the file named by -o: PNG when the name ends in ".png",
+// JPEG otherwise; "-" is standard output (JPEG), for pipes. The exit status.
+int WriteChart(const QImage& chart, const char* outputArg) {
+  std::optional<QString> error;
+  if (std::string_view(outputArg) == "-") {
+    QString encodeError;
+    const QByteArray bytes =
+        numchart::EncodeChart(chart, numchart::ChartFormat::Jpeg, &encodeError);
+    std::fflush(stdout);  // the display list of --texts comes first
+    error = bytes.isEmpty()
+                ? std::optional(encodeError)
+                : numchart::WriteStream(fileno(stdout), bytes, QStringLiteral("standard output"));
+  } else {
+    error = numchart::SaveChart(chart, numchart::NativeFilePath(outputArg),
+                                numchart::FormatForName(outputArg));
+  }
+  if (!error) return 0;
+  const QByteArray message = error->toLocal8Bit();
+  std::fprintf(stderr, "%s\n", message.constData());
+  return 1;
 }
 
 int Run(int argc, char** argv) {
@@ -301,19 +322,7 @@ int Run(int argc, char** argv) {
       return StdoutFailed(error);
     }
   }
-  if (options.output) {
-    const QString file = QString::fromLocal8Bit(options.output->c_str());
-    if (QFileInfo(file).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) {
-      if (!builder.Chart().save(file, "PNG")) {
-        std::fprintf(stderr, "Cannot create file %s\n", options.output->c_str());
-        return 1;
-      }
-    } else if (const std::optional<QString> error =
-                   numchart::SaveChartJpeg(builder.Chart(), file)) {
-      std::fprintf(stderr, "%s\n", error->toLocal8Bit().constData());
-      return 1;
-    }
-  }
+  if (options.output) return WriteChart(builder.Chart(), options.output->c_str());
   return 0;
 }
 

@@ -15,6 +15,11 @@
 #include <QTest>
 #include <memory>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#include <cerrno>
+
 #include "app/image_control.h"
 #include "app/main_form.h"
 #include "chart/chart_assets.h"
@@ -758,6 +763,34 @@ TEST_F(FormTest, UlozReportsAFileThatCannotBeCreatedAndTheChartStays) {
   QTest::mouseClick(form_->Uloz, Qt::LeftButton);
   EXPECT_EQ(dialogs_->shown, (QStringList{QStringLiteral("save|JPEG Image File (*.jpg)"),
                                           QStringLiteral("error|Cannot create file ") + target}));
+  EXPECT_TRUE(InChartView());
+  EXPECT_EQ(form_->Image->Picture(), chart);
+}
+
+TEST_F(FormTest, UlozReportsWhyTheFileCouldNotBeWrittenAndTheChartStays) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  // A chosen name that leads to a full device: as root a node of the test's
+  // own (a fault could replace only that), else the system's.
+  QByteArray device = "/dev/full";
+  if (::geteuid() == 0) {
+    device = QFile::encodeName(dir.filePath(QStringLiteral("fulldev")));
+    ASSERT_EQ(::mknod(device.constData(), S_IFCHR | 0666, ::makedev(1, 7)), 0);
+  }
+  const QString target = dir.filePath(QStringLiteral("chart.jpg"));
+  ASSERT_TRUE(QFile::link(QFile::decodeName(device), target));
+  FillJanNovak();
+  ClickSpust();
+  const QImage chart = form_->Image->Picture();
+  dialogs_->saveAnswer = target;
+  QTest::mouseClick(form_->Uloz, Qt::LeftButton);
+  EXPECT_EQ(dialogs_->shown,
+            (QStringList{
+                QStringLiteral("save|JPEG Image File (*.jpg)"),
+                QStringLiteral("error|Cannot write %1: %2").arg(target, qt_error_string(ENOSPC))}));
+  struct stat st {};
+  ASSERT_EQ(::stat(device.constData(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
   EXPECT_TRUE(InChartView());
   EXPECT_EQ(form_->Image->Picture(), chart);
 }

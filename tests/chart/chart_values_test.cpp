@@ -753,5 +753,54 @@ TEST_F(ChartValues, UncheckedValuesStillPaint) {
               ElementsAre(Black(200, 40, "99.2024")));
 }
 
+// Painting whatever the stages parsed, also from fields that failed the
+// checks: every canvas call stays defined (no signed overflow in the
+// coordinates) and the birthday bar keeps its place computed in 32 bits.
+struct ParsedCase {
+  const char* label;
+  FieldTexts fields;
+};
+
+class PaintParsed : public ::testing::TestWithParam<ParsedCase> {};
+
+TEST_P(PaintParsed, PaintsTheBirthdayBarAtTheWrappedColumn) {
+  const FieldTexts& fields = GetParam().fields;
+  Worksheet worksheet;
+  CalcState state;
+  ComposeWorksheet(worksheet, fields);
+  const BirthDateReport report = BirthDateStage(worksheet, fields.I_Obdobie1, state);
+  ASSERT_FALSE(report.conversionFailed);
+  PinnacleStage(worksheet, state);
+  worksheet.Rewind();
+  QImage picture = LoadChartTemplate();
+  ImageCanvas image(picture, ChartFont());
+  RecordingCanvas canvas(image);
+  std::int32_t days = 0;
+  PaintChart(worksheet, state, canvas, QStringLiteral("12:34:56"), kBlack, days);
+
+  // The bar's left edge is the grid line 18 * day + 46, as a 32-bit value.
+  const auto wrapped = [](std::int64_t v) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+  };
+  const std::int64_t day = state.BirthDay;
+  const std::string bar = "rect " + std::to_string(wrapped(18 * day + 46)) + " 235 " +
+                          std::to_string(wrapped(18 * day + 48)) + " 335 #000000 #000000";
+  EXPECT_THAT(Rects(canvas.Calls()), ::testing::Contains(bar)) << "birth day " << day;
+  EXPECT_EQ(picture.size(), QSize(640, 480));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, PaintParsed,
+    ::testing::Values(
+        // Found by fuzzing: a 31-character day field that parses as 2147483646.
+        ParsedCase{"FuzzedDay2147483646",
+                   {"06666666666666666666666666666N4", "7", "1", "2023", "JA", ""}},
+        // The bar's right edge wraps to the smallest 32-bit value.
+        ParsedCase{"BarRightEdgeWrapsToIntMin", {"1789569704", "7", "1", "2023", "JA", ""}},
+        ParsedCase{"LargestDay", {"2147483647", "7", "1", "2023", "JA", ""}},
+        ParsedCase{"DayWrapsNegative", {"2147483648", "7", "1", "2023", "JA", ""}},
+        ParsedCase{"DayZero", {"0", "13", "1", "0", "JA", ""}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 }  // namespace
 }  // namespace numchart

@@ -7,12 +7,21 @@
 
 #include <fcntl.h>
 #include <sys/fsuid.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <thread>
+#include <tuple>
 
 #include "output/jpeg_writer.h"
+#include "output/safe_file.h"
 #include "output/save_name.h"
 
 namespace numchart {
@@ -50,7 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"DotFolderNameEndingThePath", "/home/jan/.abc", "/home/jan/.abc"},
         NameCase{"NonAsciiExtension", QString::fromUtf8("graf.čšž"), QString::fromUtf8("graf.čšž")},
         NameCase{"NonAsciiName", QString::fromUtf8("mesiac_máj"),
-                 QString::fromUtf8("mesiac_máj.jpg")}),
+                 QString::fromUtf8("mesiac_máj.jpg")},
+        // An emoji is one character though two UTF-16 units.
+        NameCase{"EmojiBeforeTheEnd", QString::fromUtf8("/tmp/a.😀x"),
+                 QString::fromUtf8("/tmp/a.😀x.jpg")},
+        NameCase{"EmojiInAThreeCharacterExtension", QString::fromUtf8("graf.😀ab"),
+                 QString::fromUtf8("graf.😀ab")}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.label); });
 
 // A picture that encodes to a stream of some kilobytes.
@@ -260,8 +274,9 @@ TEST_F(SaveChart, WriteFailingHalfwayLeavesTheOldFileAndNoTemporary) {
     creating = SaveChartJpeg(picture_, Path(QStringLiteral("new.jpg")));
   }
   ASSERT_TRUE(limited);
-  EXPECT_EQ(replacing, QStringLiteral("Stream write error"));
-  EXPECT_EQ(creating, QStringLiteral("Stream write error"));
+  EXPECT_EQ(replacing, QStringLiteral("Cannot write %1: %2").arg(path, qt_error_string(EFBIG)));
+  EXPECT_EQ(creating, QStringLiteral("Cannot write %1: %2")
+                          .arg(Path(QStringLiteral("new.jpg")), qt_error_string(EFBIG)));
   EXPECT_EQ(ReadAll(path), old);
   EXPECT_EQ(ModeOf(path), mode_t{0640});
   EXPECT_EQ(Entries(dir_.path()), QStringList{QStringLiteral("chart.jpg")});
@@ -281,6 +296,389 @@ TEST_F(SaveChart, PictureTheEncoderRefusesLeavesTheOldFile) {
   EXPECT_TRUE(error->startsWith(QStringLiteral("JPEG error"))) << error->toStdString();
   EXPECT_EQ(ReadAll(path), QByteArrayLiteral("an older chart"));
   EXPECT_EQ(Entries(dir_.path()), QStringList{QStringLiteral("chart.jpg")});
+}
+
+struct stat StatOf(const QString& path) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+  return st;
+}
+
+bool IsRoot() {
+  return ::geteuid() == 0;
+}
+
+QString CannotWrite(const QString& path, int error) {
+  return QStringLiteral("Cannot write %1: %2").arg(path, qt_error_string(error));
+}
+
+// A 64 KiB tmpfs mounted on a new folder, unmounted when the object goes.
+// Mounting needs root.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const QString& folder) : folder_(QFile::encodeName(folder)) {
+    mounted_ = ::mkdir(folder_.constData(), 0755) == 0 &&
+               ::mount("tmpfs", folder_.constData(), "tmpfs", 0, "size=64k,mode=0755") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(folder_.constData(), MNT_DETACH);
+  }
+  [[nodiscard]] bool Mounted() const { return mounted_; }
+  // Fills every free byte with the file "filler".
+  void Fill() const {
+    const int fd = ::open((folder_ + "/filler").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    const QByteArray block(4096, 'f');
+    while (::write(fd, block.constData(), static_cast<std::size_t>(block.size())) > 0) {
+    }
+    while (::write(fd, "f", 1) > 0) {
+    }
+    const int error = errno;
+    ::close(fd);
+    ASSERT_EQ(error, ENOSPC);
+  }
+
+ private:
+  QByteArray folder_;
+  bool mounted_ = false;
+};
+
+// What a save over an existing file must keep of it, from the table below.
+struct KeepCase {
+  const char* label;
+  bool needsRoot;
+  bool asNobody;  // the save runs with the file accesses of user "nobody"
+  bool inPlace;   // the file itself is written (same inode), not replaced by a new one
+  // Makes the file with its old bytes under folder and returns its path.
+  QString (*prepare)(const QString& folder, const QByteArray& old);
+};
+
+void PrintTo(const KeepCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
+QString PlainFile(const QString& folder, const QByteArray& old) {
+  const QString path = folder + QStringLiteral("/chart.jpg");
+  EXPECT_TRUE(WriteAll(path, old));
+  return path;
+}
+
+int Chown(const QString& path, uid_t user, gid_t group) {
+  return ::chown(QFile::encodeName(path).constData(), user, group);
+}
+
+int Chmod(const QString& path, mode_t mode) {
+  return ::chmod(QFile::encodeName(path).constData(), mode);
+}
+
+class SaveOverAFile : public ::testing::TestWithParam<KeepCase> {};
+
+TEST_P(SaveOverAFile, KeepsWhatTheUserHad) {
+  const KeepCase& c = GetParam();
+  if (c.needsRoot && !IsRoot()) GTEST_SKIP() << "needs root to give files to another user";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QByteArray old(3000, 'o');
+  const QString path = c.prepare(dir.path(), old);
+  const QString folder = QFileInfo(path).path();
+  const struct stat before = StatOf(path);
+  const QStringList entries = Entries(folder);
+  const QImage picture = TestPicture();
+
+  std::optional<QString> error;
+  if (c.asNobody) {
+    const UnprivilegedFileAccess nobody;
+    error = SaveChartJpeg(picture, path);
+  } else {
+    error = SaveChartJpeg(picture, path);
+  }
+  Chmod(folder, 0755);  // so that the temporary folder can be removed
+
+  EXPECT_EQ(error, std::nullopt);
+  EXPECT_EQ(ReadAll(path), Jpeg(picture));
+  const struct stat after = StatOf(path);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+  EXPECT_EQ(after.st_nlink, before.st_nlink);
+  EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace);
+  EXPECT_EQ(Entries(folder), entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, SaveOverAFile,
+    ::testing::Values(
+        KeepCase{"PlainFileIsReplacedByANewOne", false, false, false, PlainFile},
+        KeepCase{"HardLinkedFileKeepsItsOtherName", false, false, true,
+                 [](const QString& folder, const QByteArray& old) {
+                   const QString path = PlainFile(folder, old);
+                   EXPECT_EQ(
+                       ::link(QFile::encodeName(path).constData(),
+                              QFile::encodeName(folder + QStringLiteral("/other.jpg")).constData()),
+                       0);
+                   return path;
+                 }},
+        KeepCase{"FileOfAnotherUserStaysTheirs", true, false, true,
+                 [](const QString& folder, const QByteArray& old) {
+                   const QString path = PlainFile(folder, old);
+                   EXPECT_EQ(Chown(path, 65534, 65534), 0);
+                   return path;
+                 }},
+        KeepCase{"FileOfAnotherGroupKeepsTheGroup", true, false, false,
+                 [](const QString& folder, const QByteArray& old) {
+                   const QString path = PlainFile(folder, old);
+                   EXPECT_EQ(Chown(path, static_cast<uid_t>(-1), 65534), 0);
+                   return path;
+                 }},
+        KeepCase{"SetgidBitStays", false, false, true,
+                 [](const QString& folder, const QByteArray& old) {
+                   const QString path = PlainFile(folder, old);
+                   EXPECT_EQ(Chmod(path, 02640), 0);
+                   return path;
+                 }},
+        KeepCase{"StickyBitStays", false, false, true,
+                 [](const QString& folder, const QByteArray& old) {
+                   const QString path = PlainFile(folder, old);
+                   EXPECT_EQ(Chmod(path, 01644), 0);
+                   return path;
+                 }},
+        KeepCase{"WritableFileInAReadOnlyFolder", true, true, true,
+                 [](const QString& folder, const QByteArray& old) {
+                   // "nobody" must be able to reach the folder, own the file
+                   // and not write in the folder.
+                   EXPECT_EQ(Chmod(folder, 0755), 0);
+                   const QString locked = folder + QStringLiteral("/locked");
+                   EXPECT_TRUE(QDir().mkdir(locked));
+                   const QString path = PlainFile(locked, old);
+                   EXPECT_EQ(Chown(path, 65534, 65534), 0);
+                   EXPECT_EQ(Chmod(locked, 0555), 0);
+                   return path;
+                 }}),
+    [](const ::testing::TestParamInfo<KeepCase>& info) { return std::string(info.param.label); });
+
+enum class Fault { FileSizeLimit, FullDisk };
+enum class Target { NewFile, PlainFile, HardLinkedFile };
+
+const char* Name(Fault fault) {
+  return fault == Fault::FullDisk ? "FullDisk" : "FileSizeLimit";
+}
+
+const char* Name(Target target) {
+  switch (target) {
+    case Target::NewFile:
+      return "NewFile";
+    case Target::PlainFile:
+      return "PlainFile";
+    case Target::HardLinkedFile:
+      return "HardLinkedFile";
+  }
+  return "?";
+}
+
+void PrintTo(Fault fault, std::ostream* os) {
+  *os << Name(fault);
+}
+
+void PrintTo(Target target, std::ostream* os) {
+  *os << Name(target);
+}
+
+class SaveFault : public ::testing::TestWithParam<std::tuple<Fault, Target>> {};
+
+TEST_P(SaveFault, ReportsTheReasonAndKeepsTheOldBytes) {
+  const auto [fault, target] = GetParam();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QString folder = dir.path();
+  std::optional<SmallDisk> disk;
+  if (fault == Fault::FullDisk) {
+    if (!IsRoot()) GTEST_SKIP() << "needs root to mount a small file system";
+    folder = dir.filePath(QStringLiteral("disk"));
+    disk.emplace(folder);
+    if (!disk->Mounted()) GTEST_SKIP() << "cannot mount tmpfs here: " << std::strerror(errno);
+  }
+  const QString path = folder + QStringLiteral("/chart.jpg");
+  const QString other = folder + QStringLiteral("/other.jpg");
+  const QByteArray old(3000, 'o');
+  if (target != Target::NewFile) {
+    ASSERT_TRUE(WriteAll(path, old));
+  }
+  if (target == Target::HardLinkedFile) {
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+  }
+  if (disk) disk->Fill();
+  const QStringList entries = Entries(folder);
+  const QImage picture = TestPicture();
+
+  std::optional<QString> error;
+  if (fault == Fault::FileSizeLimit) {
+    const FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.Active());
+    error = SaveChartJpeg(picture, path);
+  } else {
+    error = SaveChartJpeg(picture, path);
+  }
+
+  EXPECT_EQ(error, CannotWrite(path, fault == Fault::FullDisk ? ENOSPC : EFBIG));
+  EXPECT_EQ(Entries(folder), entries);  // no temporary file left behind
+  if (target == Target::NewFile) {
+    EXPECT_FALSE(QFileInfo::exists(path));
+  } else {
+    EXPECT_EQ(ReadAll(path), old);
+  }
+  if (target == Target::HardLinkedFile) {
+    EXPECT_EQ(StatOf(other).st_ino, StatOf(path).st_ino);
+    EXPECT_EQ(ReadAll(other), old);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FaultsAndTargets, SaveFault,
+                         ::testing::Combine(::testing::Values(Fault::FileSizeLimit,
+                                                              Fault::FullDisk),
+                                            ::testing::Values(Target::NewFile, Target::PlainFile,
+                                                              Target::HardLinkedFile)),
+                         [](const ::testing::TestParamInfo<std::tuple<Fault, Target>>& info) {
+                           return std::string(Name(std::get<0>(info.param))) + "_" +
+                                  Name(std::get<1>(info.param));
+                         });
+
+// Targets that are not regular files: written as streams, never replaced.
+enum class Node { FullDevice, NullDevice, FifoWithReader, FifoWithoutReader, Socket };
+
+struct NodeCase {
+  const char* label;
+  Node node;
+};
+
+void PrintTo(const NodeCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
+class SaveToANode : public ::testing::TestWithParam<NodeCase> {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+  // A device node in the test's folder as root (where a fault could replace
+  // it harmlessly); the system's own, which only root could replace, otherwise.
+  QString Device(const char* name, unsigned minor) const {
+    if (!IsRoot()) return QStringLiteral("/dev/") + QLatin1String(name);
+    const QString path = dir_.filePath(QLatin1String(name));
+    EXPECT_EQ(::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, ::makedev(1, minor)), 0);
+    return path;
+  }
+
+  QTemporaryDir dir_;
+};
+
+TEST_P(SaveToANode, WritesItAsAStreamAndKeepsIt) {
+  const QImage picture = TestPicture();
+  const QByteArray jpeg = Jpeg(picture);
+  QString path = dir_.filePath(QStringLiteral("node"));
+  const QByteArray native = QFile::encodeName(path);
+  std::optional<QString> expected;
+  int reader = -1;
+  int socket = -1;
+  switch (GetParam().node) {
+    case Node::FullDevice:
+      path = Device("full", 7);
+      expected = CannotWrite(path, ENOSPC);
+      break;
+    case Node::NullDevice:
+      path = Device("null", 3);
+      break;
+    case Node::FifoWithReader:
+      ASSERT_EQ(::mkfifo(native.constData(), 0644), 0);
+      reader = ::open(native.constData(), O_RDONLY | O_NONBLOCK);
+      ASSERT_GE(reader, 0);
+      // Room for the whole picture, so the save completes without a reading thread.
+      ASSERT_GE(::fcntl(reader, F_SETPIPE_SZ, 1 << 20), jpeg.size());
+      break;
+    case Node::FifoWithoutReader:
+      ASSERT_EQ(::mkfifo(native.constData(), 0644), 0);
+      expected = QStringLiteral("Cannot write %1: no program is reading from it").arg(path);
+      break;
+    case Node::Socket: {
+      socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      ASSERT_LT(static_cast<std::size_t>(native.size()), sizeof address.sun_path);
+      std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
+      ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+      expected = QStringLiteral("Cannot write %1: it is a socket").arg(path);
+      break;
+    }
+  }
+  const struct stat before = StatOf(path);
+  const QStringList entries = Entries(dir_.path());
+
+  EXPECT_EQ(SaveChartJpeg(picture, path), expected);
+
+  const struct stat after = StatOf(path);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_rdev, before.st_rdev);
+  EXPECT_EQ(Entries(dir_.path()), entries);
+  if (reader >= 0) {
+    QByteArray received;
+    char buffer[8192];
+    ssize_t got = 0;
+    while ((got = ::read(reader, buffer, sizeof buffer)) > 0) received.append(buffer, got);
+    ::close(reader);
+    EXPECT_EQ(received, jpeg);
+  }
+  if (socket >= 0) ::close(socket);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, SaveToANode,
+                         ::testing::Values(NodeCase{"FullDevice", Node::FullDevice},
+                                           NodeCase{"NullDevice", Node::NullDevice},
+                                           NodeCase{"FifoWithReader", Node::FifoWithReader},
+                                           NodeCase{"FifoWithoutReader", Node::FifoWithoutReader},
+                                           NodeCase{"Socket", Node::Socket}),
+                         [](const ::testing::TestParamInfo<NodeCase>& info) {
+                           return std::string(info.param.label);
+                         });
+
+TEST_F(SaveChart, ConcurrentSavesLeaveOneWholePicture) {
+  QImage inverted = picture_;
+  inverted.invertPixels();
+  const QByteArray first = Jpeg(picture_);
+  const QByteArray second = Jpeg(inverted);
+  ASSERT_NE(first.size(), second.size());
+  const QString path = Path(QStringLiteral("chart.jpg"));
+  const QString other = Path(QStringLiteral("other.jpg"));
+  for (const bool hardLinked : {false, true}) {
+    ASSERT_TRUE(WriteAll(path, QByteArrayLiteral("old")));
+    if (hardLinked) {
+      ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()),
+                0);
+    }
+    const QStringList entries = Entries(dir_.path());
+    const auto saveRepeatedly = [&path](const QImage& picture, std::optional<QString>* error) {
+      for (int i = 0; i < 10 && !*error; ++i) *error = SaveChartJpeg(picture, path);
+    };
+    std::optional<QString> firstError;
+    std::optional<QString> secondError;
+    std::thread one(saveRepeatedly, std::cref(picture_), &firstError);
+    std::thread two(saveRepeatedly, std::cref(inverted), &secondError);
+    one.join();
+    two.join();
+
+    EXPECT_EQ(firstError, std::nullopt);
+    EXPECT_EQ(secondError, std::nullopt);
+    const QByteArray saved = ReadAll(path);
+    EXPECT_TRUE(saved == first || saved == second) << "hard linked: " << hardLinked;
+    EXPECT_EQ(Entries(dir_.path()), entries);
+    if (hardLinked) {
+      EXPECT_EQ(ReadAll(other), saved);
+    }
+  }
+}
+
+TEST_F(SaveChart, EmptyNameIsRefusedWithAReason) {
+  EXPECT_EQ(WriteFileSafely(QString(), QByteArrayLiteral("x")),
+            QStringLiteral("Cannot create file: the name is empty"));
+  EXPECT_EQ(Entries(dir_.path()), QStringList());
 }
 
 }  // namespace

@@ -1,0 +1,326 @@
+#include "output/safe_file.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <ctime>
+
+namespace numchart {
+
+namespace {
+
+QString CannotCreate(const QString& shown) {
+  return QStringLiteral("Cannot create file %1").arg(shown);
+}
+
+QString CannotWrite(const QString& shown, int error) {
+  return QStringLiteral("Cannot write %1: %2").arg(shown, qt_error_string(error));
+}
+
+// Closes the descriptor when the scope ends, unless closed before.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  [[nodiscard]] int Get() const { return fd_; }
+  [[nodiscard]] bool Valid() const { return fd_ >= 0; }
+  // The error of close itself (a delayed write error on some file systems).
+  [[nodiscard]] int Close() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+// While alive, a write to a pipe whose reader has gone fails with EPIPE
+// instead of ending the whole program by SIGPIPE.
+class SigpipeBlocked {
+ public:
+  SigpipeBlocked() {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipe, &previous_);
+  }
+  SigpipeBlocked(const SigpipeBlocked&) = delete;
+  SigpipeBlocked& operator=(const SigpipeBlocked&) = delete;
+  ~SigpipeBlocked() {
+    if (!wasPending_) {
+      // Take back the signal our own failed write raised.
+      sigset_t pipe;
+      sigemptyset(&pipe);
+      sigaddset(&pipe, SIGPIPE);
+      const timespec now{};
+      while (sigtimedwait(&pipe, nullptr, &now) == SIGPIPE) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+
+ private:
+  sigset_t previous_{};
+  bool wasPending_ = false;
+};
+
+// Writes all bytes; 0 or the errno of the failure.
+int WriteAll(int fd, QByteArrayView bytes) {
+  const SigpipeBlocked blocked;
+  const char* data = bytes.data();
+  qsizetype left = bytes.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, static_cast<std::size_t>(left));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {  // a descriptor left non-blocking by whoever opened it
+        pollfd wait{fd, POLLOUT, 0};
+        ::poll(&wait, 1, -1);
+        continue;
+      }
+      return errno;
+    }
+    if (written == 0) return EIO;
+    data += written;
+    left -= written;
+  }
+  return 0;
+}
+
+int PwriteAll(int fd, QByteArrayView bytes) {
+  const char* data = bytes.data();
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written =
+        ::pwrite(fd, data + done, static_cast<std::size_t>(bytes.size() - done), done);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (written == 0) return EIO;
+    done += written;
+  }
+  return 0;
+}
+
+// The ids a file created now would get (setfsuid(-1) changes nothing and
+// returns the current one).
+uid_t FileSystemUid() {
+  return static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
+}
+
+struct Split {
+  QByteArray folder;
+  QByteArray base;
+};
+
+Split SplitPath(const QByteArray& path) {
+  const qsizetype slash = path.lastIndexOf('/');
+  if (slash < 0) return {QByteArrayLiteral("."), path};
+  return {slash == 0 ? QByteArrayLiteral("/") : path.left(slash), path.mid(slash + 1)};
+}
+
+// Follows symbolic links to the name of the file itself, so that the link
+// stays a link to the file that is written. A dangling link gives the name
+// the new file is created under.
+std::optional<QByteArray> ResolveLinks(QByteArray path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(path.constData(), target, sizeof target);
+    if (length <= 0 || length == static_cast<ssize_t>(sizeof target)) return std::nullopt;
+    QByteArray next(target, length);
+    if (!next.startsWith('/')) next = SplitPath(path).folder + '/' + next;
+    path = next;
+  }
+  return std::nullopt;
+}
+
+// Renaming a new file over the old one would give it a new owner, drop its
+// other names or special bits, or cannot be done in a folder the user may
+// not write in.
+bool MustWriteInPlace(const QByteArray& path, const struct stat& old) {
+  if (old.st_nlink > 1) return true;
+  if (old.st_uid != FileSystemUid()) return true;
+  if ((old.st_mode & (S_ISUID | S_ISGID | S_ISVTX)) != 0) return true;
+  return ::faccessat(AT_FDCWD, SplitPath(path).folder.constData(), W_OK | X_OK, AT_EACCESS) != 0;
+}
+
+// A stream target: a character or block device or a FIFO. Opened without
+// creating or truncating anything, and without waiting for a FIFO's reader.
+std::optional<QString> WriteToStreamTarget(const QByteArray& path, const struct stat& st,
+                                           QByteArrayView bytes, const QString& shown) {
+  Descriptor fd(::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd.Valid()) {
+    if (errno == ENXIO && S_ISFIFO(st.st_mode))
+      return QStringLiteral("Cannot write %1: no program is reading from it").arg(shown);
+    return CannotCreate(shown);
+  }
+  const int flags = ::fcntl(fd.Get(), F_GETFL);
+  if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+  if (const int error = WriteAll(fd.Get(), bytes)) return CannotWrite(shown, error);
+  if (const int error = fd.Close()) return CannotWrite(shown, error);
+  return std::nullopt;
+}
+
+enum class Replaced { Done, Failed, KeepInPlace };
+
+struct ReplaceResult {
+  Replaced outcome;
+  QString error;
+};
+
+// Creates a temporary file next to path, with the mode 0666 less the umask
+// (the mode of any new file).
+std::optional<std::pair<int, QByteArray>> CreateTemporary(const QByteArray& path) {
+  const Split split = SplitPath(path);
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    QByteArray name = split.folder + "/." + split.base.left(200) + '.';
+    for (int i = 0; i < 8; ++i) name += kLetters[QRandomGenerator::global()->bounded(36)];
+    const int fd =
+        ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0) return std::pair{fd, name};
+    if (errno != EEXIST) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// The atomic replace: the target changes only by the final rename. old is
+// the file being replaced, or null for a new file.
+ReplaceResult ReplaceAtomically(const QByteArray& path, const struct stat* old,
+                                QByteArrayView bytes, const QString& shown) {
+  const auto temporary = CreateTemporary(path);
+  if (!temporary) return {Replaced::Failed, CannotCreate(shown)};
+  Descriptor fd(temporary->first);
+  const QByteArray& name = temporary->second;
+  const auto fail = [&](int error) {
+    ::unlink(name.constData());
+    return ReplaceResult{Replaced::Failed, CannotWrite(shown, error)};
+  };
+
+  if (old) {
+    struct stat now {};
+    if (::fstat(fd.Get(), &now) != 0) return fail(errno);
+    if (now.st_gid != old->st_gid && ::fchown(fd.Get(), static_cast<uid_t>(-1), old->st_gid) != 0) {
+      // The file's group is one the user is not in: only writing in place keeps it.
+      ::unlink(name.constData());
+      return {Replaced::KeepInPlace, {}};
+    }
+    if (::fchmod(fd.Get(), old->st_mode & 0777) != 0) return fail(errno);
+  }
+  if (const int error = WriteAll(fd.Get(), bytes)) return fail(error);
+  if (::fsync(fd.Get()) != 0) return fail(errno);
+  if (const int error = fd.Close()) return fail(error);
+  if (::rename(name.constData(), path.constData()) != 0) return fail(errno);
+
+  // The rename itself reaches the disk with the folder; the file is already
+  // complete, so a failure here changes nothing for the user.
+  Descriptor folder(::open(SplitPath(path).folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.Valid()) ::fsync(folder.Get());
+  return {Replaced::Done, {}};
+}
+
+// Overwrites the file itself. The space is reserved first, so a full disk or
+// quota fails before any old byte is touched; the lock keeps two saves from
+// interleaving.
+std::optional<QString> WriteInPlace(const QByteArray& path, const struct stat& old,
+                                    QByteArrayView bytes, const QString& shown) {
+  Descriptor fd(::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+  if (!fd.Valid()) return CannotCreate(shown);
+  while (::flock(fd.Get(), LOCK_EX) != 0) {
+    if (errno != EINTR) return CannotWrite(shown, errno);
+  }
+  const auto size = static_cast<off_t>(bytes.size());
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<rlim_t>(size) > limit.rlim_cur) {
+    return CannotWrite(shown, EFBIG);
+  }
+  if (size > 0 && ::fallocate(fd.Get(), FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
+      errno != ENOSYS) {
+    return CannotWrite(shown, errno);
+  }
+  if (const int error = PwriteAll(fd.Get(), bytes)) return CannotWrite(shown, error);
+  if (::ftruncate(fd.Get(), size) != 0) return CannotWrite(shown, errno);
+  if (::fsync(fd.Get()) != 0) return CannotWrite(shown, errno);
+
+  // A write by someone without CAP_FSETID clears setuid and setgid; the
+  // owner may set them again.
+  struct stat now {};
+  if (::fstat(fd.Get(), &now) == 0 && (now.st_mode & 07777) != (old.st_mode & 07777) &&
+      now.st_uid == FileSystemUid()) {
+    (void)::fchmod(fd.Get(), old.st_mode & 07777);
+  }
+  if (const int error = fd.Close()) return CannotWrite(shown, error);
+  return std::nullopt;
+}
+
+}  // namespace
+
+FilePath UserFilePath(const QString& name) {
+  return {QFile::encodeName(name), name};
+}
+
+FilePath NativeFilePath(const char* name) {
+  const QByteArray native(name);
+  return {native, QFile::decodeName(native)};
+}
+
+std::optional<QString> WriteFileSafely(const FilePath& target, QByteArrayView bytes) {
+  const QString& shown = target.shown;
+  if (target.native.isEmpty()) return QStringLiteral("Cannot create file: the name is empty");
+  const std::optional<QByteArray> path = ResolveLinks(target.native);
+  if (!path || path->endsWith('/')) return CannotCreate(shown);
+
+  struct stat st {};
+  if (::stat(path->constData(), &st) != 0) {
+    if (errno != ENOENT) return CannotCreate(shown);
+    const ReplaceResult created = ReplaceAtomically(*path, nullptr, bytes, shown);
+    if (created.outcome == Replaced::Done) return std::nullopt;
+    return created.error;
+  }
+  if (S_ISDIR(st.st_mode)) return CannotCreate(shown);
+  if (S_ISSOCK(st.st_mode)) return QStringLiteral("Cannot write %1: it is a socket").arg(shown);
+  if (!S_ISREG(st.st_mode)) return WriteToStreamTarget(*path, st, bytes, shown);
+  // Write permission on the file itself; the folder's matters only for the
+  // way of replacing it.
+  if (::faccessat(AT_FDCWD, path->constData(), W_OK, AT_EACCESS) != 0) return CannotCreate(shown);
+
+  if (!MustWriteInPlace(*path, st)) {
+    const ReplaceResult replaced = ReplaceAtomically(*path, &st, bytes, shown);
+    if (replaced.outcome == Replaced::Done) return std::nullopt;
+    if (replaced.outcome == Replaced::Failed) return replaced.error;
+  }
+  return WriteInPlace(*path, st, bytes, shown);
+}
+
+std::optional<QString> WriteFileSafely(const QString& fileName, QByteArrayView bytes) {
+  return WriteFileSafely(UserFilePath(fileName), bytes);
+}
+
+std::optional<QString> WriteStream(int fd, QByteArrayView bytes, const QString& name) {
+  if (const int error = WriteAll(fd, bytes)) return CannotWrite(name, error);
+  return std::nullopt;
+}
+
+}  // namespace numchart

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <optional>
+
+namespace numchart {
+
+// A file name as the system takes it (bytes, which need not be UTF-8) and as
+// messages show it.
+struct FilePath {
+  QByteArray native;
+  QString shown;
+};
+
+// A name typed by the user or chosen in a dialog.
+[[nodiscard]] FilePath UserFilePath(const QString& name);
+// A name as the command line gives it, byte for byte.
+[[nodiscard]] FilePath NativeFilePath(const char* name);
+
+// Writes bytes to a file, a device or a pipe and returns the error message, or
+// nothing on success.
+//
+// A regular file is replaced atomically (a temporary file in the same folder,
+// written, synced and renamed over it) unless renaming would lose what the
+// user had: other hard links, another owner or group, setuid/setgid/sticky
+// bits, or a folder the user may not write in. Then the file is written in
+// place, after its space has been reserved, under an exclusive lock. Either
+// way a failed save leaves the old bytes and no temporary file. A device or a
+// FIFO is written as a stream and stays what it is; a symbolic link stays a
+// link to the file that is written.
+//
+// Messages: "Cannot create file <name>" when the file cannot be created or
+// opened for writing, "Cannot write <name>: <reason>" when writing fails.
+[[nodiscard]] std::optional<QString> WriteFileSafely(const FilePath& target, QByteArrayView bytes);
+[[nodiscard]] std::optional<QString> WriteFileSafely(const QString& fileName, QByteArrayView bytes);
+
+// Writes bytes to an open descriptor (standard output, a pipe) to the end;
+// name is what messages call it.
+[[nodiscard]] std::optional<QString> WriteStream(int fd, QByteArrayView bytes, const QString& name);
+
+}  // namespace numchart
