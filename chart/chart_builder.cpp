@@ -1,5 +1,6 @@
 #include "chart/chart_builder.h"
 
+#include <QFontInfo>
 #include <cstring>
 
 #include "chart/chart_assets.h"
@@ -49,6 +50,13 @@ BuildResult ChartBuilder::Build(const FieldTexts& fields) {
   }
   PinnacleStage(worksheet_, state_);
   worksheet_.Rewind();
+
+  // Without memory for the chart font Qt quietly draws boxes of another width
+  // instead, which would move every centred number.
+  if (QFontInfo(font_).family() != font_.family()) {
+    result.messages.push_back({MessageKind::OutOfMemory, kOutOfMemoryMessage});
+    return result;
+  }
 
   // Nothing can stop the run from here on, so the previous chart may go.
   RestoreTemplate();

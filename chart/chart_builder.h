@@ -42,8 +42,8 @@ class ChartBuilder {
 
   // Runs the stages and, when every check passed, paints a fresh copy of the
   // template. A run that stops leaves the previous chart as it was, except
-  // when the picture cannot be painted for lack of memory (an OutOfMemory
-  // message): the chart is then the bare template, or null.
+  // when the picture or its painter cannot be made for lack of memory (an
+  // OutOfMemory message): the chart is then the bare template, or null.
   [[nodiscard]] BuildResult Build(const FieldTexts& fields);
 
   // The painted chart (a copy of the template before the first run).

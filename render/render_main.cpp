@@ -333,6 +333,8 @@ int main(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const std::bad_alloc&) {
-    return OutOfMemory();
+    // Qt's global state may be left half-changed (a font database mutex still
+    // locked); its destructors at exit would only add noise or worse.
+    std::_Exit(OutOfMemory());
   }
 }
