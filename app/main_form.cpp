@@ -1,12 +1,16 @@
 #include "app/main_form.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWindow>
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "app/image_control.h"
@@ -32,6 +36,15 @@ QFont WindowFont() {
   font.setBold(true);
   font.setHintingPreference(QFont::PreferFullHinting);
   return font;
+}
+
+// What the number fields take: the digits 0 to 9, no other script's digits.
+bool IsDigit(QChar c) {
+  return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool AllDigits(const QString& text) {
+  return std::all_of(text.begin(), text.end(), IsDigit);
 }
 
 // The character a keystroke types, as a field's key handler sees it, or
@@ -222,6 +235,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     dropNextPress_ = false;
     return drop;
   }
+  if (event->type() == QEvent::InputMethod) {
+    return NumberInputMethod(watched, *static_cast<QInputMethodEvent*>(event));
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (auto* button = qobject_cast<QPushButton*>(watched)) {
@@ -293,8 +309,28 @@ void TForm1::I_MenoKeyPress(QChar& key) {
 
 void TForm1::NumberKeyPress(QChar& key, QLineEdit* next) {
   if (key == QChar(kEnter)) next->setFocus(Qt::TabFocusReason);
-  const bool digit = key >= QLatin1Char('0') && key <= QLatin1Char('9');
-  if (!digit && key != QChar(kBackspace)) key = QChar();
+  if (!IsDigit(key) && key != QChar(kBackspace)) key = QChar();
+}
+
+bool TForm1::NumberInputMethod(QObject* field, const QInputMethodEvent& event) {
+  const QLineEdit* const numberFields[] = {Input1, Input2, Input3, I_Obdobie1, I_Obdobie2};
+  if (std::find(std::begin(numberFields), std::end(numberFields), field) ==
+      std::end(numberFields)) {
+    return false;
+  }
+  // A dead key or compose sequence ("´" then "e" gives "é") commits its text
+  // with this event, not with a key press: it takes the digit filter too.
+  const bool preeditShown = AllDigits(event.preeditString());
+  if (preeditShown && AllDigits(event.commitString())) return false;
+  QString digits = event.commitString();
+  digits.removeIf([](QChar c) { return !IsDigit(c); });
+  // A pending dead key is not shown either: the field shows digits only.
+  QInputMethodEvent filtered(
+      preeditShown ? event.preeditString() : QString(),
+      preeditShown ? event.attributes() : QList<QInputMethodEvent::Attribute>());
+  filtered.setCommitString(digits, event.replacementStart(), event.replacementLength());
+  QCoreApplication::sendEvent(field, &filtered);
+  return true;
 }
 
 bool TForm1::Exit(QLineEdit* field) {

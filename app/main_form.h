@@ -8,6 +8,7 @@
 #include "chart/chart_builder.h"
 
 class QGroupBox;
+class QInputMethodEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -89,6 +90,9 @@ class TForm1 final : public QWidget {
   void I_Obdobie2KeyPress(QChar& key);
   void I_MenoKeyPress(QChar& key);
   void NumberKeyPress(QChar& key, QLineEdit* next);
+  // Input-method text (dead keys, compose) for a number field: lets only its
+  // digits in. False for the other controls, whose events go on unchanged.
+  bool NumberInputMethod(QObject* field, const QInputMethodEvent& event);
 
   // Exit handlers of the number fields, run when the focus moves on; false
   // when the text is no whole number and the error report was shown.

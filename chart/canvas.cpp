@@ -7,8 +7,34 @@
 
 namespace numchart {
 
+namespace {
+QFont WithFontMerging(QFont font) {
+  font.setStyleStrategy(
+      QFont::StyleStrategy(font.styleStrategy() & ~QFont::StyleStrategy(QFont::NoFontMerging)));
+  return font;
+}
+}  // namespace
+
+QRgb NearestChartColor(QRgb color) {
+  const auto distance = [color](QRgb entry) {
+    const int r = qRed(entry) - qRed(color);
+    const int g = qGreen(entry) - qGreen(color);
+    const int b = qBlue(entry) - qBlue(color);
+    return r * r + g * g + b * b;
+  };
+  QRgb nearest = kChartPalette.front();
+  for (const QRgb entry : kChartPalette) {
+    if (distance(entry) < distance(nearest)) nearest = entry;
+  }
+  return nearest;
+}
+
 TextShaper::TextShaper(const QFont& font)
-    : device_(1, 1, QImage::Format_RGB32), font_(font), metrics_(font, &device_) {}
+    : device_(1, 1, QImage::Format_RGB32),
+      font_(font),
+      metrics_(font, &device_),
+      fallbackFont_(WithFontMerging(font)),
+      fallbackMetrics_(fallbackFont_, &device_) {}
 
 std::size_t TextShaper::ShortTextHash::operator()(const QString& text) const noexcept {
   std::uint64_t hash = 14695981039346656037u;
@@ -19,10 +45,27 @@ std::size_t TextShaper::ShortTextHash::operator()(const QString& text) const noe
 }
 
 const TextShaper::Shaped& TextShaper::Shape(const QString& text) {
-  if (const auto found = shaped_.find(text); found != shaped_.end()) return found->second;
-  if (shaped_.size() >= kMaxTexts) shaped_.clear();
+  return Lay(text, font_, metrics_, shaped_);
+}
 
-  QTextLayout layout(text, font_, &device_);
+const TextShaper::Shaped& TextShaper::ShapeWithFallback(const QString& text) {
+  if (FontHasAll(text)) return Shape(text);
+  return Lay(text, fallbackFont_, fallbackMetrics_, fallbackShaped_);
+}
+
+bool TextShaper::FontHasAll(const QString& text) const {
+  for (const char32_t c : text.toUcs4()) {
+    if (!metrics_.inFontUcs4(c)) return false;
+  }
+  return true;
+}
+
+const TextShaper::Shaped& TextShaper::Lay(const QString& text, const QFont& font,
+                                          const QFontMetrics& metrics, Cache& cache) {
+  if (const auto found = cache.find(text); found != cache.end()) return found->second;
+  if (cache.size() >= kMaxTexts) cache.clear();
+
+  QTextLayout layout(text, font, &device_);
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   layout.setTextOption(option);
@@ -33,7 +76,7 @@ const TextShaper::Shaped& TextShaper::Shape(const QString& text) {
   layout.endLayout();
 
   Shaped shaped;
-  shaped.width = metrics_.horizontalAdvance(text);
+  shaped.width = metrics.horizontalAdvance(text);
   shaped.glyphs = layout.glyphRuns();
   const QPointF toBaseline(0, -line.ascent());
   QRectF ink;
@@ -48,7 +91,7 @@ const TextShaper::Shaped& TextShaper::Shape(const QString& text) {
   }
   // A pixel of margin: hinting may move an outline's edge by a pixel.
   shaped.ink = ink.toAlignedRect().adjusted(-1, -1, 1, 1);
-  return shaped_.emplace(text, std::move(shaped)).first->second;
+  return cache.emplace(text, std::move(shaped)).first->second;
 }
 
 ImageCanvas::ImageCanvas(QImage& image, const QFont& font)
@@ -67,8 +110,15 @@ ImageCanvas::ImageCanvas(QImage& image, TextShaper& shaper) : shaper_(shaper), p
 }
 
 void ImageCanvas::TextOut(int x, int y, const QString& text) {
-  // The box is the text's advance times the font's cell height.
-  const TextShaper::Shaped& shaped = shaper_.Shape(text);
+  Paint(x, y, shaper_.Shape(text));
+}
+
+void ImageCanvas::TextOutWithFallback(int x, int y, const QString& text) {
+  Paint(x, y, shaper_.ShapeWithFallback(text));
+}
+
+void ImageCanvas::Paint(int x, int y, const TextShaper::Shaped& shaped) {
+  // The box is the text's advance times the chart font's cell height.
   const QRect box(x, y, shaped.width, shaper_.Height());
   painter_.fillRect(box, QColor::fromRgb(brush_));
   painter_.setPen(QColor::fromRgb(font_));
@@ -104,6 +154,11 @@ void ImageCanvas::Rectangle(int left, int top, int right, int bottom) {
 void RecordingCanvas::TextOut(int x, int y, const QString& text) {
   calls_.push_back({DrawCall::Kind::Text, x, y, 0, 0, font_, brush_, text});
   inner_.TextOut(x, y, text);
+}
+
+void RecordingCanvas::TextOutWithFallback(int x, int y, const QString& text) {
+  calls_.push_back({DrawCall::Kind::Text, x, y, 0, 0, font_, brush_, text});
+  inner_.TextOutWithFallback(x, y, text);
 }
 
 void RecordingCanvas::Rectangle(int x1, int y1, int x2, int y2) {

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QRgb>
 #include <QString>
+#include <array>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +22,15 @@ inline constexpr QRgb kGreen = 0xff008000;
 inline constexpr QRgb kBlue = 0xff0000ff;
 inline constexpr QRgb kWhite = 0xffffffff;
 
+// The chart picture's palette, the 16 VGA colours in index order.
+inline constexpr std::array<QRgb, 16> kChartPalette = {
+    0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080, 0xff008080, 0xffc0c0c0,
+    0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00, 0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff};
+
+// The palette entry nearest to `color` by distance in RGB, the first of
+// equally near ones; alpha is ignored.
+[[nodiscard]] QRgb NearestChartColor(QRgb color);
+
 // The drawing surface of the chart. Coordinates are chart pixels, x to the
 // right and y downward from the top-left corner.
 class Canvas {
@@ -29,6 +39,10 @@ class Canvas {
   // Paints the text with (x, y) at the top-left corner of its first cell.
   // The whole box of the cells is first filled with the brush colour.
   virtual void TextOut(int x, int y, const QString& text) = 0;
+  // As TextOut, but characters the chart font lacks are drawn from a system
+  // font that has them instead of as empty boxes. A text the chart font can
+  // draw whole paints exactly as with TextOut.
+  virtual void TextOutWithFallback(int x, int y, const QString& text) = 0;
   // The sum of the characters' advances in the chart font, in pixels.
   [[nodiscard]] virtual int TextWidth(const QString& text) = 0;
   // Outlines with the pen and fills with the brush the pixels x1 to x2 - 1
@@ -51,7 +65,11 @@ class TextShaper {
   };
 
   explicit TextShaper(const QFont& font);
+  // Glyphs of the font only: a character it lacks is its missing-glyph box.
   [[nodiscard]] const Shaped& Shape(const QString& text);
+  // Characters the font lacks come from other fonts of the system (Qt's font
+  // fallback); a text the font has whole is shaped as by Shape.
+  [[nodiscard]] const Shaped& ShapeWithFallback(const QString& text);
   [[nodiscard]] const QFont& Font() const { return font_; }
   // Ascent and cell height of the font, in pixels.
   [[nodiscard]] int Ascent() const { return metrics_.ascent(); }
@@ -62,15 +80,24 @@ class TextShaper {
   // when it holds this many texts.
   static constexpr std::size_t kMaxTexts = 512;
 
-  QImage device_;  // a chart-resolution device to measure and lay out on
-  QFont font_;
-  QFontMetrics metrics_;
   // The texts are a few characters long: FNV-1a over them is much quicker
   // than QString's seeded hash.
   struct ShortTextHash {
     std::size_t operator()(const QString& text) const noexcept;
   };
-  std::unordered_map<QString, Shaped, ShortTextHash> shaped_;
+  using Cache = std::unordered_map<QString, Shaped, ShortTextHash>;
+
+  [[nodiscard]] const Shaped& Lay(const QString& text, const QFont& font,
+                                  const QFontMetrics& metrics, Cache& cache);
+  [[nodiscard]] bool FontHasAll(const QString& text) const;
+
+  QImage device_;  // a chart-resolution device to measure and lay out on
+  QFont font_;
+  QFontMetrics metrics_;
+  QFont fallbackFont_;  // font_ with Qt's font merging allowed
+  QFontMetrics fallbackMetrics_;
+  Cache shaped_;
+  Cache fallbackShaped_;  // only texts that need another font
 };
 
 // Paints onto a QImage without anti-aliasing, so every pixel keeps an exact
@@ -81,6 +108,7 @@ class ImageCanvas final : public Canvas {
   // Lays texts out with `shaper`, which must outlive the canvas.
   ImageCanvas(QImage& image, TextShaper& shaper);
   void TextOut(int x, int y, const QString& text) override;
+  void TextOutWithFallback(int x, int y, const QString& text) override;
   [[nodiscard]] int TextWidth(const QString& text) override;
   void Rectangle(int x1, int y1, int x2, int y2) override;
   void SetFontColor(QRgb color) override { font_ = color; }
@@ -96,6 +124,8 @@ class ImageCanvas final : public Canvas {
   [[nodiscard]] const std::vector<QRect>& Touched() const { return touched_; }
 
  private:
+  void Paint(int x, int y, const TextShaper::Shaped& shaped);
+
   std::vector<QRect> touched_;
   std::optional<TextShaper> ownShaper_;
   TextShaper& shaper_;
@@ -124,6 +154,7 @@ class RecordingCanvas final : public Canvas {
  public:
   explicit RecordingCanvas(Canvas& inner) : inner_(inner) {}
   void TextOut(int x, int y, const QString& text) override;
+  void TextOutWithFallback(int x, int y, const QString& text) override;
   [[nodiscard]] int TextWidth(const QString& text) override { return inner_.TextWidth(text); }
   void Rectangle(int x1, int y1, int x2, int y2) override;
   void SetFontColor(QRgb color) override;

@@ -23,7 +23,8 @@ QFont ChartFont() {
   font.setPixelSize(12);
   font.setBold(true);
   // No merging: a character the font lacks must not be drawn from whatever
-  // other font this machine happens to have.
+  // other font this machine happens to have. Only the time of day asks for
+  // other fonts (TextOutWithFallback), for scripts this font has no glyphs of.
   font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
   font.setHintingPreference(QFont::PreferFullHinting);
   return font;

@@ -56,9 +56,10 @@ class ChartBuilder {
   [[nodiscard]] const Worksheet& GetWorksheet() const { return worksheet_; }
   [[nodiscard]] const CalcState& State() const { return state_; }
 
-  // The font colour of the name, the birth date and the period (the window
-  // text colour).
-  void SetWindowTextColor(QRgb color) { windowText_ = color; }
+  // The font colour of the name, the birth date and the period: the window
+  // text colour, taken as the nearest chart colour so that the chart keeps
+  // its 16 colours whatever the desktop's colour scheme.
+  void SetWindowTextColor(QRgb color) { windowText_ = NearestChartColor(color); }
 
  private:
   // Brings chart_ back to the bare template.

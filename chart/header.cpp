@@ -38,7 +38,9 @@ void PaintHeader(Worksheet& worksheet, CalcState& state, Canvas& canvas, const Q
   canvas.TextOut(200, 40, Num(state.PeriodMonth) + dot + Num(state.PeriodYear));
 
   canvas.SetFontColor(kRed);
-  canvas.TextOut(400, 23, timeText);
+  // Locales whose time format has letters or digits of other scripts (Korean,
+  // Arabic, Persian) need a font that has them.
+  canvas.TextOutWithFallback(400, 23, timeText);
   canvas.SetFontColor(kBlack);
 }
 

@@ -5,7 +5,11 @@ NUMCHART_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 numchart_packages=(
   g++ cmake make pkg-config
-  qt6-base-dev libjpeg62-turbo-dev fonts-liberation
+  qt6-base-dev libjpeg62-turbo-dev
+  # the embedded chart and dialog fonts, a desktop's sans font, the dialog test's symbol font
+  fonts-liberation fonts-dejavu-core fonts-urw-base35
+  # Hangul for times of day the chart font has no glyphs for
+  fonts-nanum
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   cups printer-driver-cups-pdf poppler-utils

@@ -6,28 +6,14 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <functional>
 
 #include "app/dialogs.h"
+#include "tests/app/answer_when_open.h"
 
 namespace numchart {
 namespace {
 
-// Runs `answer` on the modal window once it is open (the dialog's own event
-// loop runs the timer), as a user would answer it.
-template <typename Dialog>
-void AnswerWhenOpen(std::function<void(Dialog&)> answer) {
-  auto* timer = new QTimer(qApp);
-  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-    if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-      timer->stop();
-      timer->deleteLater();
-      answer(*dialog);
-    }
-  });
-  timer->start(10);
-}
+using testing::AnswerWhenOpen;
 
 struct SeenBox {
   QMessageBox::Icon icon = QMessageBox::NoIcon;

@@ -7,10 +7,12 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -170,6 +172,32 @@ TEST(FormColourTest, HeaderTextsTakeTheWindowTextColour) {
   EXPECT_EQ(checked, 3);
 }
 
+// A theme's window text that is no chart colour paints in the nearest one.
+TEST(FormColourTest, ThemeWindowTextPaintsInTheNearestChartColour) {
+  const QPalette saved = QApplication::palette();
+  QPalette palette = saved;
+  palette.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x60));
+  QApplication::setPalette(palette);
+  TForm1 form(std::make_unique<testing::FakeDialogs>());
+  QApplication::setPalette(saved);
+  SetJanNovak(form);
+  form.SpustClick();
+  const std::vector<DrawCall>& calls = form.Builder().DisplayList();
+  ASSERT_GE(calls.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(calls[i].color, qRgb(0, 0, 128)) << calls[i].text.toStdString();
+  }
+  const QImage chart = form.Image->Picture();
+  int navy = 0;
+  for (int y = 0; y < chart.height(); ++y) {
+    for (int x = 0; x < chart.width(); ++x) {
+      ASSERT_NE(chart.pixel(x, y), qRgb(0x20, 0x20, 0x60)) << x << ", " << y;
+      navy += chart.pixel(x, y) == qRgb(0, 0, 128);
+    }
+  }
+  EXPECT_GT(navy, 100);  // the name and the dates
+}
+
 TEST_F(FormTest, ImageStartsWithTheTemplateWhichBasicImageHolds) {
   const QImage bare = LoadChartTemplate();
   EXPECT_EQ(form_->Basic_image->Picture(), bare);
@@ -219,6 +247,90 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<KeyCase>& info) {
       return std::string(info.param.field) + "_" + std::to_string(info.index);
     });
+
+// ---- Text from an input method (dead keys, compose sequences)
+
+// What an input method sends a field: the text being composed (shown in the
+// field until it is committed) and the text it commits.
+void SendInputMethod(QWidget* field, const QString& preedit, const QString& commit) {
+  QInputMethodEvent event(preedit, {});
+  event.setCommitString(commit);
+  QCoreApplication::sendEvent(field, &event);
+}
+
+struct CommitCase {
+  const char* label;
+  const char* field;
+  const char* typed;      // typed before the input method commits
+  const char* committed;  // UTF-8
+  const char* expected;
+};
+
+void PrintTo(const CommitCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
+class CommitTest : public FormTest, public ::testing::WithParamInterface<CommitCase> {};
+
+TEST_P(CommitTest, NumberFieldsTakeOnlyTheDigitsOfCommittedText) {
+  const CommitCase& c = GetParam();
+  auto* field = form_->findChild<QLineEdit*>(QString::fromLatin1(c.field));
+  ASSERT_NE(field, nullptr);
+  QTest::mouseClick(field, Qt::LeftButton);
+  ASSERT_EQ(Focus(), field);
+  Type(QString::fromLatin1(c.typed));
+  SendInputMethod(field, QString(), QString::fromUtf8(c.committed));
+  EXPECT_EQ(field->text(), QString::fromUtf8(c.expected));
+  // Leaving the field finds a whole number (or nothing) and reports no error.
+  Press(Qt::Key_Tab);
+  EXPECT_NE(Focus(), field);
+  EXPECT_TRUE(dialogs_->shown.isEmpty()) << dialogs_->shown.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, CommitTest,
+    ::testing::Values(
+        // A Slovak keyboard: the dead key "´" then "e" commits "é".
+        CommitCase{"AcuteEIntoAnEmptyBirthDay", "Input1", "", "\xc3\xa9", ""},
+        CommitCase{"AcuteEAfterADigit", "Input2", "1", "\xc3\xa9", "1"},
+        CommitCase{"DigitsAmongLetters", "Input3", "19",
+                   "8\xc3\xa4"
+                   "5",
+                   "1985"},
+        CommitCase{"MaximumLengthKept", "I_Obdobie2", "202", "x45", "2024"},
+        // Arabic-Indic three and Persian four are digits, but not 0 to 9.
+        CommitCase{"DigitsOfOtherScripts", "I_Obdobie1", "", "\xd9\xa3\xdb\xb4", ""},
+        CommitCase{"PlainDigitsPass", "Input1", "", "7", "7"},
+        CommitCase{"NameTakesEverything", "I_Meno", "Jan ", "\xc3\xa9", "Jan \xc3\xa9"}),
+    [](const ::testing::TestParamInfo<CommitCase>& info) { return std::string(info.param.label); });
+
+// While a dead key waits for its letter, an input method shows the accent in
+// the field; a number field shows only its digits.
+TEST_F(FormTest, PendingDeadKeyShowsInTheNameFieldOnly) {
+  QStyleHints* hints = QGuiApplication::styleHints();
+  const int flashTime = hints->cursorFlashTime();
+  hints->setCursorFlashTime(0);  // a steady cursor, so two grabs compare
+  const auto restore = qScopeGuard([&] { hints->setCursorFlashTime(flashTime); });
+  const QString acute = QString::fromUtf8("\xc2\xb4");
+  const QString acuteE = QString::fromUtf8("\xc3\xa9");
+
+  QTest::mouseClick(form_->Input1, Qt::LeftButton);
+  Type(QStringLiteral("1"));
+  const QImage day = form_->Input1->grab().toImage();
+  SendInputMethod(form_->Input1, acute, QString());
+  EXPECT_EQ(form_->Input1->grab().toImage(), day);
+  SendInputMethod(form_->Input1, QString(), acuteE);
+  EXPECT_EQ(form_->Input1->text(), QStringLiteral("1"));
+  EXPECT_EQ(form_->Input1->grab().toImage(), day);
+
+  QTest::mouseClick(form_->I_Meno, Qt::LeftButton);
+  Type(QStringLiteral("J"));
+  const QImage name = form_->I_Meno->grab().toImage();
+  SendInputMethod(form_->I_Meno, acute, QString());
+  EXPECT_NE(form_->I_Meno->grab().toImage(), name);
+  SendInputMethod(form_->I_Meno, QString(), acuteE);
+  EXPECT_EQ(form_->I_Meno->text(), QStringLiteral("J") + acuteE);
+}
 
 TEST_F(FormTest, EnterMovesAlongTheChainAndASecondEnterOnSpustCalculates) {
   struct Step {

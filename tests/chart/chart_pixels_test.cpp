@@ -2,10 +2,13 @@
 // the birthday bar and the glyphs of the name.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
+#include <QRawFont>
 #include <QRect>
 #include <algorithm>
 #include <array>
@@ -65,6 +68,24 @@ TEST(ChartPixels, OnlyPaletteColoursAppear) {
     }
   }
   EXPECT_GT(notWhite, 1000);  // the texts are there
+}
+
+// The window text of a desktop theme is seldom a chart colour: the header
+// still paints in one of the 16.
+TEST(ChartPixels, ThemeWindowTextKeepsThePaletteColours) {
+  for (const QRgb windowText : {0xff3a3a40u, 0xff2e3436u, 0xffeff0f1u}) {
+    ChartBuilder builder(FixedClock, QLocale(QLocale::German, QLocale::Germany));
+    builder.SetWindowTextColor(windowText);
+    ASSERT_TRUE(builder.Build(Fields("15", "8", "1985", "3", "2024")).painted);
+    const QImage& chart = builder.Chart();
+    for (int y = 0; y < chart.height(); ++y) {
+      for (int x = 0; x < chart.width(); ++x) {
+        const QRgb pixel = chart.pixel(x, y);
+        ASSERT_NE(std::find(kPalette.begin(), kPalette.end(), pixel), kPalette.end())
+            << "window text " << std::hex << windowText << " " << Where(x, y) << " " << pixel;
+      }
+    }
+  }
 }
 
 struct MonthCase {
@@ -341,6 +362,123 @@ TEST(ImageCanvas, PaintsTheGlyphsOfPlainDrawText) {
   for (int y = 0; y < viaQt.height(); ++y) {
     for (int x = 0; x < viaQt.width(); ++x) {
       ASSERT_EQ(viaCanvas.pixel(x, y), viaQt.pixel(x, y)) << Where(x, y);
+    }
+  }
+}
+
+// The chart font as Qt's font fallback uses it: characters it lacks come from
+// another font of the system that has them.
+QFont ChartFontWithFallback() {
+  QFont font = ChartFont();
+  font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() & ~QFont::NoFontMerging));
+  return font;
+}
+
+// Paints `text` as QPainter::drawText does, on its white box at (x, y).
+void DrawTextWithQt(QImage& picture, int x, int y, const QString& text, const QFont& font,
+                    QRgb color) {
+  QPainter painter(&picture);
+  painter.setFont(font);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  const QFontMetrics metrics(font);
+  painter.fillRect(x, y, metrics.horizontalAdvance(text), CellHeight(), QColor::fromRgb(kWhite));
+  painter.setPen(QColor::fromRgb(color));
+  painter.drawText(x, y + metrics.ascent(), text);
+}
+
+struct ScriptCase {
+  const char* label;
+  QString text;  // a long time of day in a locale of the script
+};
+
+const ScriptCase kOtherScripts[] = {
+    {"Korean", QString::fromUtf8("오후 2시 5분 9초")},
+    {"Arabic", QString::fromUtf8("٢:٠٥:٠٩ م")},
+    {"Persian", QString::fromUtf8("۱۴:۰۵:۰۹")},
+};
+
+TEST(ImageCanvas, FallbackDrawsOtherScriptsFromAFontThatHasThem) {
+  for (const ScriptCase& c : kOtherScripts) {
+    SCOPED_TRACE(c.label);
+    QImage viaCanvas(160, 30, QImage::Format_RGB32);
+    viaCanvas.fill(kGrey);
+    QImage viaQt = viaCanvas.copy();
+    QImage boxes = viaCanvas.copy();
+    TextShaper shaper(ChartFont());
+    {
+      ImageCanvas canvas(viaCanvas, shaper);
+      canvas.SetFontColor(kRed);
+      canvas.TextOutWithFallback(5, 6, c.text);
+    }
+    DrawTextWithQt(viaQt, 5, 6, c.text, ChartFontWithFallback(), kRed);
+    DrawTextWithQt(boxes, 5, 6, c.text, ChartFont(), kRed);
+    ASSERT_NE(viaQt, boxes)
+        << "no font with these characters on this machine (Debian: fonts-nanum, "
+           "fonts-dejavu-core), or a font cache that lost them (fc-cache -f)";
+    // Glyph 0 is a font's missing-glyph box.
+    for (const QGlyphRun& run : shaper.ShapeWithFallback(c.text).glyphs) {
+      for (const quint32 glyph : run.glyphIndexes()) {
+        EXPECT_NE(glyph, 0u) << run.rawFont().familyName().toStdString();
+      }
+    }
+    int red = 0;
+    for (int y = 0; y < viaQt.height(); ++y) {
+      for (int x = 0; x < viaQt.width(); ++x) {
+        ASSERT_EQ(viaCanvas.pixel(x, y), viaQt.pixel(x, y)) << Where(x, y);
+        red += viaCanvas.pixel(x, y) == kRed;
+      }
+    }
+    EXPECT_GT(red, 20);
+  }
+}
+
+// Texts the chart font has whole, as every Latin time of day, paint as before.
+TEST(ImageCanvas, FallbackLeavesTextsOfTheChartFontAlone) {
+  for (const QString& text : {QStringLiteral("2:05:09 PM"), QStringLiteral("14:05:09"),
+                              QString::fromUtf8("9:05:03 Μ.Μ.")}) {
+    SCOPED_TRACE(text.toStdString());
+    QImage plain(120, 30, QImage::Format_RGB32);
+    plain.fill(kGrey);
+    QImage withFallback = plain.copy();
+    TextShaper shaper(ChartFont());
+    {
+      ImageCanvas canvas(plain, shaper);
+      canvas.SetFontColor(kRed);
+      canvas.TextOut(5, 6, text);
+    }
+    {
+      ImageCanvas canvas(withFallback, shaper);
+      canvas.SetFontColor(kRed);
+      canvas.TextOutWithFallback(5, 6, text);
+    }
+    EXPECT_EQ(plain, withFallback);
+    for (const QGlyphRun& run : shaper.ShapeWithFallback(text).glyphs) {
+      EXPECT_EQ(run.rawFont().familyName(), ChartFont().family());
+    }
+  }
+}
+
+// A Korean desktop's time of day: its Hangul is drawn as Qt's font fallback
+// draws it, not as the chart font's boxes.
+TEST(ChartPixels, KoreanTimeOfDayHasItsHangul) {
+  ASSERT_FALSE(QFontDatabase::families(QFontDatabase::Korean).isEmpty())
+      << "no font with Hangul on this machine (Debian: fonts-nanum), or a font cache that lost "
+         "it (fc-cache -f)";
+  const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
+  const QString time = LongTimeText(FixedClock(), korean);
+  ASSERT_TRUE(std::any_of(time.begin(), time.end(), [](QChar c) { return c.unicode() >= 0xac00; }))
+      << time.toStdString();
+  ChartBuilder builder(FixedClock, korean);
+  ASSERT_TRUE(builder.Build(Fields("15", "8", "1985", "3", "2024")).painted);
+
+  QImage expected = builder.Template().copy();
+  DrawTextWithQt(expected, 400, 23, time, ChartFontWithFallback(), kRed);
+  const QRect around =
+      QRect(400, 23, QFontMetrics(ChartFontWithFallback()).horizontalAdvance(time), CellHeight())
+          .adjusted(-4, -4, 4, 4);
+  for (int y = around.top(); y <= around.bottom(); ++y) {
+    for (int x = around.left(); x <= around.right(); ++x) {
+      ASSERT_EQ(builder.Chart().pixel(x, y), expected.pixel(x, y)) << Where(x, y);
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QImage>
 #include <QLocale>
 #include <optional>
 #include <string>
@@ -173,6 +174,54 @@ TEST_F(ChartValues, WindowTextColourPaintsNameAndDatesOnly) {
   EXPECT_EQ(lines[2], "text 200 40 #000080 3.2024");
   EXPECT_EQ(lines[3], "text 400 23 #ff0000 14:05:09");
   EXPECT_EQ(lines[4], "text 238 77 #000000 1(10)");
+}
+
+// A desktop theme's window text that is no chart colour paints in the
+// nearest chart colour; the display list keeps the colour painted.
+TEST_F(ChartValues, WindowTextColourIsMatchedToTheChartPalette) {
+  builder_.SetWindowTextColor(0xff202060);
+  const std::vector<std::string> lines = Lines(Paint("15.8.1985", "3.2024"));
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "text 31 7 #000080 JAN NOVAK");
+  EXPECT_EQ(lines[1], "text 185 23 #000080 15.8.1985");
+  EXPECT_EQ(lines[2], "text 200 40 #000080 3.2024");
+}
+
+struct NearestCase {
+  const char* label;
+  QRgb given;
+  QRgb nearest;
+};
+
+TEST(NearestChartColor, IsThePaletteEntryNearestInRgbFirstOfEquals) {
+  const NearestCase cases[] = {
+      {"black stays black", 0xff000000, 0xff000000},
+      {"an entry stays itself", 0xff000080, 0xff000080},
+      {"white stays white", 0xffffffff, 0xffffffff},
+      {"dark grey text", 0xff303030, 0xff000000},
+      {"light text of a dark theme", 0xffeff0f1, 0xffffffff},
+      {"mid grey", 0xff606060, 0xff808080},
+      {"bright dark red", 0xffc00000, 0xffff0000},
+      {"teal", 0xff006464, 0xff008080},
+      // (64, 64, 64) is as near to black as to grey; (160, 160, 160) as near
+      // to silver (entry 7) as to grey (entry 8).
+      {"tie of black and grey", 0xff404040, 0xff000000},
+      {"tie of silver and grey", 0xffa0a0a0, 0xffc0c0c0},
+      {"tie of black and green", 0xff004000, 0xff000000},
+      {"alpha is ignored", 0x00000080, 0xff000080},
+  };
+  for (const NearestCase& c : cases) {
+    EXPECT_EQ(NearestChartColor(c.given), c.nearest)
+        << c.label << ": " << std::hex << NearestChartColor(c.given);
+  }
+}
+
+TEST(NearestChartColor, PaletteIsTheTemplatePicturesOwn) {
+  const QImage raw(QStringLiteral(":/numchart/template.bmp"));
+  ASSERT_EQ(raw.colorCount(), 16);
+  for (int i = 0; i < raw.colorCount(); ++i) {
+    EXPECT_EQ(raw.color(i), kChartPalette[static_cast<std::size_t>(i)]) << "index " << i;
+  }
 }
 
 TEST_F(ChartValues, TimeOfDayUsesTheInjectedClockAndLocale) {
