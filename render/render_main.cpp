@@ -206,7 +206,7 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
     // the same for everybody.
     QString text = parser.helpText();
     text.remove(0, text.indexOf(QLatin1Char('\n')) + 1);
-    const QByteArray bytes = QByteArray(kUsage) + text.toUtf8() + kMoreHelp;
+    const QByteArray bytes = QByteArray(kUsage) + "\n" + text.toUtf8() + kMoreHelp;
     if (const int error = WriteStdout(bytes)) return StdoutFailed(error);
     return 0;
   }
