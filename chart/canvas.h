@@ -115,6 +115,10 @@ class ImageCanvas final : public Canvas {
   void SetPenColor(QRgb color) override { pen_ = color; }
   void SetBrushColor(QRgb color) override { brush_ = color; }
 
+  // False when the painter could not start: a null picture or no memory for
+  // the paint engine. Nothing is painted then.
+  [[nodiscard]] bool IsActive() const { return painter_.isActive(); }
+
   // The areas painted so far (text boxes with their glyphs, rectangles), so
   // that exactly these can be restored from the template.
   [[nodiscard]] const std::vector<QRect>& Touched() const { return touched_; }

@@ -1,5 +1,6 @@
 #include "chart/chart_builder.h"
 
+#include <QFontInfo>
 #include <cstring>
 
 #include "chart/chart_assets.h"
@@ -50,10 +51,24 @@ BuildResult ChartBuilder::Build(const FieldTexts& fields) {
   PinnacleStage(worksheet_, state_);
   worksheet_.Rewind();
 
+  // Without memory for the chart font Qt quietly draws boxes of another width
+  // instead, which would move every centred number.
+  if (QFontInfo(font_).family() != font_.family()) {
+    result.messages.push_back({MessageKind::OutOfMemory, kOutOfMemoryMessage});
+    return result;
+  }
+
   // Nothing can stop the run from here on, so the previous chart may go.
   RestoreTemplate();
   {
     ImageCanvas surface(chart_, shaper_);
+    if (!surface.IsActive()) {
+      // A null picture or a painter without an engine would paint nothing
+      // and still look like a finished chart.
+      displayList_.clear();
+      result.messages.push_back({MessageKind::OutOfMemory, kOutOfMemoryMessage});
+      return result;
+    }
     RecordingCanvas canvas(surface);
     PaintChart(worksheet_, state_, canvas, LongTimeText(clock_(), locale_), windowText_,
                daysInPeriodMonth_);

@@ -23,6 +23,8 @@ using Clock = std::function<QTime()>;
 // seconds and any day-half marker, in the locale's order.
 [[nodiscard]] QString LongTimeText(const QTime& time, const QLocale& locale);
 
+inline constexpr char kOutOfMemoryMessage[] = "Nedostatok pamate na obrazok";
+
 struct BuildResult {
   // Messages of a run that stopped before painting, in the order to show them.
   std::vector<StageMessage> messages;
@@ -39,7 +41,9 @@ class ChartBuilder {
   ChartBuilder(Clock clock, QLocale locale, const QImage& templatePicture);
 
   // Runs the stages and, when every check passed, paints a fresh copy of the
-  // template. A run that stops leaves the previous chart as it was.
+  // template. A run that stops leaves the previous chart as it was, except
+  // when the picture or its painter cannot be made for lack of memory (an
+  // OutOfMemory message): the chart is then the bare template, or null.
   [[nodiscard]] BuildResult Build(const FieldTexts& fields);
 
   // The painted chart (a copy of the template before the first run).

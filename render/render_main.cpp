@@ -7,14 +7,29 @@
 // The birth date and the period are the texts of the entry fields joined by
 // dots, as a user types them: digits only, leading zeros kept, a part may be
 // empty (a field left empty). Exit status: 0 when the chart was built (and
-// written), 2 for bad usage or input the program refuses, 1 when the file
-// cannot be written.
-#include <QFileInfo>
+// written), 2 for bad usage or input the program refuses, 1 when standard
+// output or the file cannot be written, when memory runs out, or when Qt
+// cannot start.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QTime>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +44,18 @@ namespace {
 constexpr char kUsage[] =
     "usage: numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS] [--texts] "
     "[-o FILE]\n";
+constexpr char kMoreHelp[] =
+    "\n"
+    "Examples:\n"
+    "  numchart-render --birth 15.8.1985 --period 3.2024 --name \"Jan Novak\" -o chart.jpg\n"
+    "  numchart-render --birth 05.03.1970 --period 99.2024 --name Eva --time 09:05:03 --texts\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the chart was built, and its texts and picture written as asked\n"
+    "  1  standard output or the file could not be written, memory ran out,\n"
+    "     or Qt could not start\n"
+    "  2  bad usage, or input the program refuses (the messages say why)\n";
+constexpr int kFailed = 1;
 constexpr int kBadInput = 2;
 
 struct Options {
@@ -43,6 +70,58 @@ struct Options {
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "numchart-render: %s\n%s", problem.c_str(), kUsage);
   return kBadInput;
+}
+
+int OutOfMemory() {
+  std::fputs("numchart-render: out of memory\n", stderr);
+  return kFailed;
+}
+
+// `error` is the errno of the write that failed.
+int StdoutFailed(int error) {
+  std::fprintf(stderr, "numchart-render: cannot write to standard output: %s\n",
+               std::strerror(error));
+  return kFailed;
+}
+
+// Writes and flushes at once, so that a full disk or a closed descriptor is
+// noticed here and not lost at exit. Returns 0 or the errno of the failure.
+[[nodiscard]] int WriteStdout(const QByteArray& bytes) {
+  const auto size = static_cast<std::size_t>(bytes.size());
+  errno = 0;
+  if (std::fwrite(bytes.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0) {
+    return errno != 0 ? errno : EIO;
+  }
+  return 0;
+}
+
+// A standard descriptor the program was started without is held by /dev/null,
+// opened the wrong way round: writes to it still fail as on a closed
+// descriptor, and no file the program opens later (the chart's output file)
+// can take its number and receive what was meant for the terminal.
+void HoldClosedStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int held = open("/dev/null", (fd == STDIN_FILENO ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
+    if (held != -1 && held != fd) {
+      dup2(held, fd);
+      close(held);
+    }
+  }
+}
+
+QtMessageHandler qtHandler = nullptr;
+
+// After a fatal message Qt aborts, as when no platform plugin could be loaded
+// for lack of memory. The message is shown as Qt shows it and the run fails
+// with the ordinary status instead of a crash.
+void EndFatalMessagesCleanly(QtMsgType type, const QMessageLogContext& context,
+                             const QString& message) {
+  if (qtHandler) qtHandler(type, context, message);
+  if (type == QtFatalMsg) {
+    std::fputs("numchart-render: stopped by the Qt error above\n", stderr);
+    std::_Exit(kFailed);
+  }
 }
 
 // Splits a dotted argument into field texts: exactly one text per field, each
@@ -69,27 +148,93 @@ std::optional<std::vector<std::string>> SplitFields(std::string_view text,
 
 // Returns the exit status when parsing ends the program.
 std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "-h" || arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (arg == "--texts") {
-      options.texts = true;
-      continue;
-    }
-    std::optional<std::string>* target = nullptr;
-    if (arg == "--birth") target = &options.birth;
-    if (arg == "--period") target = &options.period;
-    if (arg == "--name") target = &options.name;
-    if (arg == "--time") target = &options.time;
-    if (arg == "-o") target = &options.output;
-    if (!target) return Usage("unknown argument " + std::string(arg));
-    if (*target) return Usage(std::string(arg) + " given twice");
-    if (i + 1 >= argc) return Usage(std::string(arg) + " needs a value");
-    *target = argv[++i];
+  // Latin-1 keeps every byte of an argument: names and file names need not be
+  // valid in the locale's encoding, and go on as the bytes that were typed.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLatin1(argv[i]);
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("Builds the numerology chart of one month without a window, as the calculate\n"
+                     "command of numchart does, and prints what it paints or writes the picture."));
+  const QCommandLineOption birth(
+      QStringLiteral("birth"),
+      QStringLiteral("Date of birth as typed in the form: day, month and year joined by dots, "
+                     "digits only, up to 2, 2 and 4 of them; a part may be empty. "
+                     "Example: --birth 15.8.1985"),
+      QStringLiteral("D.M.Y"));
+  const QCommandLineOption period(
+      QStringLiteral("period"),
+      QStringLiteral("The month charted: month and year joined by a dot, up to 2 and 4 digits; "
+                     "month 99 is month 1 of the whole-year chart. Example: --period 3.2024"),
+      QStringLiteral("M.Y"));
+  const QCommandLineOption name(
+      QStringLiteral("name"),
+      QStringLiteral("Full name; the letters a to z are put in capitals. Must not be empty. "
+                     "Example: --name \"Jan Novak\""),
+      QStringLiteral("TEXT"));
+  const QCommandLineOption time(
+      QStringLiteral("time"),
+      QStringLiteral("Time of day painted in the header, instead of the time now. "
+                     "Example: --time 14:05:09"),
+      QStringLiteral("HH:MM:SS"));
+  const QCommandLineOption texts(
+      QStringLiteral("texts"),
+      QStringLiteral("Print what the chart paints on standard output, one line per call: "
+                     "\"text X Y #rrggbb TEXT\" or \"rect X1 Y1 X2 Y2 #pen #brush\". "
+                     "Example: --texts"));
+  const QCommandLineOption output(
+      QStringLiteral("o"),
+      QStringLiteral("Write the chart picture to FILE: PNG when the name ends in .png, JPEG "
+                     "otherwise; - writes the JPEG to standard output. Example: -o chart.jpg"),
+      QStringLiteral("FILE"));
+  for (const QCommandLineOption* option : {&birth, &period, &name, &time, &texts, &output}) {
+    parser.addOption(*option);
   }
+  // Qt's own help option would also offer --help-all with Qt's options,
+  // which this program does not take.
+  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("Show this help and exit."));
+  const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                   QStringLiteral("Show the version and exit."));
+  parser.addOption(help);
+  parser.addOption(version);
+
+  if (!parser.parse(arguments)) return Usage(parser.errorText().toLatin1().toStdString());
+  if (parser.isSet(help)) {
+    // Qt's own usage line names the program by its path; the one above is
+    // the same for everybody.
+    QString text = parser.helpText();
+    text.remove(0, text.indexOf(QLatin1Char('\n')) + 1);
+    const QByteArray bytes = QByteArray(kUsage) + "\n" + text.toUtf8() + kMoreHelp;
+    if (const int error = WriteStdout(bytes)) return StdoutFailed(error);
+    return 0;
+  }
+  if (parser.isSet(version)) {
+    if (const int error = WriteStdout("numchart-render " NUMCHART_VERSION "\n")) {
+      return StdoutFailed(error);
+    }
+    return 0;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    return Usage("unknown argument " +
+                 parser.positionalArguments().first().toLatin1().toStdString());
+  }
+
+  const std::pair<const QCommandLineOption*, std::optional<std::string>*> values[] = {
+      {&birth, &options.birth},
+      {&period, &options.period},
+      {&name, &options.name},
+      {&time, &options.time},
+      {&output, &options.output}};
+  for (const auto& [option, target] : values) {
+    const QStringList given = parser.values(*option);
+    const std::string flag =
+        (option == &output ? "-" : "--") + option->names().first().toStdString();
+    if (given.size() > 1) return Usage(flag + " given twice");
+    if (!given.isEmpty()) *target = given.first().toLatin1().toStdString();
+  }
+  options.texts = parser.isSet(texts);
   if (!options.birth) return Usage("--birth is missing");
   if (!options.period) return Usage("--period is missing");
   if (!options.name) return Usage("--name is missing");
@@ -118,14 +263,7 @@ int WriteChart(const QImage& chart, const char* outputArg) {
   return 1;
 }
 
-void WriteStdout(const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   Options options;
   if (const std::optional<int> status = ParseArguments(argc, argv, options)) return *status;
 
@@ -139,8 +277,20 @@ int main(int argc, char** argv) {
     if (!time.isValid()) return Usage("--time must be HH:MM:SS");
   }
 
-  // The chart font needs a GUI application, but no window is ever shown.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt looks into the session's runtime directory while it starts (for a
+  // sandbox's marker file) and warns on every run where none is set: as root,
+  // in cron, in containers. Nothing is kept there, so an empty private
+  // directory for this run serves.
+  std::optional<QTemporaryDir> runtimeDir;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    runtimeDir.emplace(QDir::tempPath() + QStringLiteral("/numchart-render-XXXXXX"));
+    if (runtimeDir->isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
+  }
+
+  // The chart font needs a GUI application, but no window is ever shown: the
+  // offscreen platform needs no display, whatever platform the session names.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qtHandler = qInstallMessageHandler(EndFatalMessagesCleanly);
   QGuiApplication app(argc, argv);
 
   // As the calculate command: the name in capitals (a to z only), refused when
@@ -156,13 +306,35 @@ int main(int argc, char** argv) {
   numchart::ChartBuilder builder([time] { return time; });
   const numchart::BuildResult result = builder.Build(fields);
   if (!result.painted) {
+    if (std::any_of(result.messages.begin(), result.messages.end(), [](const auto& message) {
+          return message.kind == numchart::MessageKind::OutOfMemory;
+        })) {
+      return OutOfMemory();
+    }
     for (const numchart::StageMessage& message : result.messages) {
       std::fprintf(stderr, "%s\n", message.text.c_str());
     }
     return kBadInput;
   }
 
-  if (options.texts) WriteStdout(numchart::DisplayListText(builder.DisplayList()));
+  if (options.texts) {
+    if (const int error = WriteStdout(numchart::DisplayListText(builder.DisplayList()).toUtf8())) {
+      return StdoutFailed(error);
+    }
+  }
   if (options.output) return WriteChart(builder.Chart(), options.output->c_str());
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  HoldClosedStandardDescriptors();
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Qt's global state may be left half-changed (a font database mutex still
+    // locked); its destructors at exit would only add noise or worse.
+    std::_Exit(OutOfMemory());
+  }
 }

@@ -21,6 +21,7 @@ struct CalcState {
 enum class MessageKind {
   Check,            // a failed date check: "Chyba" box, no icon
   ConversionError,  // a field text that is not a whole number: error report
+  OutOfMemory,      // the chart picture, its painter or its font could not be made
 };
 
 struct StageMessage {

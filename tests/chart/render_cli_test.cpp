@@ -2,50 +2,83 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <csignal>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
 struct Outcome {
-  int status = -1;
+  int status = -1;  // -1 when a signal ended the process
+  int signal = 0;
   std::string out;
   std::string err;
 };
 
 class RenderCli : public ::testing::Test {
  protected:
+  RenderCli() {
+    env_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env_.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path());
+  }
+
   Outcome Render(const QStringList& arguments) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path());
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(NUMCHART_RENDER), arguments);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    Outcome run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
+    return Run(QStringLiteral(NUMCHART_RENDER), arguments);
+  }
+
+  // Runs the program from a shell that first runs `setup` (redirections, a
+  // ulimit), as a user's script would.
+  Outcome RenderFromShell(const QString& setup, const QStringList& arguments) {
+    const QString script = setup + QStringLiteral("; exec \"$0\" \"$@\"");
+    return Run(
+        QStringLiteral("/bin/sh"),
+        QStringList{QStringLiteral("-c"), script, QStringLiteral(NUMCHART_RENDER)} + arguments);
   }
 
   QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
 
   QTemporaryDir dir_;
+  QProcessEnvironment env_ = QProcessEnvironment::systemEnvironment();
+
+ private:
+  Outcome Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessEnvironment(env_);
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    Outcome run;
+    if (process.exitStatus() == QProcess::NormalExit) {
+      run.status = process.exitCode();
+    } else {
+      run.signal = process.exitCode();  // the signal's number
+    }
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+  }
 };
 
+const QStringList kJanNovak = {"--birth", "15.8.1985", "--period", "3.2024",
+                               "--name",  "Jan Novak", "--time",   "14:05:09"};
+
 TEST_F(RenderCli, PrintsTheDisplayListOfAValidRun) {
-  const Outcome run = Render({"--birth", "15.8.1985", "--period", "3.2024", "--name", "Jan Novak",
-                              "--time", "14:05:09", "--texts"});
+  const Outcome run = Render(kJanNovak + QStringList{"--texts"});
   EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
   EXPECT_THAT(run.out, StartsWith("text 31 7 #000000 JAN NOVAK\n"
                                   "text 185 23 #000000 15.8.1985\n"
                                   "text 200 40 #000000 3.2024\n"
@@ -93,7 +126,7 @@ class RenderRefuses : public RenderCli, public ::testing::WithParamInterface<Ref
 
 TEST_P(RenderRefuses, PrintsTheMessagesAndWritesNothing) {
   const Outcome run =
-      Render(GetParam().arguments + QStringList{"--texts", "-o", Path("chart.png")});
+      Render(QStringList{"--texts", "-o", Path("chart.png")} + GetParam().arguments);
   EXPECT_EQ(run.status, 2);
   EXPECT_THAT(run.err, HasSubstr(GetParam().messages));
   EXPECT_EQ(run.out, "");
@@ -134,7 +167,203 @@ INSTANTIATE_TEST_SUITE_P(
             "usage: numchart-render"},
         RefusedCase{"UnknownOption",
                     {"--birth", "15.8.1985", "--period", "3.2024", "--name", "X", "--colour"},
+                    "usage: numchart-render"},
+        RefusedCase{
+            "QtOption",
+            {"--birth", "15.8.1985", "--period", "3.2024", "--name", "X", "-platform", "xcb"},
+            "usage: numchart-render"},
+        RefusedCase{"StrayArgument",
+                    {"--birth", "15.8.1985", "--period", "3.2024", "--name", "Jan", "Novak"},
+                    "numchart-render: unknown argument Novak\nusage: numchart-render"},
+        RefusedCase{
+            "GivenTwice",
+            {"--birth", "15.8.1985", "--period", "3.2024", "--name", "X", "--birth", "1.1.1990"},
+            "numchart-render: --birth given twice\nusage: numchart-render"},
+        RefusedCase{"MissingValue",
+                    {"--birth", "15.8.1985", "--period", "3.2024", "--name", "X", "--time"},
                     "usage: numchart-render"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A good run says nothing on standard error whatever the environment: cron and
+// containers have no runtime directory, a desktop session may name a platform
+// that needs a display.
+struct EnvironmentCase {
+  const char* label;
+  std::vector<std::pair<const char*, const char*>> set;
+  std::vector<const char*> unset;
+};
+
+void PrintTo(const EnvironmentCase& c, std::ostream* out) {
+  *out << c.label;
+}
+
+class RenderIsQuiet : public RenderCli, public ::testing::WithParamInterface<EnvironmentCase> {};
+
+TEST_P(RenderIsQuiet, PrintsNothingOnStandardError) {
+  // The program's own temporary files go here, so the test sees what is left.
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("tmp")));
+  env_.insert(QStringLiteral("TMPDIR"), Path("tmp"));
+  for (const auto& [name, value] : GetParam().set) {
+    env_.insert(QString::fromLatin1(name), QString::fromLatin1(value));
+  }
+  for (const char* name : GetParam().unset) env_.remove(QString::fromLatin1(name));
+
+  const Outcome run = Render(kJanNovak + QStringList{"--texts", "-o", Path("chart.png")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_THAT(run.out, StartsWith("text 31 7 #000000 JAN NOVAK\n"));
+  EXPECT_EQ(QImage(Path("chart.png"), "PNG").size(), QSize(640, 480));
+  EXPECT_THAT(QDir(Path("tmp")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, RenderIsQuiet,
+    ::testing::Values(EnvironmentCase{"RuntimeDirSet", {}, {}},
+                      EnvironmentCase{"NoRuntimeDir", {}, {"XDG_RUNTIME_DIR"}},
+                      EnvironmentCase{"EmptyRuntimeDir", {{"XDG_RUNTIME_DIR", ""}}, {}},
+                      EnvironmentCase{"Cron",
+                                      {{"PATH", "/usr/bin:/bin"}},
+                                      {"XDG_RUNTIME_DIR", "LC_ALL", "LANG", "DISPLAY",
+                                       "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}},
+                      EnvironmentCase{"DesktopPlatformWithoutDisplay",
+                                      {{"QT_QPA_PLATFORM", "xcb"}},
+                                      {"DISPLAY", "WAYLAND_DISPLAY"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Standard output that cannot take what is printed fails the run, with the
+// system's reason: a full disk and a descriptor the program was started
+// without (which Qt would otherwise reuse for one of its own files).
+struct UnwritableCase {
+  const char* label;
+  const char* redirect;
+  QStringList arguments;
+  std::string reason;  // in the C locale
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* out) {
+  *out << c.redirect << ' ' << c.arguments.join(QLatin1Char(' ')).toStdString();
+}
+
+class RenderUnwritable : public RenderCli, public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(RenderUnwritable, ExitsOneWithTheReason) {
+  env_.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+  const Outcome run =
+      RenderFromShell(QString::fromLatin1(GetParam().redirect), GetParam().arguments);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "numchart-render: cannot write to standard output: " + GetParam().reason + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, RenderUnwritable,
+    ::testing::Values(
+        UnwritableCase{"TextsToFullDisk", "exec >/dev/full", kJanNovak + QStringList{"--texts"},
+                       "No space left on device"},
+        UnwritableCase{"TextsToClosedStdout", "exec >&-", kJanNovak + QStringList{"--texts"},
+                       "Bad file descriptor"},
+        UnwritableCase{"HelpToFullDisk", "exec >/dev/full", {"--help"}, "No space left on device"},
+        UnwritableCase{"VersionToClosedStdout", "exec >&-", {"--version"}, "Bad file descriptor"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(RenderCli, HelpDescribesEveryOptionWithAnExample) {
+  const Outcome run = Render({"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_THAT(run.out, StartsWith("usage: numchart-render --birth D.M.Y"));
+
+  // Each option's entry runs from its line to the next option's line.
+  const QString help = QString::fromStdString(run.out);
+  for (const char* option : {"--birth <D.M.Y>", "--period <M.Y>", "--name <TEXT>",
+                             "--time <HH:MM:SS>", "--texts", "-o <FILE>"}) {
+    SCOPED_TRACE(option);
+    const qsizetype start = help.indexOf(QStringLiteral("\n  ") + QString::fromLatin1(option));
+    ASSERT_GE(start, 0);
+    const qsizetype next = help.indexOf(QStringLiteral("\n  -"), start + 1);
+    const QString entry = help.mid(start, next < 0 ? -1 : next - start);
+    EXPECT_TRUE(entry.contains(QStringLiteral("Example: "))) << entry.toStdString();
+  }
+  EXPECT_THAT(run.out, HasSubstr("-h, --help"));
+  EXPECT_THAT(run.out, HasSubstr("-v, --version"));
+  EXPECT_THAT(run.out, HasSubstr("\nExit status:\n  0  "));
+  EXPECT_THAT(run.out, HasSubstr("\n  1  standard output or the file could not be written"));
+  EXPECT_THAT(run.out, HasSubstr("\n  2  bad usage"));
+}
+
+TEST_F(RenderCli, VersionPrintsTheProjectVersion) {
+  for (const char* option : {"--version", "-v"}) {
+    const Outcome run = Render({option});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "numchart-render " NUMCHART_VERSION "\n");
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+TEST_F(RenderCli, OutOfMemoryEndsWithAMessageAndStatusOne) {
+  if (kAddressSanitizer)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit";
+  const QStringList arguments = kJanNovak + QStringList{"--texts"};
+  const Outcome full = Render(arguments);
+  ASSERT_EQ(full.status, 0) << full.err;
+
+  const auto limited = [&](int kib, const QStringList& args) {
+    return RenderFromShell(QStringLiteral("ulimit -v %1").arg(kib), args);
+  };
+  // Below this much address space the program does not even reach its main
+  // (the loader and the libraries' own start-up fail), which no program can
+  // report on: found as the least that lets a bad birth date be refused, which
+  // happens before Qt starts. Every run with more must end in a chart or a
+  // clear failure.
+  QStringList refused = arguments;
+  refused[1] = QStringLiteral("1x.8.1985");
+  int low = 4 * 1024;
+  int high = 1024 * 1024;
+  ASSERT_EQ(limited(high, refused).status, 2);
+  while (high - low > 64) {
+    const int middle = (low + high) / 2;
+    (limited(middle, refused).status == 2 ? high : low) = middle;
+  }
+
+  int outOfMemory = 0;
+  bool succeeded = false;
+  for (int kib = high + 128; kib < high + 64 * 1024 && !succeeded; kib += 128) {
+    SCOPED_TRACE(kib);
+    const Outcome run = limited(kib, arguments);
+    // Two libraries dereference a null pointer when an allocation fails:
+    // fontconfig reading its configuration (FcRuleDestroy) and Qt's font
+    // database, built without exceptions (QtFontFamily::foundry). No program
+    // can turn those into a message; an abort, though, is always this
+    // program's fault (an exception not caught, a fatal Qt error not handled).
+    if (run.signal == SIGSEGV) continue;
+    ASSERT_TRUE(run.status == 0 || run.status == 1)
+        << "status " << run.status << ", signal " << run.signal << "\n"
+        << run.err;
+    if (run.status == 0) {
+      // Never a half-made chart: the whole display list, and no painter that
+      // failed to start.
+      EXPECT_EQ(run.out, full.out);
+      EXPECT_EQ(run.err, "");
+      succeeded = true;
+    } else {
+      EXPECT_EQ(run.out, "");
+      EXPECT_THAT(run.err, ::testing::ContainsRegex("(^|\n)numchart-render: [^\n]+\n$"));
+      if (run.err.find("numchart-render: out of memory\n") != std::string::npos) ++outOfMemory;
+    }
+  }
+  EXPECT_TRUE(succeeded);
+  EXPECT_GT(outOfMemory, 0);
+}
 
 }  // namespace
