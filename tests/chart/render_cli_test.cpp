@@ -318,6 +318,23 @@ TEST_F(RenderCli, OutOfMemoryEndsWithAMessageAndStatusOne) {
   const Outcome full = Render(arguments);
   ASSERT_EQ(full.status, 0) << full.err;
 
+  // fontconfig that runs out of memory while loading its caches scans the font
+  // folders again, finds nothing and writes the empty result as the cache of
+  // each folder: as root, into the machine's own cache, which leaves every
+  // later program without fonts. The runs here keep their caches in the test's
+  // folder.
+  QFile fontConfig(Path("fonts.conf"));
+  ASSERT_TRUE(fontConfig.open(QIODevice::WriteOnly));
+  fontConfig.write(
+      QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM "
+                     "\"fonts.dtd\">\n<fontconfig>\n  <cachedir>%1</cachedir>\n"
+                     "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
+                     "</fontconfig>\n")
+          .arg(Path("fontcache"))
+          .toUtf8());
+  fontConfig.close();
+  env_.insert(QStringLiteral("FONTCONFIG_FILE"), fontConfig.fileName());
+
   const auto limited = [&](int kib, const QStringList& args) {
     return RenderFromShell(QStringLiteral("ulimit -v %1").arg(kib), args);
   };
