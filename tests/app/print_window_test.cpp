@@ -20,15 +20,24 @@ using namespace std::chrono_literals;
 constexpr int kRenderDpi = 100;
 constexpr int kGenerousMs = 120000;
 
-TEST_F(FormTest, TlacPrintsTheChartOnTheTopHalfOfOnePortraitPage) {
+class PrintWindow : public FormTest {
+ protected:
+  // Charts the worked example, presses Tlac and waits for the print system's
+  // answer.
+  void PrintJanNovak() {
+    FillJanNovak();
+    ClickSpust();
+    ASSERT_TRUE(InChartView());
+    QTest::mouseClick(form_->Tlac, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form_->Printing(); }, kGenerousMs));
+  }
+};
+
+TEST_F(PrintWindow, TlacPrintsTheChartOnTheTopHalfOfOnePortraitPage) {
   testing::PrivateCups* cups = testing::ActiveCups();
   ASSERT_NE(cups, nullptr);
   const int before = cups->FinishedJobs();
-  FillJanNovak();
-  ClickSpust();
-  ASSERT_TRUE(InChartView());
-  QTest::mouseClick(form_->Tlac, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !form_->Printing(); }, kGenerousMs));
+  ASSERT_NO_FATAL_FAILURE(PrintJanNovak());
   EXPECT_EQ(dialogs_->shown, QStringList{}) << "no error report";
   ASSERT_TRUE(cups->WaitForFinishedJobs(before + 1, 120s)) << cups->ErrorLogTail();
 
@@ -69,7 +78,7 @@ TEST_F(FormTest, TlacPrintsTheChartOnTheTopHalfOfOnePortraitPage) {
   EXPECT_GT(green, 200);
 }
 
-TEST_F(FormTest, TlacOnARejectingQueueNamesThePrinterAndTheReason) {
+TEST_F(PrintWindow, TlacOnARejectingQueueNamesThePrinterAndTheReason) {
   testing::PrivateCups* cups = testing::ActiveCups();
   ASSERT_NE(cups, nullptr);
   std::string output;
@@ -77,11 +86,7 @@ TEST_F(FormTest, TlacOnARejectingQueueNamesThePrinterAndTheReason) {
                                  testing::PrivateCups::kPdfPrinter, output))
       << output;
   const int before = cups->FinishedJobs();
-  FillJanNovak();
-  ClickSpust();
-  ASSERT_TRUE(InChartView());
-  QTest::mouseClick(form_->Tlac, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !form_->Printing(); }, kGenerousMs));
+  ASSERT_NO_FATAL_FAILURE(PrintJanNovak());
   EXPECT_EQ(dialogs_->shown, QStringList{QStringLiteral("error|Printer numchart-pdf does not "
                                                         "accept jobs: Out of paper until Monday")});
   EXPECT_EQ(cups->PendingJobs(), 0);
