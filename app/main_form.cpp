@@ -382,15 +382,17 @@ bool TForm1::RunChartBuilder() {
   ChartBuilder& builder = ReadyBuilder();
   builder.SetWindowTextColor(palette().color(QPalette::WindowText).rgb());
   const BuildResult result = builder.Build(CurrentFields());
-  for (const StageMessage& message : result.messages) {
-    const QString text = QString::fromStdString(message.text);
-    if (message.kind == MessageKind::ConversionError) {
-      dialogs_->ShowErrorReport(text);
-    } else {
-      dialogs_->ShowMessage(text, QStringLiteral("Chyba"));
+  if (!result.Ok()) {
+    for (const StageMessage& message : result.Error()) {
+      const QString text = QString::fromStdString(message.text);
+      if (message.kind == MessageKind::ConversionError) {
+        dialogs_->ShowErrorReport(text);
+      } else {
+        dialogs_->ShowMessage(text, QStringLiteral("Chyba"));
+      }
     }
+    return false;
   }
-  if (!result.painted) return false;
   Image->SetPicture(builder.Chart());
   return true;
 }

@@ -66,16 +66,12 @@ QString NineYearText(const CalcState& state, const PinnacleLines& lines) {
 
 }  // namespace
 
-void PaintYearRows(Worksheet& worksheet, const CalcState& state, Canvas& canvas) {
+void PaintYearRows(Worksheet& worksheet, const CalcState& state, const YearVibrations& vibrations,
+                   Canvas& canvas) {
   const PinnacleLines lines = ReadPinnacleLines(worksheet);
   canvas.TextOut(kValueX, 109, NineYearText(state, lines));
 
-  const std::int32_t previousYear = Wrap32(std::int64_t{state.PeriodYear} - 1);
-  const std::int32_t vibrationPrev =
-      ReduceByTens(SumDigits3(state.BirthDay, state.BirthMonth, previousYear));
-  const std::int32_t vibrationCur =
-      ReduceByTens(SumDigits3(state.BirthDay, state.BirthMonth, state.PeriodYear));
-  canvas.TextOut(kValueX, 125, TransitionText(vibrationPrev, vibrationCur, state));
+  canvas.TextOut(kValueX, 125, TransitionText(vibrations.prev, vibrations.cur, state));
 
   canvas.TextOut(kValueX, 141, Num(ReduceByTens(SumDigits3(0, state.BirthYear, state.PeriodYear))));
 
