@@ -31,16 +31,6 @@ int ColumnLeft(std::int64_t day) {
 
 }  // namespace
 
-YearVibrations ComputeYearVibrations(const CalcState& state) {
-  YearVibrations vibrations;
-  const std::int32_t previousYear = Wrap32(std::int64_t{state.PeriodYear} - 1);
-  vibrations.sumPrev = SumDigits3(state.BirthDay, state.BirthMonth, previousYear);
-  vibrations.sumCur = SumDigits3(state.BirthDay, state.BirthMonth, state.PeriodYear);
-  vibrations.prev = ReduceByTens(vibrations.sumPrev);
-  vibrations.cur = ReduceByTens(vibrations.sumCur);
-  return vibrations;
-}
-
 MonthTable ComputeMonthTable(const CalcState& state, const YearVibrations& vibrations,
                              std::int32_t previousDays) {
   MonthTable table;

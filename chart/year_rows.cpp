@@ -66,6 +66,16 @@ QString NineYearText(const CalcState& state, const PinnacleLines& lines) {
 
 }  // namespace
 
+YearVibrations ComputeYearVibrations(const CalcState& state) {
+  YearVibrations vibrations;
+  const std::int32_t previousYear = Wrap32(std::int64_t{state.PeriodYear} - 1);
+  vibrations.sumPrev = SumDigits3(state.BirthDay, state.BirthMonth, previousYear);
+  vibrations.sumCur = SumDigits3(state.BirthDay, state.BirthMonth, state.PeriodYear);
+  vibrations.prev = ReduceByTens(vibrations.sumPrev);
+  vibrations.cur = ReduceByTens(vibrations.sumCur);
+  return vibrations;
+}
+
 void PaintYearRows(Worksheet& worksheet, const CalcState& state, const YearVibrations& vibrations,
                    Canvas& canvas) {
   const PinnacleLines lines = ReadPinnacleLines(worksheet);
