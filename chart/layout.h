@@ -53,7 +53,7 @@ inline constexpr int kSecondHouseX = 258;
   return 77 + 16 * static_cast<int>(row);
 }
 // Top of the capitals of the row's label: five rows below the value's top, so
-// that the painted digits sit on the label's line.
+// that the value reads on its label's line.
 [[nodiscard]] constexpr int RowLabelTop(ValueRow row) {
   return ValueRowY(row) + 5;
 }
@@ -66,12 +66,15 @@ inline constexpr std::array<int, 4> kTableLineYs = {235, 255, 295, 335};
 inline constexpr int kTableTop = kTableLineYs.front();
 inline constexpr int kTableBottom = kTableLineYs.back();
 
-// x of a day column's left grid line (day 1: 64). Day kLastDay + 1 gives the
-// table's right edge (622). Generic so that the painter can work in 64 bits
-// for any day and the generator in plain ints.
+// The label column ends at day 1's left grid line.
+inline constexpr int kLabelColumnRight = 64;
+
+// x of a day column's left grid line; day kLastDay + 1 gives the table's right
+// edge. Generic so that the painter can work in 64 bits for any day and the
+// generator in plain ints.
 template <typename Int>
 [[nodiscard]] constexpr Int DayColumnLeft(Int day) {
-  return kDayColumnWidth * day + 46;
+  return kLabelColumnRight + kDayColumnWidth * (day - 1);
 }
 inline constexpr int kTableRight = DayColumnLeft(kLastDay + 1);
 
