@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "chart/layout.h"
+
 namespace numchart::make_template {
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "chart/layout.h"
 #include "glyphs.h"
 
 namespace numchart::make_template {

@@ -4,8 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "chart/layout.h"
-
 namespace numchart::make_template {
 
 // Indices into the 16-colour VGA palette that the BMP writer stores.
