@@ -34,8 +34,9 @@ bool PassesEnterOn(const FieldKeys& keys) {
 Result<QString, QString> NormalisedNumber(const QString& text) {
   const std::string number = text.isEmpty() ? std::string("0") : text.toStdString();
   const std::optional<std::int32_t> value = StrToInt(number);
-  if (!value)
+  if (!value) {
     return Result<QString, QString>::Fail(QString::fromStdString(NotAnIntegerMessage(number)));
+  }
   return QString::number(*value);
 }
 
