@@ -26,7 +26,7 @@ std::int32_t DaysInMonth(std::int32_t month, std::int32_t year) {
 
 // x of a day column's left grid line.
 int ColumnLeft(std::int64_t day) {
-  return Wrap32(18 * day + 46);
+  return Wrap32(layout::DayColumnLeft(day));
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ std::int32_t PaintMonthCycleAndDayTable(const CalcState& state, const YearVibrat
   const MonthTable table = ComputeMonthTable(state, vibrations, previousDays);
   const Reduced& before = table.before;
   const Reduced& from = table.from;
-  canvas.TextOut(kValueX, 189,
+  canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kMonthCycle),
                  WithCompound(before.value, before.compound, before.hasCompound) +
                      QLatin1Char(',') + WithCompound(from.value, from.compound, from.hasCompound));
 
@@ -88,26 +88,29 @@ std::int32_t PaintMonthCycleAndDayTable(const CalcState& state, const YearVibrat
   const std::int32_t daysInPeriodMonth = table.daysInPeriodMonth;
   canvas.SetPenColor(kWhite);
   canvas.SetBrushColor(kWhite);
-  canvas.Rectangle(ColumnLeft(daysInPeriodMonth) + 19, 230, 623, 340);
+  canvas.Rectangle(ColumnLeft(daysInPeriodMonth) + layout::kDayColumnWidth + 1, layout::kBlankTop,
+                   layout::kTableRight + 1, layout::kBlankBottom);
   // The birthday bar thickens the left grid line of the birthday's column.
   canvas.SetPenColor(kBlack);
   canvas.SetBrushColor(kBlack);
   // Both edges wrap as 32-bit values, so a day that no check let through still
   // gives a defined (if off-chart) bar.
-  canvas.Rectangle(ColumnLeft(state.BirthDay), 235, Wrap32(std::int64_t{state.BirthDay} * 18 + 48),
-                   335);
+  canvas.Rectangle(
+      ColumnLeft(state.BirthDay), layout::kTableTop,
+      Wrap32(layout::DayColumnLeft(std::int64_t{state.BirthDay}) + layout::kBirthdayBarWidth),
+      layout::kTableBottom);
   canvas.SetPenColor(kWhite);
   canvas.SetBrushColor(kWhite);
   canvas.SetFontColor(kGreen);
 
   for (const DayValues& values : table.days) {
     const std::int32_t day = values.day;
-    const int x = 18 * day + 48;
-    if (values.source != 0) canvas.TextOut(x, 277, Num(values.source));
+    const int x = layout::DayTextX(day);
+    if (values.source != 0) canvas.TextOut(x, layout::kDailyCompoundY, Num(values.source));
     canvas.SetFontColor(kGreen);
-    canvas.TextOut(x, 257, Pad2(values.cycle));
+    canvas.TextOut(x, layout::kDailyCycleY, Pad2(values.cycle));
     canvas.SetFontColor(kRed);
-    canvas.TextOut(x, 307, Pad2(values.aspect));
+    canvas.TextOut(x, layout::kDayAspectY, Pad2(values.aspect));
     canvas.SetFontColor(kGreen);
   }
   canvas.SetFontColor(kBlack);

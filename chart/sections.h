@@ -5,21 +5,20 @@
 #include <vector>
 
 #include "chart/canvas.h"
+#include "chart/layout.h"
 #include "worksheet/digits.h"
 #include "worksheet/stages.h"
 #include "worksheet/worksheet.h"
 
-// The sections of PaintChart, in painting order. Each paints at fixed chart
-// coordinates; the x of every value row is 238.
+// The sections of PaintChart, in painting order. Each paints at the fixed
+// places of chart/layout.h.
 namespace numchart {
 
-inline constexpr int kValueX = 238;
-
-// Name (31, 7), birth date (185, 23), period (200, 40) in the current font
-// colour, then the time of day (400, 23) in red; leaves the font black. Sets
+// Name, birth date and period in the current font colour, then the time of
+// day in red; leaves the font black. Sets
 // PeriodMonth and PeriodYear from the worksheet.
 void PaintHeader(Worksheet& worksheet, CalcState& state, Canvas& canvas, const QString& timeText);
-// Life path (y 77) and life cycle (y 93).
+// Life path and life cycle rows.
 void PaintLifeRows(const CalcState& state, Canvas& canvas);
 // The year vibrations of the period year and the year before it, shown in
 // the year vibration row and taken by the month cycle and the day aspects.
@@ -31,7 +30,7 @@ struct YearVibrations {
 };
 [[nodiscard]] YearVibrations ComputeYearVibrations(const CalcState& state);
 
-// Nine-year cycle, year vibration, anniversary cycle, houses (y 109 to 173).
+// Nine-year cycle, year vibration, anniversary cycle and house rows.
 void PaintYearRows(Worksheet& worksheet, const CalcState& state, const YearVibrations& vibrations,
                    Canvas& canvas);
 
@@ -55,7 +54,7 @@ struct MonthTable {
 [[nodiscard]] MonthTable ComputeMonthTable(const CalcState& state, const YearVibrations& vibrations,
                                            std::int32_t previousDays);
 
-// Month cycle (y 189), blanking, birthday bar and the day table. Returns the
+// Month cycle row, blanking, birthday bar and the day table. Returns the
 // days of the period month, `previousDays` for a month outside 1 to 12.
 [[nodiscard]] std::int32_t PaintMonthCycleAndDayTable(const CalcState& state,
                                                       const YearVibrations& vibrations,

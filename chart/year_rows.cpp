@@ -79,23 +79,27 @@ YearVibrations ComputeYearVibrations(const CalcState& state) {
 void PaintYearRows(Worksheet& worksheet, const CalcState& state, const YearVibrations& vibrations,
                    Canvas& canvas) {
   const PinnacleLines lines = ReadPinnacleLines(worksheet);
-  canvas.TextOut(kValueX, 109, NineYearText(state, lines));
+  canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kNineYearCycle),
+                 NineYearText(state, lines));
 
-  canvas.TextOut(kValueX, 125, TransitionText(vibrations.prev, vibrations.cur, state));
+  canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kYearVibration),
+                 TransitionText(vibrations.prev, vibrations.cur, state));
 
-  canvas.TextOut(kValueX, 141, Num(ReduceByTens(SumDigits3(0, state.BirthYear, state.PeriodYear))));
+  canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kAnniversaryCycle),
+                 Num(ReduceByTens(SumDigits3(0, state.BirthYear, state.PeriodYear))));
 
   std::int64_t ageAtPeriod = std::int64_t{state.PeriodYear} - state.BirthYear;
   if (state.PeriodMonth < state.BirthMonth) --ageAtPeriod;
+  const int houseY = layout::ValueRowY(layout::ValueRow::kYearHouse);
   if (state.PeriodMonth == state.BirthMonth) {
-    canvas.TextOut(kValueX, 157, Num(House(ageAtPeriod - 1)));
-    canvas.TextOut(258, 157, Num(House(ageAtPeriod)));
+    canvas.TextOut(layout::kValueX, houseY, Num(House(ageAtPeriod - 1)));
+    canvas.TextOut(layout::kSecondHouseX, houseY, Num(House(ageAtPeriod)));
   } else {
-    canvas.TextOut(kValueX, 157, Num(House(ageAtPeriod)));
+    canvas.TextOut(layout::kValueX, houseY, Num(House(ageAtPeriod)));
   }
 
   const std::int64_t months = std::int64_t{state.BirthMonth} - state.PeriodMonth;
-  canvas.TextOut(kValueX, 173,
+  canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kMonthHouse),
                  Num(1 + Mod12(months + 1)) + QLatin1Char(',') + Num(1 + Mod12(months)));
 }
 
