@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "output/jpeg_writer.h"
+#include "output/messages.h"
 
 namespace numchart {
 
@@ -28,7 +29,7 @@ QByteArray EncodeChart(const QImage& chart, ChartFormat format, QString* error) 
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "PNG");
   if (!writer.write(chart)) {
-    if (error) *error = QStringLiteral("PNG error: %1").arg(writer.errorString());
+    if (error) *error = QString::fromLatin1(kPngErrorMessage).arg(writer.errorString());
     return {};
   }
   return bytes;

@@ -1,5 +1,6 @@
 #include "output/jpeg_writer.h"
 
+#include "output/messages.h"
 #include "output/safe_file.h"
 
 #include <csetjmp>
@@ -123,7 +124,7 @@ bool Compress(Encoder& enc, const QImage& picture, unsigned char* row) {
 std::vector<unsigned char> EncodeJpeg(const QImage& chart, QString* error) {
   std::vector<unsigned char> stream;
   if (chart.isNull()) {
-    if (error) *error = QStringLiteral("Cannot encode an empty picture as JPEG");
+    if (error) *error = QString::fromLatin1(kEmptyPictureMessage);
     return stream;
   }
   const QImage picture =
@@ -135,7 +136,8 @@ std::vector<unsigned char> EncodeJpeg(const QImage& chart, QString* error) {
   if (!ok) {
     stream.clear();
     if (error)
-      *error = QStringLiteral("JPEG error: %1").arg(QString::fromLocal8Bit(enc.errors.message));
+      *error =
+          QString::fromLatin1(kJpegErrorMessage).arg(QString::fromLocal8Bit(enc.errors.message));
   }
   if (enc.created) jpeg_destroy_compress(&enc.cinfo);
   return stream;
