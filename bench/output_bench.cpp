@@ -21,7 +21,7 @@ QImage PaintedChart() {
 void BM_JpegEncode(benchmark::State& state) {
   const QImage chart = PaintedChart();
   for (auto _ : state) {
-    const std::vector<unsigned char> jpeg = numchart::EncodeJpeg(chart);
+    const std::vector<unsigned char> jpeg = numchart::EncodeJpeg(chart).Value();
     benchmark::DoNotOptimize(jpeg.data());
   }
 }

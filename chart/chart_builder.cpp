@@ -5,6 +5,7 @@
 
 #include "chart/chart_assets.h"
 #include "chart/sections.h"
+#include "worksheet/messages.h"
 
 namespace numchart {
 

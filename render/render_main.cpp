@@ -246,13 +246,11 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
 int WriteChart(const QImage& chart, const char* outputArg) {
   std::optional<QString> error;
   if (std::string_view(outputArg) == "-") {
-    QString encodeError;
-    const QByteArray bytes =
-        numchart::EncodeChart(chart, numchart::ChartFormat::Jpeg, &encodeError);
+    const auto bytes = numchart::EncodeChart(chart, numchart::ChartFormat::Jpeg);
     std::fflush(stdout);  // the display list of --texts comes first
-    error = bytes.isEmpty()
-                ? std::optional(encodeError)
-                : numchart::WriteStream(fileno(stdout), bytes, QStringLiteral("standard output"));
+    error = bytes ? numchart::WriteStream(fileno(stdout), bytes.Value(),
+                                          QStringLiteral("standard output"))
+                  : std::optional(bytes.Error());
   } else {
     error = numchart::SaveChart(chart, numchart::NativeFilePath(outputArg),
                                 numchart::FormatForName(outputArg));

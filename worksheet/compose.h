@@ -14,6 +14,7 @@ struct FieldTexts {
   std::string PeriodMonth;
   std::string PeriodYear;
   std::string Name;  // full name, UTF-8
+  bool operator==(const FieldTexts&) const = default;
 };
 
 // Empties the worksheet and writes the birth date, the period and the name.

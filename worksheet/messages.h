@@ -11,6 +11,8 @@ inline constexpr char kEmptyNameMessage[] = "Vyplnte Meno a priezvisko";
 inline constexpr char kBadMonthMessage[] = "Chybne zadany mesiac!";
 inline constexpr char kBadDayMessage[] = "Chybne zadany den!";
 inline constexpr char kBadPeriodMonthMessage[] = "Chybne zadany mesiac obdobia!";
+// The chart picture, its painter or its font could not be made.
+inline constexpr char kOutOfMemoryMessage[] = "Nedostatok pamate na obrazok";
 
 // The conversion error of a field text that is no whole number: the text
 // stands between the apostrophes (NotAnIntegerMessage).

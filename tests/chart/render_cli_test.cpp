@@ -19,6 +19,11 @@
 
 namespace {
 
+using numchart::kBadDayMessage;
+using numchart::kBadMonthMessage;
+using numchart::kBadPeriodMonthMessage;
+using numchart::kEmptyNameMessage;
+using numchart::NotAnIntegerMessage;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;

@@ -30,6 +30,10 @@ extern char** environ;
 
 namespace {
 
+using numchart::kCannotCreateFileMessage;
+using numchart::kCannotWriteMessage;
+using numchart::kEmptyFileNameMessage;
+
 struct Outcome {
   int status = -1;
   QByteArray out;

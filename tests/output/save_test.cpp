@@ -133,7 +133,7 @@ QStringList Entries(const QString& dir) {
 }
 
 QByteArray Jpeg(const QImage& picture) {
-  const std::vector<unsigned char> bytes = EncodeJpeg(picture);
+  const std::vector<unsigned char> bytes = EncodeJpeg(picture).Value();
   return QByteArray(reinterpret_cast<const char*>(bytes.data()),
                     static_cast<qsizetype>(bytes.size()));
 }

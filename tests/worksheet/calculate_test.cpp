@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "worksheet/convert.h"
 #include "worksheet/messages.h"
 
 namespace numchart {
@@ -69,6 +70,8 @@ TEST(CalculationMessages, ReadAsTheWindowShowsThem) {
   EXPECT_STREQ(kBadMonthMessage, "Chybne zadany mesiac!");
   EXPECT_STREQ(kBadDayMessage, "Chybne zadany den!");
   EXPECT_STREQ(kBadPeriodMonthMessage, "Chybne zadany mesiac obdobia!");
+  EXPECT_STREQ(kOutOfMemoryMessage, "Nedostatok pamate na obrazok");
+  EXPECT_EQ(NotAnIntegerMessage("1e3"), "'1e3' is not a valid integer value.");
 }
 
 }  // namespace

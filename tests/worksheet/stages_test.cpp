@@ -3,6 +3,7 @@
 #include <string>
 
 #include "worksheet/compose.h"
+#include "worksheet/convert.h"
 #include "worksheet/stages.h"
 
 namespace numchart {
