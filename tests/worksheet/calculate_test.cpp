@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "worksheet/convert.h"
@@ -20,6 +21,11 @@ struct CalculateCase {
   FieldTexts typed;
   std::optional<CalculateRun> run;  // nothing: refused with the empty-name message
 };
+
+// A failing row names itself instead of dumping its bytes.
+void PrintTo(const CalculateCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class PrepareCalculationCases : public ::testing::TestWithParam<CalculateCase> {};
 
