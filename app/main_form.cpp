@@ -26,9 +26,6 @@ namespace numchart {
 
 namespace {
 
-constexpr char16_t kEnter = 13;
-constexpr char16_t kBackspace = 8;
-
 // "Courier New" bold, 12 pixels high, from the embedded Liberation Mono Bold.
 // Full hinting gives it the whole-pixel advance of 7 that the labels and
 // fields were laid out for.
@@ -40,13 +37,8 @@ QFont WindowFont() {
   return font;
 }
 
-// What the number fields take: the digits 0 to 9, no other script's digits.
-bool IsDigit(QChar c) {
-  return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
 bool AllDigits(const QString& text) {
-  return std::all_of(text.begin(), text.end(), IsDigit);
+  return std::all_of(text.begin(), text.end(), IsNumberDigit);
 }
 
 // The character a keystroke types, as a field's key handler sees it, or
@@ -56,9 +48,9 @@ std::optional<QChar> TypedChar(const QKeyEvent& event) {
   switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      return QChar(kEnter);
+      return QChar(u'\r');
     case Qt::Key_Backspace:
-      return QChar(kBackspace);
+      return QChar(u'\b');
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
       return std::nullopt;
@@ -88,6 +80,24 @@ bool LeavesField(Qt::FocusReason reason) {
     default:
       return false;
   }
+}
+
+// Input-method text (dead keys, compose) for a number field: lets only its
+// digits in. False when the event may go on unchanged.
+bool NumberInputMethod(QLineEdit* field, const QInputMethodEvent& event) {
+  // A dead key or compose sequence ("´" then "e" gives "é") commits its text
+  // with this event, not with a key press: it takes the digit filter too.
+  const bool preeditShown = AllDigits(event.preeditString());
+  if (preeditShown && AllDigits(event.commitString())) return false;
+  QString digits = event.commitString();
+  digits.removeIf([](QChar c) { return !IsNumberDigit(c); });
+  // A pending dead key is not shown either: the field shows digits only.
+  QInputMethodEvent filtered(
+      preeditShown ? event.preeditString() : QString(),
+      preeditShown ? event.attributes() : QList<QInputMethodEvent::Attribute>());
+  filtered.setCommitString(digits, event.replacementStart(), event.replacementLength());
+  QCoreApplication::sendEvent(field, &filtered);
+  return true;
 }
 
 QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect geometry, int maxLength) {
@@ -175,9 +185,17 @@ void TForm1::CreateControls() {
     setTabOrder(tabOrder[i - 1], tabOrder[i]);
   }
 
-  for (QLineEdit* field : {Input1, Input2, Input3, I_Obdobie1, I_Obdobie2, I_Meno}) {
-    field->installEventFilter(this);
-  }
+  // Enter moves along the fields to Spust; every field but the name takes
+  // numbers only.
+  fieldKeys_ = {{
+      {.field = Input1, .next = Input2, .number = true},
+      {.field = Input2, .next = Input3, .number = true},
+      {.field = Input3, .next = I_Obdobie1, .number = true},
+      {.field = I_Obdobie1, .next = I_Obdobie2, .number = true},
+      {.field = I_Obdobie2, .next = I_Meno, .number = true},
+      {.field = I_Meno, .next = Spust, .number = false},
+  }};
+  for (const FieldKeys& keys : fieldKeys_) keys.field->installEventFilter(this);
   for (QPushButton* button : {Tlac, Prev, Novy, Spust, Next, Uloz}) {
     button->installEventFilter(this);
   }
@@ -237,8 +255,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     dropNextPress_ = false;
     return drop;
   }
+  const FieldKeys* const keys = KeysOf(watched);
   if (event->type() == QEvent::InputMethod) {
-    return NumberInputMethod(watched, *static_cast<QInputMethodEvent*>(event));
+    return keys && keys->number &&
+           NumberInputMethod(keys->field, *static_cast<QInputMethodEvent*>(event));
   }
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
@@ -251,126 +271,49 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       }
       return false;
     }
-    std::optional<QChar> typed = TypedChar(*key);
-    if (!typed) return false;
-    QChar c = *typed;
-    if (!KeyPress(watched, c)) return false;
-    return c.isNull();
+    const std::optional<QChar> typed = TypedChar(*key);
+    if (!keys || !typed) return false;
+    switch (FieldKeyPress(*keys, *typed)) {
+      case KeyVerdict::Accept:
+        return false;
+      case KeyVerdict::Discard:
+        return true;
+      case KeyVerdict::MoveOn:
+        keys->next->setFocus(Qt::TabFocusReason);
+        return !PassesEnterOn(*keys);
+    }
+    return false;
   }
-  if (event->type() == QEvent::FocusOut) {
-    auto* field = qobject_cast<QLineEdit*>(watched);
+  if (event->type() == QEvent::FocusOut && keys) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (field && LeavesField(reason) && !Exit(field) && reason == Qt::MouseFocusReason) {
-      dropNextPress_ = true;
-      // Only the press being delivered now, never a later one.
-      QMetaObject::invokeMethod(
-          this, [this] { dropNextPress_ = false; }, Qt::QueuedConnection);
+    if (!LeavesField(reason)) return QWidget::eventFilter(watched, event);
+    if (const Result<Done, QString> exited = Exit(*keys); !exited) {
+      dialogs_->ShowErrorReport(exited.Error());
+      if (reason == Qt::MouseFocusReason) {
+        dropNextPress_ = true;
+        // Only the press being delivered now, never a later one.
+        QMetaObject::invokeMethod(
+            this, [this] { dropNextPress_ = false; }, Qt::QueuedConnection);
+      }
     }
   }
   return QWidget::eventFilter(watched, event);
 }
 
-bool TForm1::KeyPress(QObject* field, QChar& key) {
-  if (field == Input1) {
-    Input1KeyPress(key);
-  } else if (field == Input2) {
-    Input2KeyPress(key);
-  } else if (field == Input3) {
-    Input3KeyPress(key);
-  } else if (field == I_Obdobie1) {
-    I_Obdobie1KeyPress(key);
-  } else if (field == I_Obdobie2) {
-    I_Obdobie2KeyPress(key);
-  } else if (field == I_Meno) {
-    I_MenoKeyPress(key);
-  } else {
-    return false;
-  }
-  return true;
+const FieldKeys* TForm1::KeysOf(const QObject* watched) const {
+  const auto found =
+      std::find_if(fieldKeys_.begin(), fieldKeys_.end(),
+                   [watched](const FieldKeys& keys) { return keys.field == watched; });
+  return found == fieldKeys_.end() ? nullptr : &*found;
 }
 
-void TForm1::Input1KeyPress(QChar& key) {
-  NumberKeyPress(key, Input2);
-}
-void TForm1::Input2KeyPress(QChar& key) {
-  NumberKeyPress(key, Input3);
-}
-void TForm1::Input3KeyPress(QChar& key) {
-  NumberKeyPress(key, I_Obdobie1);
-}
-void TForm1::I_Obdobie1KeyPress(QChar& key) {
-  NumberKeyPress(key, I_Obdobie2);
-}
-void TForm1::I_Obdobie2KeyPress(QChar& key) {
-  NumberKeyPress(key, I_Meno);
-}
-
-void TForm1::I_MenoKeyPress(QChar& key) {
-  if (key == QChar(kEnter)) Spust->setFocus(Qt::TabFocusReason);
-}
-
-void TForm1::NumberKeyPress(QChar& key, QLineEdit* next) {
-  if (key == QChar(kEnter)) next->setFocus(Qt::TabFocusReason);
-  if (!IsDigit(key) && key != QChar(kBackspace)) key = QChar();
-}
-
-bool TForm1::NumberInputMethod(QObject* field, const QInputMethodEvent& event) {
-  const QLineEdit* const numberFields[] = {Input1, Input2, Input3, I_Obdobie1, I_Obdobie2};
-  if (std::find(std::begin(numberFields), std::end(numberFields), field) ==
-      std::end(numberFields)) {
-    return false;
-  }
-  // A dead key or compose sequence ("´" then "e" gives "é") commits its text
-  // with this event, not with a key press: it takes the digit filter too.
-  const bool preeditShown = AllDigits(event.preeditString());
-  if (preeditShown && AllDigits(event.commitString())) return false;
-  QString digits = event.commitString();
-  digits.removeIf([](QChar c) { return !IsDigit(c); });
-  // A pending dead key is not shown either: the field shows digits only.
-  QInputMethodEvent filtered(
-      preeditShown ? event.preeditString() : QString(),
-      preeditShown ? event.attributes() : QList<QInputMethodEvent::Attribute>());
-  filtered.setCommitString(digits, event.replacementStart(), event.replacementLength());
-  QCoreApplication::sendEvent(field, &filtered);
-  return true;
-}
-
-bool TForm1::Exit(QLineEdit* field) {
-  if (field == Input1) return Input1Exit();
-  if (field == Input2) return Input2Exit();
-  if (field == Input3) return Input3Exit();
-  if (field == I_Obdobie1) return I_Obdobie1Exit();
-  if (field == I_Obdobie2) return I_Obdobie2Exit();
-  return true;
-}
-
-bool TForm1::Input1Exit() {
-  return NormaliseNumber(Input1);
-}
-bool TForm1::Input2Exit() {
-  return NormaliseNumber(Input2);
-}
-bool TForm1::Input3Exit() {
-  return NormaliseNumber(Input3);
-}
-bool TForm1::I_Obdobie1Exit() {
-  return NormaliseNumber(I_Obdobie1);
-}
-bool TForm1::I_Obdobie2Exit() {
-  return NormaliseNumber(I_Obdobie2);
-}
-
-bool TForm1::NormaliseNumber(QLineEdit* field) {
-  if (field->text().isEmpty()) field->setText(QStringLiteral("0"));
-  const std::string text = field->text().toStdString();
-  const std::optional<std::int32_t> value = StrToInt(text);
-  if (!value) {
-    // Pasted text that is no whole number stays as it is.
-    dialogs_->ShowErrorReport(QString::fromStdString(NotAnIntegerMessage(text)));
-    return false;
-  }
-  field->setText(QString::number(*value));
-  return true;
+Result<Done, QString> TForm1::Exit(const FieldKeys& keys) {
+  if (!keys.number) return Done{};
+  Result<QString, QString> number = NormalisedNumber(keys.field->text());
+  // Pasted text that is no whole number stays as it is.
+  if (!number) return Result<Done, QString>::Fail(std::move(number).Error());
+  keys.field->setText(std::move(number).Value());
+  return Done{};
 }
 
 FieldTexts TForm1::CurrentFields() const {

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <optional>
 
 #include "app/dialogs.h"
+#include "app/field_keys.h"
 #include "chart/chart_builder.h"
+#include "worksheet/result.h"
 
 class QGroupBox;
-class QInputMethodEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -83,29 +85,12 @@ class TForm1 final : public QWidget {
   // outer size; once, when the frame is first known.
   void FitOuterSize();
 
-  // Key handlers of the entry fields: `key` is the typed character; setting
-  // it to the null character discards the keystroke.
-  bool KeyPress(QObject* field, QChar& key);
-  void Input1KeyPress(QChar& key);
-  void Input2KeyPress(QChar& key);
-  void Input3KeyPress(QChar& key);
-  void I_Obdobie1KeyPress(QChar& key);
-  void I_Obdobie2KeyPress(QChar& key);
-  void I_MenoKeyPress(QChar& key);
-  void NumberKeyPress(QChar& key, QLineEdit* next);
-  // Input-method text (dead keys, compose) for a number field: lets only its
-  // digits in. False for the other controls, whose events go on unchanged.
-  bool NumberInputMethod(QObject* field, const QInputMethodEvent& event);
-
-  // Exit handlers of the number fields, run when the focus moves on; false
-  // when the text is no whole number and the error report was shown.
-  bool Exit(QLineEdit* field);
-  bool Input1Exit();
-  bool Input2Exit();
-  bool Input3Exit();
-  bool I_Obdobie1Exit();
-  bool I_Obdobie2Exit();
-  bool NormaliseNumber(QLineEdit* field);
+  // The entry field `watched` is, with how it takes keys; null for the
+  // buttons.
+  [[nodiscard]] const FieldKeys* KeysOf(const QObject* watched) const;
+  // Exit normalisation, run when the focus moves on from a field; fails with
+  // the error report's text when a number field holds no whole number.
+  [[nodiscard]] Result<Done, QString> Exit(const FieldKeys& keys);
 
   // The six fields' texts, each under what it holds.
   [[nodiscard]] FieldTexts CurrentFields() const;
@@ -127,6 +112,8 @@ class TForm1 final : public QWidget {
   bool formCreated_ = false;
   bool outerSizeFitted_ = false;
   bool dropNextPress_ = false;
+  // The six entry fields in their tab order: the Enter chain and the kinds.
+  std::array<FieldKeys, 6> fieldKeys_{};
   // Made on the first Tlac. Last, so that it goes (and its thread stops)
   // while the dialogs that report its results still exist.
   std::unique_ptr<ChartPrinter> printer_;

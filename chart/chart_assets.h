@@ -3,10 +3,12 @@
 #include <QFont>
 #include <QImage>
 
+#include "chart/layout.h"
+
 namespace numchart {
 
-inline constexpr int kChartWidth = 640;
-inline constexpr int kChartHeight = 480;
+using layout::kChartHeight;
+using layout::kChartWidth;
 
 // The chart font: "Courier New" bold with a character height of 12 pixels,
 // served by the Liberation Mono Bold embedded in the program, without

@@ -26,7 +26,7 @@ std::int32_t DaysInMonth(std::int32_t month, std::int32_t year) {
 
 // x of a day column's left grid line.
 int ColumnLeft(std::int64_t day) {
-  return Wrap32(18 * day + 46);
+  return Wrap32(layout::DayColumnLeft(day));
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ void PaintMonthCycleAndDayTable(const CalcState& state, Canvas& canvas,
   const std::int64_t rawFrom = pm + (beforeBirthMonth ? vibrationPrev : vibrationCur);
   const Reduced before = ReduceWithCompound(Wrap32(rawBefore));
   const Reduced from = ReduceWithCompound(Wrap32(rawFrom));
-  canvas.TextOut(kValueX, 189,
+  canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kMonthCycle),
                  WithCompound(before.value, before.compound, before.hasCompound) +
                      QLatin1Char(',') + WithCompound(from.value, from.compound, from.hasCompound));
 
@@ -64,36 +64,39 @@ void PaintMonthCycleAndDayTable(const CalcState& state, Canvas& canvas,
   // Blank the columns the month lacks, from above the table to below it.
   canvas.SetPenColor(kWhite);
   canvas.SetBrushColor(kWhite);
-  canvas.Rectangle(ColumnLeft(daysInPeriodMonth) + 19, 230, 623, 340);
+  canvas.Rectangle(ColumnLeft(daysInPeriodMonth) + layout::kDayColumnWidth + 1, layout::kBlankTop,
+                   layout::kTableRight + 1, layout::kBlankBottom);
   // The birthday bar thickens the left grid line of the birthday's column.
   canvas.SetPenColor(kBlack);
   canvas.SetBrushColor(kBlack);
   // Both edges wrap as 32-bit values, so a day that no check let through still
   // gives a defined (if off-chart) bar.
-  canvas.Rectangle(ColumnLeft(state.BirthDay), 235, Wrap32(std::int64_t{state.BirthDay} * 18 + 48),
-                   335);
+  canvas.Rectangle(
+      ColumnLeft(state.BirthDay), layout::kTableTop,
+      Wrap32(layout::DayColumnLeft(std::int64_t{state.BirthDay}) + layout::kBirthdayBarWidth),
+      layout::kTableBottom);
   canvas.SetPenColor(kWhite);
   canvas.SetBrushColor(kWhite);
   canvas.SetFontColor(kGreen);
 
   for (std::int32_t day = 1; day <= daysInPeriodMonth; ++day) {
-    const int x = 18 * day + 48;
+    const int x = layout::DayTextX(day);
     const std::int32_t monthTerm = day < state.BirthDay ? before.value : from.value;
     std::int32_t v = Wrap32(std::int64_t{day} + monthTerm);
     if (v > 22) v = TensStep(v);
     if (v > 9) {
-      canvas.TextOut(x, 277, Num(v));
+      canvas.TextOut(x, layout::kDailyCompoundY, Num(v));
       v = ReduceByTens(v);
     }
     const std::int32_t dayCycle = v;
     canvas.SetFontColor(kGreen);
-    canvas.TextOut(x, 257, Pad2(dayCycle));
+    canvas.TextOut(x, layout::kDailyCycleY, Pad2(dayCycle));
 
     const bool previousYearOfLife = beforeBirthMonth || (inBirthMonth && day < state.BirthDay);
     const std::int32_t yearTerm = previousYearOfLife ? aspectYearPrev : aspectYearCur;
     const std::int64_t dayAspect = std::int64_t{dayCycle} + monthTerm + yearTerm;
     canvas.SetFontColor(kRed);
-    canvas.TextOut(x, 307, Pad2(Wrap32(dayAspect)));
+    canvas.TextOut(x, layout::kDayAspectY, Pad2(Wrap32(dayAspect)));
     canvas.SetFontColor(kGreen);
   }
   canvas.SetFontColor(kBlack);

@@ -24,7 +24,8 @@ void PaintHeader(Worksheet& worksheet, CalcState& state, Canvas& canvas, const Q
   worksheet.SkipPast('*');
   const std::string first = worksheet.ReadWord();
   const std::string second = worksheet.ReadWord();
-  canvas.TextOut(31, 7, QString::fromStdString(first + ' ' + second));
+  canvas.TextOut(layout::kNameAt.x, layout::kNameAt.y,
+                 QString::fromStdString(first + ' ' + second));
 
   worksheet.Rewind();
   worksheet.SkipPast('|');
@@ -33,14 +34,15 @@ void PaintHeader(Worksheet& worksheet, CalcState& state, Canvas& canvas, const Q
   state.PeriodYear = worksheet.ReadNumber();
 
   const QChar dot = QLatin1Char('.');
-  canvas.TextOut(185, 23,
+  canvas.TextOut(layout::kBirthDateAt.x, layout::kBirthDateAt.y,
                  Num(state.BirthDay) + dot + Num(state.BirthMonth) + dot + Num(state.BirthYear));
-  canvas.TextOut(200, 40, Num(state.PeriodMonth) + dot + Num(state.PeriodYear));
+  canvas.TextOut(layout::kPeriodAt.x, layout::kPeriodAt.y,
+                 Num(state.PeriodMonth) + dot + Num(state.PeriodYear));
 
   canvas.SetFontColor(kRed);
   // Locales whose time format has letters or digits of other scripts (Korean,
   // Arabic, Persian) need a font that has them.
-  canvas.TextOutWithFallback(400, 23, timeText);
+  canvas.TextOutWithFallback(layout::kTimeOfDayAt.x, layout::kTimeOfDayAt.y, timeText);
   canvas.SetFontColor(kBlack);
 }
 

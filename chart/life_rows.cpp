@@ -37,7 +37,7 @@ TurningAges TurningAgesFor(std::int32_t lifePath) {
 void PaintLifeRows(const CalcState& state, Canvas& canvas) {
   const Reduced lifePath =
       ReduceWithCompound(SumDigits3(state.BirthDay, state.BirthMonth, state.BirthYear));
-  canvas.TextOut(kValueX, 77,
+  canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kLifePath),
                  WithCompound(lifePath.value, lifePath.compound, lifePath.hasCompound));
 
   const TurningAges turning = TurningAgesFor(lifePath.value);
@@ -54,7 +54,7 @@ void PaintLifeRows(const CalcState& state, Canvas& canvas) {
   if (age > turning.first && age < turning.second) text = Num(d);
   if (age == turning.second) text = TransitionText(d, r, state);
   if (age > turning.second) text = Num(r);
-  canvas.TextOut(kValueX, 93, text);
+  canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kLifeCycle), text);
 }
 
 }  // namespace numchart

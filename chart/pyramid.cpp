@@ -27,16 +27,16 @@ void PaintPyramid(Worksheet& worksheet, CalcState& state, Canvas& canvas) {
   const std::int32_t top = ReducedSum(month, year);
 
   // Each text is centred on its anchor's x; its top is at the anchor's y.
-  const auto paintCentred = [&canvas](int x, int y, const QString& text) {
-    canvas.TextOut(x - canvas.TextWidth(text) / 2, y, text);
+  const auto paintCentred = [&canvas](layout::ChartPoint anchor, const QString& text) {
+    canvas.TextOut(anchor.x - canvas.TextWidth(text) / 2, anchor.y, text);
   };
-  paintCentred(465, 144, BaseText(month, state.BirthMonth));
-  paintCentred(527, 144, BaseText(day, state.BirthDay));
-  paintCentred(589, 144, BaseText(ReduceByTens(year), year));
-  paintCentred(496, 103, Num(left));
-  paintCentred(558, 103, Num(right));
-  paintCentred(527, 56, Num(inner));
-  paintCentred(527, 9, Num(top));
+  paintCentred(layout::kPyramidMonthAt, BaseText(month, state.BirthMonth));
+  paintCentred(layout::kPyramidDayAt, BaseText(day, state.BirthDay));
+  paintCentred(layout::kPyramidYearAt, BaseText(ReduceByTens(year), year));
+  paintCentred(layout::kPyramidLeftAt, Num(left));
+  paintCentred(layout::kPyramidRightAt, Num(right));
+  paintCentred(layout::kPyramidInnerAt, Num(inner));
+  paintCentred(layout::kPyramidTopAt, Num(top));
 }
 
 }  // namespace numchart

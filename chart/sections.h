@@ -4,24 +4,23 @@
 #include <cstdint>
 
 #include "chart/canvas.h"
+#include "chart/layout.h"
 #include "worksheet/stages.h"
 #include "worksheet/worksheet.h"
 
-// The sections of PaintChart, in painting order. Each paints at fixed chart
-// coordinates; the x of every value row is 238.
+// The sections of PaintChart, in painting order. Each paints at the fixed
+// places of chart/layout.h.
 namespace numchart {
 
-inline constexpr int kValueX = 238;
-
-// Name (31, 7), birth date (185, 23), period (200, 40) in the current font
-// colour, then the time of day (400, 23) in red; leaves the font black. Sets
+// Name, birth date and period in the current font colour, then the time of
+// day in red; leaves the font black. Sets
 // PeriodMonth and PeriodYear from the worksheet.
 void PaintHeader(Worksheet& worksheet, CalcState& state, Canvas& canvas, const QString& timeText);
-// Life path (y 77) and life cycle (y 93).
+// Life path and life cycle rows.
 void PaintLifeRows(const CalcState& state, Canvas& canvas);
-// Nine-year cycle, year vibration, anniversary cycle, houses (y 109 to 173).
+// Nine-year cycle, year vibration, anniversary cycle and house rows.
 void PaintYearRows(Worksheet& worksheet, const CalcState& state, Canvas& canvas);
-// Month cycle (y 189), blanking, birthday bar and the day table. Assigns
+// Month cycle row, blanking, birthday bar and the day table. Assigns
 // daysInPeriodMonth for period months 1 to 12 only.
 void PaintMonthCycleAndDayTable(const CalcState& state, Canvas& canvas,
                                 std::int32_t& daysInPeriodMonth);

@@ -68,28 +68,32 @@ QString NineYearText(const CalcState& state, const PinnacleLines& lines) {
 
 void PaintYearRows(Worksheet& worksheet, const CalcState& state, Canvas& canvas) {
   const PinnacleLines lines = ReadPinnacleLines(worksheet);
-  canvas.TextOut(kValueX, 109, NineYearText(state, lines));
+  canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kNineYearCycle),
+                 NineYearText(state, lines));
 
   const std::int32_t previousYear = Wrap32(std::int64_t{state.PeriodYear} - 1);
   const std::int32_t vibrationPrev =
       ReduceByTens(SumDigits3(state.BirthDay, state.BirthMonth, previousYear));
   const std::int32_t vibrationCur =
       ReduceByTens(SumDigits3(state.BirthDay, state.BirthMonth, state.PeriodYear));
-  canvas.TextOut(kValueX, 125, TransitionText(vibrationPrev, vibrationCur, state));
+  canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kYearVibration),
+                 TransitionText(vibrationPrev, vibrationCur, state));
 
-  canvas.TextOut(kValueX, 141, Num(ReduceByTens(SumDigits3(0, state.BirthYear, state.PeriodYear))));
+  canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kAnniversaryCycle),
+                 Num(ReduceByTens(SumDigits3(0, state.BirthYear, state.PeriodYear))));
 
   std::int64_t ageAtPeriod = std::int64_t{state.PeriodYear} - state.BirthYear;
   if (state.PeriodMonth < state.BirthMonth) --ageAtPeriod;
+  const int houseY = layout::ValueRowY(layout::ValueRow::kYearHouse);
   if (state.PeriodMonth == state.BirthMonth) {
-    canvas.TextOut(kValueX, 157, Num(House(ageAtPeriod - 1)));
-    canvas.TextOut(258, 157, Num(House(ageAtPeriod)));
+    canvas.TextOut(layout::kValueX, houseY, Num(House(ageAtPeriod - 1)));
+    canvas.TextOut(layout::kSecondHouseX, houseY, Num(House(ageAtPeriod)));
   } else {
-    canvas.TextOut(kValueX, 157, Num(House(ageAtPeriod)));
+    canvas.TextOut(layout::kValueX, houseY, Num(House(ageAtPeriod)));
   }
 
   const std::int64_t months = std::int64_t{state.BirthMonth} - state.PeriodMonth;
-  canvas.TextOut(kValueX, 173,
+  canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kMonthHouse),
                  Num(1 + Mod12(months + 1)) + QLatin1Char(',') + Num(1 + Mod12(months)));
 }
 

@@ -30,6 +30,7 @@
 #include "app/dialogs.h"
 #include "app/main_form.h"
 #include "tests/app/answer_when_open.h"
+#include "tests/support/qt_tests.h"
 #include "worksheet/convert.h"
 #include "worksheet/messages.h"
 
@@ -306,9 +307,6 @@ int main(int argc, char** argv) {
                  "cannot set up the symbol-font machine (is fonts-urw-base35 installed?)\n");
     return 1;
   }
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  numchart::MachineFont() = QApplication::font();
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return numchart::testing::RunQtTests(argc, argv,
+                                       [] { numchart::MachineFont() = QApplication::font(); });
 }

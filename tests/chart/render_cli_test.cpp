@@ -39,7 +39,6 @@ struct Outcome {
 class RenderCli : public ::testing::Test {
  protected:
   RenderCli() {
-    env_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env_.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
     env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path());
   }

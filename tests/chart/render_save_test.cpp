@@ -69,12 +69,11 @@ class RenderSave : public ::testing::Test {
     argv.push_back(nullptr);
 
     // The messages in English, whatever the machine's language.
-    std::vector<QByteArray> environment = {"QT_QPA_PLATFORM=offscreen", "LC_ALL=C.UTF-8",
-                                           "XDG_RUNTIME_DIR=" + folder_};
+    std::vector<QByteArray> environment = {"LC_ALL=C.UTF-8", "XDG_RUNTIME_DIR=" + folder_};
     for (char** entry = environ; *entry; ++entry) {
       const QByteArray variable(*entry);
-      if (!variable.startsWith("QT_QPA_PLATFORM=") && !variable.startsWith("LC_") &&
-          !variable.startsWith("LANG") && !variable.startsWith("XDG_RUNTIME_DIR=")) {
+      if (!variable.startsWith("LC_") && !variable.startsWith("LANG") &&
+          !variable.startsWith("XDG_RUNTIME_DIR=")) {
         environment.push_back(variable);
       }
     }

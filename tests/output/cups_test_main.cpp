@@ -2,24 +2,13 @@
 // QApplication, so that Qt's printing talks to it, and stops it when the
 // tests end: a private cupsd with the printers NUMCHART_CUPS_PRINTERS names,
 // or with NUMCHART_SILENT_SERVER a server that never answers.
-#include <gtest/gtest.h>
-#include <QApplication>
-
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "tests/output/cups_fixture.h"
-
-namespace {
-
-int RunTests(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
-
-}  // namespace
+#include "tests/support/qt_tests.h"
 
 int main(int argc, char** argv) {
   using numchart::testing::PrivateCups;
@@ -28,7 +17,7 @@ int main(int argc, char** argv) {
   bool listing = false;
   for (int i = 1; i < argc; ++i)
     listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
-  if (listing) return RunTests(argc, argv);
+  if (listing) return numchart::testing::RunQtTests(argc, argv);
 
   std::string error;
 #ifdef NUMCHART_SILENT_SERVER
@@ -38,7 +27,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   numchart::testing::SetActiveSilentServer(server.get());
-  const int result = RunTests(argc, argv);
+  const int result = numchart::testing::RunQtTests(argc, argv);
   numchart::testing::SetActiveSilentServer(nullptr);
 #else
   std::unique_ptr<PrivateCups> cups =
@@ -48,7 +37,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   numchart::testing::SetActiveCups(cups.get());
-  const int result = RunTests(argc, argv);
+  const int result = numchart::testing::RunQtTests(argc, argv);
   numchart::testing::SetActiveCups(nullptr);
 #endif
   return result;
