@@ -5,6 +5,7 @@
 
 #include "chart/chart_assets.h"
 #include "chart/sections.h"
+#include "worksheet/messages.h"
 
 namespace numchart {
 
@@ -40,10 +41,10 @@ ChartBuilder::ChartBuilder(Clock clock, QLocale locale, const QImage& templatePi
 BuildResult ChartBuilder::Build(const FieldTexts& fields) {
   BuildResult result;
   result.messages =
-      CheckNumberFields(fields.Input1, fields.Input2, fields.Input3, fields.I_Obdobie2);
+      CheckNumberFields(fields.BirthDay, fields.BirthMonth, fields.BirthYear, fields.PeriodYear);
   if (!result.messages.empty()) return result;
   ComposeWorksheet(worksheet_, fields);
-  BirthDateReport report = BirthDateStage(worksheet_, fields.I_Obdobie1, state_);
+  BirthDateReport report = BirthDateStage(worksheet_, fields.PeriodMonth, state_);
   if (!report.Passed()) {
     result.messages = std::move(report.messages);
     return result;

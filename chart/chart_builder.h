@@ -23,8 +23,6 @@ using Clock = std::function<QTime()>;
 // seconds and any day-half marker, in the locale's order.
 [[nodiscard]] QString LongTimeText(const QTime& time, const QLocale& locale);
 
-inline constexpr char kOutOfMemoryMessage[] = "Nedostatok pamate na obrazok";
-
 struct BuildResult {
   // Messages of a run that stopped before painting, in the order to show them.
   std::vector<StageMessage> messages;
