@@ -18,7 +18,9 @@
 #include "output/jpeg_writer.h"
 #include "output/printing.h"
 #include "output/save_name.h"
+#include "worksheet/calculate.h"
 #include "worksheet/convert.h"
+#include "worksheet/messages.h"
 
 namespace numchart {
 
@@ -315,23 +317,26 @@ Result<Done, QString> TForm1::Exit(const FieldKeys& keys) {
 }
 
 FieldTexts TForm1::CurrentFields() const {
-  return {Input1->text().toStdString(),     Input2->text().toStdString(),
-          Input3->text().toStdString(),     I_Obdobie1->text().toStdString(),
-          I_Obdobie2->text().toStdString(), I_Meno->text().toStdString()};
+  return {.BirthDay = Input1->text().toStdString(),
+          .BirthMonth = Input2->text().toStdString(),
+          .BirthYear = Input3->text().toStdString(),
+          .PeriodMonth = I_Obdobie1->text().toStdString(),
+          .PeriodYear = I_Obdobie2->text().toStdString(),
+          .Name = I_Meno->text().toStdString()};
 }
 
-bool TForm1::RunChartBuilder() {
+bool TForm1::RunChartBuilder(const FieldTexts& fields) {
   FormCreate();
   ChartBuilder& builder = ReadyBuilder();
   builder.SetWindowTextColor(palette().color(QPalette::WindowText).rgb());
-  const BuildResult result = builder.Build(CurrentFields());
+  const BuildResult result = builder.Build(fields);
   if (!result.Ok()) {
     for (const StageMessage& message : result.Error()) {
       const QString text = QString::fromStdString(message.text);
       if (message.kind == MessageKind::ConversionError) {
         dialogs_->ShowErrorReport(text);
       } else {
-        dialogs_->ShowMessage(text, QStringLiteral("Chyba"));
+        dialogs_->ShowMessage(text, QString::fromLatin1(kCheckCaption));
       }
     }
     return false;
@@ -341,23 +346,26 @@ bool TForm1::RunChartBuilder() {
 }
 
 void TForm1::SpustClick() {
-  I_Meno->setText(QString::fromStdString(UpperCaseAscii(I_Meno->text().toStdString())));
-  if (I_Meno->text().isEmpty()) {
-    dialogs_->ShowMessage(QStringLiteral("Vyplnte Meno a priezvisko"), QStringLiteral("Chyba"));
+  const Result<CalculateRun, Refusal> prepared = PrepareCalculation(CurrentFields());
+  if (!prepared) {
+    dialogs_->ShowMessage(QString::fromStdString(prepared.Error().message),
+                          QString::fromLatin1(kCheckCaption));
     return;
   }
-  const bool wholeYear = I_Obdobie1->text() == QLatin1String("99");
-  if (wholeYear) {
+  const CalculateRun& run = prepared.Value();
+  I_Meno->setText(QString::fromStdString(run.fields.Name));
+  const QString typedMonth = I_Obdobie1->text();
+  if (run.wholeYear) {
     Next->show();
     Prev->show();
-    I_Obdobie1->setText(QStringLiteral("01"));
+    I_Obdobie1->setText(QString::fromStdString(run.fields.PeriodMonth));
   }
-  if (!RunChartBuilder()) {
+  if (!RunChartBuilder(run.fields)) {
     // The user corrects the fields and calculates again, from what was typed.
-    if (wholeYear) {
+    if (run.wholeYear) {
       Next->hide();
       Prev->hide();
-      I_Obdobie1->setText(QStringLiteral("99"));
+      I_Obdobie1->setText(typedMonth);
     }
     return;
   }
@@ -402,7 +410,7 @@ void TForm1::StepMonth(int bound, int delta) {
   }
   if (*month == bound) return;
   I_Obdobie1->setText(QString::number(*month + delta));
-  RunChartBuilder();
+  RunChartBuilder(CurrentFields());
 }
 
 void TForm1::TlacClick() {

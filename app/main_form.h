@@ -92,10 +92,11 @@ class TForm1 final : public QWidget {
   // the error report's text when a number field holds no whole number.
   [[nodiscard]] Result<Done, QString> Exit(const FieldKeys& keys);
 
+  // The six fields' texts, each under what it holds.
   [[nodiscard]] FieldTexts CurrentFields() const;
-  // Rebuilds the chart from the fields. When the run stops, shows its
+  // Rebuilds the chart from `fields`. When the run stops, shows its
   // messages in order and returns false; the previous chart stays.
-  bool RunChartBuilder();
+  bool RunChartBuilder(const FieldTexts& fields);
   void ShowChartView();
   // One whole-year step: nothing when the month stands at `bound`.
   void StepMonth(int bound, int delta);

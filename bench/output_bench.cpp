@@ -21,7 +21,7 @@ QImage PaintedChart() {
 void BM_JpegEncode(benchmark::State& state) {
   const QImage chart = PaintedChart();
   for (auto _ : state) {
-    const std::vector<unsigned char> jpeg = numchart::EncodeJpeg(chart);
+    const std::vector<unsigned char> jpeg = numchart::EncodeJpeg(chart).Value();
     benchmark::DoNotOptimize(jpeg.data());
   }
 }
@@ -63,7 +63,7 @@ void BM_YearBuiltAndSaved(benchmark::State& state) {
   for (auto _ : state) {
     for (int month = 1; month <= 12; ++month) {
       numchart::FieldTexts fields = kFields;
-      fields.I_Obdobie1 = std::to_string(month);
+      fields.PeriodMonth = std::to_string(month);
       (void)builder.Build(fields);
       const auto error = numchart::SaveChartJpeg(
           builder.Chart(), dir.filePath(QStringLiteral("month%1.jpg").arg(month)));

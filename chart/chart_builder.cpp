@@ -5,6 +5,7 @@
 
 #include "chart/chart_assets.h"
 #include "chart/sections.h"
+#include "worksheet/messages.h"
 
 namespace numchart {
 
@@ -45,10 +46,10 @@ ChartBuilder::ChartBuilder(Clock clock, QLocale locale, const QImage& templatePi
 
 BuildResult ChartBuilder::Build(const FieldTexts& fields) {
   std::vector<StageMessage> checks =
-      CheckNumberFields(fields.Input1, fields.Input2, fields.Input3, fields.I_Obdobie2);
+      CheckNumberFields(fields.BirthDay, fields.BirthMonth, fields.BirthYear, fields.PeriodYear);
   if (!checks.empty()) return BuildResult::Fail(std::move(checks));
   ComposeWorksheet(worksheet_, fields);
-  BirthDateReport report = BirthDateStage(worksheet_, fields.I_Obdobie1, state_);
+  BirthDateReport report = BirthDateStage(worksheet_, fields.PeriodMonth, state_);
   if (!report.Passed()) return BuildResult::Fail(std::move(report.messages));
   PinnacleStage(worksheet_, state_);
   worksheet_.Rewind();

@@ -25,8 +25,6 @@ using Clock = std::function<QTime()>;
 // seconds and any day-half marker, in the locale's order.
 [[nodiscard]] QString LongTimeText(const QTime& time, const QLocale& locale);
 
-inline constexpr char kOutOfMemoryMessage[] = "Nedostatok pamate na obrazok";
-
 // A painted chart, or the messages of a run that stopped before painting, in
 // the order to show them.
 using BuildResult = Result<Done, std::vector<StageMessage>>;

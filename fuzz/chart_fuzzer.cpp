@@ -18,8 +18,8 @@ namespace {
 
 numchart::FieldTexts Split(const std::uint8_t* data, std::size_t size) {
   numchart::FieldTexts fields;
-  std::string* const parts[] = {&fields.Input1,     &fields.Input2,     &fields.Input3,
-                                &fields.I_Obdobie1, &fields.I_Obdobie2, &fields.I_Meno};
+  std::string* const parts[] = {&fields.BirthDay,    &fields.BirthMonth, &fields.BirthYear,
+                                &fields.PeriodMonth, &fields.PeriodYear, &fields.Name};
   std::size_t field = 0;
   for (std::size_t i = 0; i < size; ++i) {
     if (data[i] == '\n' && field < 5) {
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The name changes the header's first text and nothing else.
   numchart::FieldTexts plain = fields;
-  plain.I_Meno = "A";
+  plain.Name = "A";
   const numchart::BuildResult plainResult = plainName.Build(plain);
   if (plainResult.Ok() != result.Ok()) std::abort();
   if (!result.Ok() && plainResult.Error() != result.Error()) std::abort();
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   numchart::CalcState state;
   numchart::ComposeWorksheet(worksheet, fields);
   const numchart::BirthDateReport report =
-      numchart::BirthDateStage(worksheet, fields.I_Obdobie1, state);
+      numchart::BirthDateStage(worksheet, fields.PeriodMonth, state);
   if (report.conversionFailed) return 0;
   numchart::PinnacleStage(worksheet, state);
   worksheet.Rewind();

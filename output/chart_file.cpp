@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "output/jpeg_writer.h"
+#include "output/messages.h"
 
 namespace numchart {
 
@@ -17,28 +18,28 @@ ChartFormat FormatForName(QByteArrayView name) {
   return ChartFormat::Jpeg;
 }
 
-QByteArray EncodeChart(const QImage& chart, ChartFormat format, QString* error) {
+Result<QByteArray, QString> EncodeChart(const QImage& chart, ChartFormat format) {
+  using Encoded = Result<QByteArray, QString>;
   if (format == ChartFormat::Jpeg) {
-    const std::vector<unsigned char> stream = EncodeJpeg(chart, error);
-    return QByteArray(reinterpret_cast<const char*>(stream.data()),
-                      static_cast<qsizetype>(stream.size()));
+    const auto stream = EncodeJpeg(chart);
+    if (!stream) return Encoded::Fail(stream.Error());
+    return QByteArray(reinterpret_cast<const char*>(stream.Value().data()),
+                      static_cast<qsizetype>(stream.Value().size()));
   }
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "PNG");
   if (!writer.write(chart)) {
-    if (error) *error = QStringLiteral("PNG error: %1").arg(writer.errorString());
-    return {};
+    return Encoded::Fail(QString::fromLatin1(kPngErrorMessage).arg(writer.errorString()));
   }
   return bytes;
 }
 
 std::optional<QString> SaveChart(const QImage& chart, const FilePath& target, ChartFormat format) {
-  QString encodeError;
-  const QByteArray bytes = EncodeChart(chart, format, &encodeError);
-  if (bytes.isEmpty()) return encodeError;
-  return WriteFileSafely(target, bytes);
+  const auto bytes = EncodeChart(chart, format);
+  if (!bytes) return bytes.Error();
+  return WriteFileSafely(target, bytes.Value());
 }
 
 }  // namespace numchart

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "output/safe_file.h"
+#include "worksheet/result.h"
 
 namespace numchart {
 
@@ -14,9 +15,9 @@ enum class ChartFormat { Jpeg, Png };
 // PNG for a name ending in ".png" in any case, JPEG for every other name.
 [[nodiscard]] ChartFormat FormatForName(QByteArrayView name);
 
-// The chart's file content in the format; empty, with the reason in *error,
-// when the encoder fails.
-[[nodiscard]] QByteArray EncodeChart(const QImage& chart, ChartFormat format, QString* error);
+// The chart's file content in the format, or the encoder's reason when it
+// fails.
+[[nodiscard]] Result<QByteArray, QString> EncodeChart(const QImage& chart, ChartFormat format);
 
 // Encodes the chart and writes it with WriteFileSafely. Returns the error
 // message, or nothing on success.

@@ -1,5 +1,6 @@
 #include "output/jpeg_writer.h"
 
+#include "output/messages.h"
 #include "output/safe_file.h"
 
 #include <csetjmp>
@@ -120,36 +121,28 @@ bool Compress(Encoder& enc, const QImage& picture, unsigned char* row) {
 
 }  // namespace
 
-std::vector<unsigned char> EncodeJpeg(const QImage& chart, QString* error) {
+Result<std::vector<unsigned char>, QString> EncodeJpeg(const QImage& chart) {
+  using Encoded = Result<std::vector<unsigned char>, QString>;
+  if (chart.isNull()) return Encoded::Fail(QString::fromLatin1(kEmptyPictureMessage));
   std::vector<unsigned char> stream;
-  if (chart.isNull()) {
-    if (error) *error = QStringLiteral("Cannot encode an empty picture as JPEG");
-    return stream;
-  }
   const QImage picture =
       chart.format() == QImage::Format_RGB32 ? chart : chart.convertToFormat(QImage::Format_RGB32);
   std::vector<unsigned char> row(static_cast<std::size_t>(picture.width()) * 3);
   Encoder enc;
   enc.destination.stream = &stream;
   const bool ok = Compress(enc, picture, row.data());
-  if (!ok) {
-    stream.clear();
-    if (error)
-      *error = QStringLiteral("JPEG error: %1").arg(QString::fromLocal8Bit(enc.errors.message));
-  }
   if (enc.created) jpeg_destroy_compress(&enc.cinfo);
+  if (!ok) {
+    return Encoded::Fail(
+        QString::fromLatin1(kJpegErrorMessage).arg(QString::fromLocal8Bit(enc.errors.message)));
+  }
   return stream;
 }
 
-std::vector<unsigned char> EncodeJpeg(const QImage& chart) {
-  return EncodeJpeg(chart, nullptr);
-}
-
 std::optional<QString> SaveChartJpeg(const QImage& chart, const QString& fileName) {
-  QString encodeError;
-  const std::vector<unsigned char> stream = EncodeJpeg(chart, &encodeError);
-  if (stream.empty()) return encodeError;
-  return WriteFileSafely(fileName, stream);
+  const auto stream = EncodeJpeg(chart);
+  if (!stream) return stream.Error();
+  return WriteFileSafely(fileName, stream.Value());
 }
 
 }  // namespace numchart

@@ -5,13 +5,13 @@
 #include <optional>
 #include <vector>
 
+#include "worksheet/result.h"
+
 namespace numchart {
 
 // Encodes the chart as a baseline JFIF JPEG of quality 90 with the
-// floating-point DCT. Empty when the encoder fails.
-[[nodiscard]] std::vector<unsigned char> EncodeJpeg(const QImage& chart);
-// The same; on failure also gives the encoder's reason in *error.
-[[nodiscard]] std::vector<unsigned char> EncodeJpeg(const QImage& chart, QString* error);
+// floating-point DCT, or gives the encoder's reason when it fails.
+[[nodiscard]] Result<std::vector<unsigned char>, QString> EncodeJpeg(const QImage& chart);
 
 // Writes the chart as JPEG to fileName through WriteFileSafely (safe_file.h):
 // never a half-written file, the old one kept on any failure. Returns the

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "output/messages.h"
+
 namespace numchart {
 
 namespace {
@@ -26,7 +28,7 @@ constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 constexpr double kWaitSliceSeconds = 0.25;
 
 QString NoDefaultPrinter() {
-  return QStringLiteral("There is no default printer currently selected");
+  return QString::fromLatin1(kNoDefaultPrinterMessage);
 }
 
 // The server as the user would name it: a local socket's path, or host:port.
@@ -37,12 +39,12 @@ QString ServerName() {
 }
 
 QString DoesNotAnswer() {
-  return QStringLiteral("The print server %1 does not answer").arg(ServerName());
+  return QString::fromLatin1(kServerSilentMessage).arg(ServerName());
 }
 
 QString DoesNotAcceptJobs(const QString& printer, const QString& reason) {
-  return QStringLiteral("Printer %1 does not accept jobs: %2")
-      .arg(printer, reason.isEmpty() ? QStringLiteral("no reason given") : reason);
+  return QString::fromLatin1(kNotAcceptingJobsMessage)
+      .arg(printer, reason.isEmpty() ? QString::fromLatin1(kNoReasonGiven) : reason);
 }
 
 struct HttpClose {
@@ -169,14 +171,14 @@ std::optional<QString> PrintChart(const QImage& chart, PrintCancel* cancel) {
 
   QPainter painter;
   if (!painter.begin(&printer)) {
-    return QStringLiteral("Cannot start printing on %1").arg(defaultPrinter.printerName());
+    return QString::fromLatin1(kCannotStartPrintingMessage).arg(defaultPrinter.printerName());
   }
   // Qt would otherwise store the chart in the print job as a JPEG, which
   // pales the thin red and green strokes.
   painter.setRenderHint(QPainter::LosslessImageRendering);
   painter.drawImage(target, chart);
   if (!painter.end() || printer.printerState() == QPrinter::Error) {
-    return QStringLiteral("Printing on %1 failed").arg(defaultPrinter.printerName());
+    return QString::fromLatin1(kPrintingFailedMessage).arg(defaultPrinter.printerName());
   }
   // Ending the painter submits the job (cupsPrintFile on this thread) but
   // Qt drops the answer; libcups keeps it for the thread.
@@ -186,7 +188,8 @@ std::optional<QString> PrintChart(const QImage& chart, PrintCancel* cancel) {
     if (submitted == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
       return DoesNotAcceptJobs(printerName, reason);
     }
-    return QStringLiteral("Printing on %1 failed: %2").arg(defaultPrinter.printerName(), reason);
+    return QString::fromLatin1(kPrintingFailedReasonMessage)
+        .arg(defaultPrinter.printerName(), reason);
   }
   return std::nullopt;
 }

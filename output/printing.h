@@ -40,13 +40,8 @@ class PrintCancel {
 // Prints the chart as one portrait page on the system's default printer, at
 // the printer's own resolution, without a dialog. Blocks until the job has
 // been handed to the print system (or kPrintServerDeadline if the server is
-// silent); may run on any thread. Returns the error text or nothing on
-// success:
-//   "There is no default printer currently selected"
-//   "The print server <server> does not answer"
-//   "Printer <name> does not accept jobs: <reason>"
-//   "Cannot start printing on <name>"
-//   "Printing on <name> failed[: <reason>]"
+// silent); may run on any thread. Returns the error text (the printing
+// messages of output/messages.h) or nothing on success.
 [[nodiscard]] std::optional<QString> PrintChart(const QImage& chart, PrintCancel* cancel = nullptr);
 
 // Prints on a thread of its own, so that the window keeps handling events

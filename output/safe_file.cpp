@@ -15,16 +15,18 @@
 #include <csignal>
 #include <ctime>
 
+#include "output/messages.h"
+
 namespace numchart {
 
 namespace {
 
 QString CannotCreate(const QString& shown) {
-  return QStringLiteral("Cannot create file %1").arg(shown);
+  return QString::fromLatin1(kCannotCreateFileMessage).arg(shown);
 }
 
 QString CannotWrite(const QString& shown, int error) {
-  return QStringLiteral("Cannot write %1: %2").arg(shown, qt_error_string(error));
+  return QString::fromLatin1(kCannotWriteMessage).arg(shown, qt_error_string(error));
 }
 
 // Closes the descriptor when the scope ends, unless closed before.
@@ -172,7 +174,7 @@ std::optional<QString> WriteToStreamTarget(const QByteArray& path, const struct 
   Descriptor fd(::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
   if (!fd.Valid()) {
     if (errno == ENXIO && S_ISFIFO(st.st_mode))
-      return QStringLiteral("Cannot write %1: no program is reading from it").arg(shown);
+      return QString::fromLatin1(kNoReaderMessage).arg(shown);
     return CannotCreate(shown);
   }
   const int flags = ::fcntl(fd.Get(), F_GETFL);
@@ -288,7 +290,7 @@ FilePath NativeFilePath(const char* name) {
 
 std::optional<QString> WriteFileSafely(const FilePath& target, QByteArrayView bytes) {
   const QString& shown = target.shown;
-  if (target.native.isEmpty()) return QStringLiteral("Cannot create file: the name is empty");
+  if (target.native.isEmpty()) return QString::fromLatin1(kEmptyFileNameMessage);
   const std::optional<QByteArray> path = ResolveLinks(target.native);
   if (!path || path->endsWith('/')) return CannotCreate(shown);
 
@@ -300,7 +302,7 @@ std::optional<QString> WriteFileSafely(const FilePath& target, QByteArrayView by
     return created.error;
   }
   if (S_ISDIR(st.st_mode)) return CannotCreate(shown);
-  if (S_ISSOCK(st.st_mode)) return QStringLiteral("Cannot write %1: it is a socket").arg(shown);
+  if (S_ISSOCK(st.st_mode)) return QString::fromLatin1(kSocketMessage).arg(shown);
   if (!S_ISREG(st.st_mode)) return WriteToStreamTarget(*path, st, bytes, shown);
   // Write permission on the file itself; the folder's matters only for the
   // way of replacing it.

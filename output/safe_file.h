@@ -31,8 +31,8 @@ struct FilePath {
 // FIFO is written as a stream and stays what it is; a symbolic link stays a
 // link to the file that is written.
 //
-// Messages: "Cannot create file <name>" when the file cannot be created or
-// opened for writing, "Cannot write <name>: <reason>" when writing fails.
+// Messages (output/messages.h): kCannotCreateFileMessage when the file cannot
+// be created or opened for writing, kCannotWriteMessage when writing fails.
 [[nodiscard]] std::optional<QString> WriteFileSafely(const FilePath& target, QByteArrayView bytes);
 [[nodiscard]] std::optional<QString> WriteFileSafely(const QString& fileName, QByteArrayView bytes);
 

@@ -38,7 +38,7 @@
 #include "chart/chart_builder.h"
 #include "chart/display_list.h"
 #include "output/chart_file.h"
-#include "worksheet/convert.h"
+#include "worksheet/calculate.h"
 
 namespace {
 
@@ -247,13 +247,11 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
 int WriteChart(const QImage& chart, const char* outputArg) {
   std::optional<QString> error;
   if (std::string_view(outputArg) == "-") {
-    QString encodeError;
-    const QByteArray bytes =
-        numchart::EncodeChart(chart, numchart::ChartFormat::Jpeg, &encodeError);
+    const auto bytes = numchart::EncodeChart(chart, numchart::ChartFormat::Jpeg);
     std::fflush(stdout);  // the display list of --texts comes first
-    error = bytes.isEmpty()
-                ? std::optional(encodeError)
-                : numchart::WriteStream(fileno(stdout), bytes, QStringLiteral("standard output"));
+    error = bytes ? numchart::WriteStream(fileno(stdout), bytes.Value(),
+                                          QStringLiteral("standard output"))
+                  : std::optional(bytes.Error());
   } else {
     error = numchart::SaveChart(chart, numchart::NativeFilePath(outputArg),
                                 numchart::FormatForName(outputArg));
@@ -294,18 +292,20 @@ int Run(int argc, char** argv) {
   qtHandler = qInstallMessageHandler(EndFatalMessagesCleanly);
   QGuiApplication app(argc, argv);
 
-  // As the calculate command: the name in capitals (a to z only), refused when
-  // empty; a period month of 99 is month 1 of the year.
-  numchart::FieldTexts fields{(*birth)[0],  (*birth)[1],  (*birth)[2],
-                              (*period)[0], (*period)[1], numchart::UpperCaseAscii(*options.name)};
-  if (fields.I_Meno.empty()) {
-    std::fputs("Vyplnte Meno a priezvisko\n", stderr);
+  // The same rules as the window's calculate command.
+  const auto prepared = numchart::PrepareCalculation({.BirthDay = (*birth)[0],
+                                                      .BirthMonth = (*birth)[1],
+                                                      .BirthYear = (*birth)[2],
+                                                      .PeriodMonth = (*period)[0],
+                                                      .PeriodYear = (*period)[1],
+                                                      .Name = *options.name});
+  if (!prepared) {
+    std::fprintf(stderr, "%s\n", prepared.Error().message.c_str());
     return kBadInput;
   }
-  if (fields.I_Obdobie1 == "99") fields.I_Obdobie1 = "01";
 
   numchart::ChartBuilder builder([time] { return time; });
-  const numchart::BuildResult result = builder.Build(fields);
+  const numchart::BuildResult result = builder.Build(prepared.Value().fields);
   if (!result.Ok()) {
     const std::vector<numchart::StageMessage>& messages = result.Error();
     if (std::any_of(messages.begin(), messages.end(), [](const auto& message) {

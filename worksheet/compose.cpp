@@ -6,13 +6,13 @@ namespace numchart {
 
 void ComposeWorksheet(Worksheet& worksheet, const FieldTexts& fields) {
   worksheet.Clear();
-  worksheet.StageDigits(fields.Input1 + "." + fields.Input2 + "." + fields.Input3);
+  worksheet.StageDigits(fields.BirthDay + "." + fields.BirthMonth + "." + fields.BirthYear);
   worksheet.AppendStaged();
   worksheet.Append("# \r\n|");
-  worksheet.StageDigits(fields.I_Obdobie1 + "." + fields.I_Obdobie2);
+  worksheet.StageDigits(fields.PeriodMonth + "." + fields.PeriodYear);
   worksheet.AppendStaged();
   worksheet.Append("# \r\n* ");
-  worksheet.StageAll(Utf8Prefix(fields.I_Meno, Worksheet::kStageCapacity));
+  worksheet.StageAll(Utf8Prefix(fields.Name, Worksheet::kStageCapacity));
   worksheet.AppendStaged();
   worksheet.Append(" # ");
   worksheet.MarkInputEnd();

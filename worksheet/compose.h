@@ -8,12 +8,13 @@ namespace numchart {
 
 // The texts of the six entry fields, as they stand when a run starts.
 struct FieldTexts {
-  std::string Input1;      // birth day
-  std::string Input2;      // birth month
-  std::string Input3;      // birth year
-  std::string I_Obdobie1;  // period month
-  std::string I_Obdobie2;  // period year
-  std::string I_Meno;      // full name, UTF-8
+  std::string BirthDay;
+  std::string BirthMonth;
+  std::string BirthYear;
+  std::string PeriodMonth;
+  std::string PeriodYear;
+  std::string Name;  // full name, UTF-8
+  bool operator==(const FieldTexts&) const = default;
 };
 
 // Empties the worksheet and writes the birth date, the period and the name.

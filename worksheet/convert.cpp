@@ -1,5 +1,7 @@
 #include "worksheet/convert.h"
 
+#include "worksheet/messages.h"
+
 namespace numchart {
 
 std::optional<std::int32_t> StrToInt(std::string_view text) {
@@ -14,9 +16,9 @@ std::optional<std::int32_t> StrToInt(std::string_view text) {
 }
 
 std::string NotAnIntegerMessage(std::string_view text) {
-  std::string message = "'";
+  std::string message = kNotAnIntegerBefore;
   message.append(text);
-  message.append("' is not a valid integer value.");
+  message.append(kNotAnIntegerAfter);
   return message;
 }
 

@@ -13,7 +13,7 @@ namespace numchart {
 // scripts are refused rather than read as some other number.
 [[nodiscard]] std::optional<std::int32_t> StrToInt(std::string_view text);
 
-// "'<text>' is not a valid integer value." as the conversion error reports it.
+// The conversion error's message for `text`, the text between apostrophes.
 [[nodiscard]] std::string NotAnIntegerMessage(std::string_view text);
 
 // Letters a to z become A to Z; every other byte (accented letters in UTF-8

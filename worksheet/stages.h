@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "worksheet/messages.h"
 #include "worksheet/worksheet.h"
 
 namespace numchart {
@@ -29,10 +30,6 @@ struct StageMessage {
   std::string text;
   bool operator==(const StageMessage&) const = default;
 };
-
-inline constexpr char kBadMonthMessage[] = "Chybne zadany mesiac!";
-inline constexpr char kBadDayMessage[] = "Chybne zadany den!";
-inline constexpr char kBadPeriodMonthMessage[] = "Chybne zadany mesiac obdobia!";
 
 struct BirthDateReport {
   std::vector<StageMessage> messages;  // in the order they are to be shown

@@ -10,12 +10,13 @@
 
 #include "tests/app/form_fixture.h"
 #include "tests/app/qt_printers.h"
+#include "worksheet/convert.h"
 
 namespace numchart {
 namespace {
 
 QString Error(const QString& text) {
-  return QStringLiteral("error|'%1' is not a valid integer value.").arg(text);
+  return QStringLiteral("error|") + QString::fromStdString(NotAnIntegerMessage(text.toStdString()));
 }
 
 class BadInputTest : public FormTest {

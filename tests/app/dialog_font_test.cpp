@@ -31,6 +31,8 @@
 #include "app/main_form.h"
 #include "tests/app/answer_when_open.h"
 #include "tests/support/qt_tests.h"
+#include "worksheet/convert.h"
+#include "worksheet/messages.h"
 
 namespace numchart {
 namespace {
@@ -178,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenedWindow{"ErrorReport",
                      [](TForm1& form) {
                        QtFormDialogs(&form).ShowErrorReport(
-                           QStringLiteral("'' is not a valid integer value."));
+                           QString::fromStdString(NotAnIntegerMessage("")));
                      },
                      "QMessageBox"},
         OpenedWindow{"SaveDialog",
@@ -197,9 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "QProgressDialog"},
         OpenedWindow{"BoldTextInADialog",
                      [](TForm1& form) {
-                       QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Chyba"),
-                                       QStringLiteral("<b>Chybne zadany den!</b>"), QMessageBox::Ok,
-                                       &form);
+                       QMessageBox box(
+                           QMessageBox::NoIcon, QString::fromLatin1(kCheckCaption),
+                           QStringLiteral("<b>%1</b>").arg(QString::fromLatin1(kBadDayMessage)),
+                           QMessageBox::Ok, &form);
                        QFont bold = box.font();
                        bold.setBold(true);
                        box.setFont(bold);
@@ -223,8 +226,8 @@ TEST(DialogFontTest, AChybaBoxBeforeTheWindowsFirstPaintDrawsEveryLetter) {
   QString className;
   const auto unreadable = UnreadableIn(
       [&] {
-        QtFormDialogs(&form).ShowMessage(QStringLiteral("Chybne zadany mesiac!"),
-                                         QStringLiteral("Chyba"));
+        QtFormDialogs(&form).ShowMessage(QString::fromLatin1(kBadMonthMessage),
+                                         QString::fromLatin1(kCheckCaption));
       },
       className);
   ASSERT_TRUE(unreadable.has_value()) << "no window opened";

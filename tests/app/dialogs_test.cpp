@@ -9,6 +9,8 @@
 
 #include "app/dialogs.h"
 #include "tests/app/answer_when_open.h"
+#include "worksheet/convert.h"
+#include "worksheet/messages.h"
 
 namespace numchart {
 namespace {
@@ -39,10 +41,10 @@ TEST(QtFormDialogsTest, MessageBoxHasTheCaptionOneOkAndNoIcon) {
   QtFormDialogs dialogs(&parent);
   SeenBox seen;
   AnswerMessageBox(seen);
-  dialogs.ShowMessage(QStringLiteral("Chybne zadany den!"), QStringLiteral("Chyba"));
+  dialogs.ShowMessage(QString::fromLatin1(kBadDayMessage), QString::fromLatin1(kCheckCaption));
   EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
-  EXPECT_EQ(seen.title, QStringLiteral("Chyba"));
-  EXPECT_EQ(seen.text, QStringLiteral("Chybne zadany den!"));
+  EXPECT_EQ(seen.title, QString::fromLatin1(kCheckCaption));
+  EXPECT_EQ(seen.text, QString::fromLatin1(kBadDayMessage));
   EXPECT_EQ(seen.buttons, 1);
   EXPECT_TRUE(seen.okOnly);
 }
@@ -52,11 +54,11 @@ TEST(QtFormDialogsTest, ErrorReportHasTheCriticalIconAndTheProgramsName) {
   QtFormDialogs dialogs(&parent);
   SeenBox seen;
   AnswerMessageBox(seen);
-  dialogs.ShowErrorReport(QStringLiteral("'' is not a valid integer value."));
+  dialogs.ShowErrorReport(QString::fromStdString(NotAnIntegerMessage("")));
   EXPECT_EQ(seen.icon, QMessageBox::Critical);
   // The program sets no title of its own: the caption is the executable's name.
   EXPECT_EQ(seen.title, QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
-  EXPECT_EQ(seen.text, QStringLiteral("'' is not a valid integer value."));
+  EXPECT_EQ(seen.text, QString::fromStdString(NotAnIntegerMessage("")));
   EXPECT_EQ(seen.buttons, 1);
   EXPECT_TRUE(seen.okOnly);
 }

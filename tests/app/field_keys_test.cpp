@@ -5,6 +5,8 @@
 #include <QString>
 #include <ostream>
 
+#include "worksheet/convert.h"
+
 namespace numchart {
 namespace {
 
@@ -78,9 +80,7 @@ TEST(FieldKeysTest, NormalisedNumberWritesWholeNumbersPlainlyAndRefusesTheRest) 
       EXPECT_EQ(result.Value(), QString::fromLatin1(c.normalised));
     } else {
       ASSERT_FALSE(result.Ok()) << result.Value().toStdString();
-      EXPECT_EQ(
-          result.Error(),
-          QStringLiteral("'%1' is not a valid integer value.").arg(QString::fromLatin1(c.text)));
+      EXPECT_EQ(result.Error(), QString::fromLatin1(NotAnIntegerMessage(c.text).c_str()));
     }
   }
 }

@@ -12,14 +12,15 @@
 #include "app/image_control.h"
 #include "app/main_form.h"
 #include "tests/app/fake_dialogs.h"
+#include "worksheet/messages.h"
 
 namespace numchart {
 
-inline const QString kChyba = QStringLiteral("Chyba|");
-inline const QString kBadMonth = kChyba + QStringLiteral("Chybne zadany mesiac!");
-inline const QString kBadDay = kChyba + QStringLiteral("Chybne zadany den!");
-inline const QString kBadPeriodMonth = kChyba + QStringLiteral("Chybne zadany mesiac obdobia!");
-inline const QString kEmptyName = kChyba + QStringLiteral("Vyplnte Meno a priezvisko");
+inline const QString kChyba = QString::fromLatin1(kCheckCaption) + QLatin1Char('|');
+inline const QString kBadMonth = kChyba + QString::fromLatin1(kBadMonthMessage);
+inline const QString kBadDay = kChyba + QString::fromLatin1(kBadDayMessage);
+inline const QString kBadPeriodMonth = kChyba + QString::fromLatin1(kBadPeriodMonthMessage);
+inline const QString kEmptyName = kChyba + QString::fromLatin1(kEmptyNameMessage);
 
 // Where the header paints the name, the birth date, the period and the time.
 inline constexpr QPoint kNameAt{31, 7};

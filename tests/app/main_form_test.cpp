@@ -26,9 +26,11 @@
 #include "app/main_form.h"
 #include "chart/chart_assets.h"
 #include "output/jpeg_writer.h"
+#include "output/messages.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/form_fixture.h"
 #include "tests/app/qt_printers.h"
+#include "worksheet/convert.h"
 
 namespace numchart {
 namespace {
@@ -463,8 +465,8 @@ TEST_F(FormTest, PastedTextThatIsNoNumberIsReportedAndKeptAndTheProgramGoesOn) {
   ASSERT_EQ(form_->Input1->text(), QStringLiteral("1a"));
 
   Press(Qt::Key_Tab);
-  EXPECT_EQ(dialogs_->shown,
-            QStringList{QStringLiteral("error|'1a' is not a valid integer value.")});
+  EXPECT_EQ(dialogs_->shown, QStringList{QStringLiteral("error|") +
+                                         QString::fromStdString(NotAnIntegerMessage("1a"))});
   EXPECT_EQ(form_->Input1->text(), QStringLiteral("1a"));
   EXPECT_EQ(Focus(), form_->Input2);
   Type(QStringLiteral("8"));
@@ -477,8 +479,8 @@ TEST_F(FormTest, PastedTextThatIsNoNumberIsReportedAndKeptAndTheProgramGoesOn) {
   Replace(form_->I_Obdobie1, QString());
   Press(Qt::Key_V, Qt::ControlModifier);
   ClickSpust();
-  EXPECT_EQ(dialogs_->shown,
-            QStringList{QStringLiteral("error|'x' is not a valid integer value.")});
+  EXPECT_EQ(dialogs_->shown, QStringList{QStringLiteral("error|") +
+                                         QString::fromStdString(NotAnIntegerMessage("x"))});
   EXPECT_FALSE(form_->Spust->isDown());
   EXPECT_EQ(Focus(), form_->Spust);
   EXPECT_EQ(form_->I_Obdobie1->text(), QStringLiteral("x"));
@@ -609,7 +611,8 @@ TEST_P(InvalidInputTest, MessagesInOrderThenTheFormStaysAsTypedAndCanCalculateAg
   EXPECT_EQ(Painted(kPeriodAt), QStringLiteral("3.2024"));
 }
 
-const QString kEmptyPeriodMonth = QStringLiteral("error|'' is not a valid integer value.");
+const QString kEmptyPeriodMonth =
+    QStringLiteral("error|") + QString::fromStdString(NotAnIntegerMessage(""));
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, InvalidInputTest,
@@ -848,7 +851,7 @@ TEST_F(FormTest, TlacWithoutADefaultPrinterReportsItAndTheChartStays) {
   // The print system is asked off the window's thread; the answer follows.
   ASSERT_TRUE(QTest::qWaitFor([this] { return !form_->Printing(); }, 60000));
   EXPECT_EQ(dialogs_->shown,
-            QStringList{QStringLiteral("error|There is no default printer currently selected")});
+            QStringList{QStringLiteral("error|") + QString::fromLatin1(kNoDefaultPrinterMessage)});
   EXPECT_TRUE(InChartView());
   EXPECT_EQ(form_->Image->Picture(), chart);
   EXPECT_EQ(Focus(), form_->Tlac);
@@ -875,8 +878,10 @@ TEST_F(FormTest, UlozReportsAFileThatCannotBeCreatedAndTheChartStays) {
   const QString target = dir.filePath(QStringLiteral("missing/chart.jpg"));
   dialogs_->saveAnswer = target;
   QTest::mouseClick(form_->Uloz, Qt::LeftButton);
-  EXPECT_EQ(dialogs_->shown, (QStringList{QStringLiteral("save|JPEG Image File (*.jpg)"),
-                                          QStringLiteral("error|Cannot create file ") + target}));
+  EXPECT_EQ(dialogs_->shown,
+            (QStringList{QStringLiteral("save|JPEG Image File (*.jpg)"),
+                         QStringLiteral("error|") +
+                             QString::fromLatin1(kCannotCreateFileMessage).arg(target)}));
   EXPECT_TRUE(InChartView());
   EXPECT_EQ(form_->Image->Picture(), chart);
 }
@@ -899,9 +904,9 @@ TEST_F(FormTest, UlozReportsWhyTheFileCouldNotBeWrittenAndTheChartStays) {
   dialogs_->saveAnswer = target;
   QTest::mouseClick(form_->Uloz, Qt::LeftButton);
   EXPECT_EQ(dialogs_->shown,
-            (QStringList{
-                QStringLiteral("save|JPEG Image File (*.jpg)"),
-                QStringLiteral("error|Cannot write %1: %2").arg(target, qt_error_string(ENOSPC))}));
+            (QStringList{QStringLiteral("save|JPEG Image File (*.jpg)"),
+                         QStringLiteral("error|") + QString::fromLatin1(kCannotWriteMessage)
+                                                        .arg(target, qt_error_string(ENOSPC))}));
   struct stat st {};
   ASSERT_EQ(::stat(device.constData(), &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));

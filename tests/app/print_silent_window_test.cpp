@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include "output/messages.h"
 #include "tests/app/form_fixture.h"
 #include "tests/app/qt_printers.h"
 #include "tests/output/cups_fixture.h"
@@ -33,7 +34,8 @@ TEST_F(FormTest, TlacOnASilentServerLeavesTheWindowWorkingAndSaysSo) {
   EXPECT_EQ(dialogs_->shown, QStringList{}) << "nothing reported yet";
 
   ASSERT_TRUE(QTest::qWaitFor([this] { return !dialogs_->shown.isEmpty(); }, kGenerousMs));
-  EXPECT_EQ(dialogs_->shown, QStringList{QStringLiteral("error|The print server %1 does not answer")
+  EXPECT_EQ(dialogs_->shown, QStringList{QStringLiteral("error|") +
+                                         QString::fromLatin1(kServerSilentMessage)
                                              .arg(QString::fromStdString(server->Address()))});
   EXPECT_FALSE(form_->Printing());
   EXPECT_NE(form_->cursor().shape(), Qt::BusyCursor);

@@ -13,6 +13,8 @@
 
 #include "chart/chart_assets.h"
 #include "chart/chart_builder.h"
+#include "worksheet/convert.h"
+#include "worksheet/messages.h"
 
 namespace numchart {
 
@@ -768,9 +770,9 @@ TEST_P(InvalidInput, StopsBeforePaintingAndKeepsThePreviousChart) {
   EXPECT_TRUE(builder_.Chart() == before);
 }
 
-const StageMessage kMonth{MessageKind::Check, "Chybne zadany mesiac!"};
-const StageMessage kDay{MessageKind::Check, "Chybne zadany den!"};
-const StageMessage kPeriodMonth{MessageKind::Check, "Chybne zadany mesiac obdobia!"};
+const StageMessage kMonth{MessageKind::Check, kBadMonthMessage};
+const StageMessage kDay{MessageKind::Check, kBadDayMessage};
+const StageMessage kPeriodMonth{MessageKind::Check, kBadPeriodMonthMessage};
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, InvalidInput,
@@ -784,14 +786,13 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidCase{"AllZero", {"0", "0", "0", "0", "0", "EVA"}, {kMonth, kDay, kPeriodMonth}},
         InvalidCase{"EmptyPeriodMonth",
                     {"15", "8", "1985", "", "2024", "EVA"},
-                    {{MessageKind::ConversionError, "'' is not a valid integer value."}}},
-        InvalidCase{
-            "ChecksThenConversion",
-            {"", "13", "1985", "", "2024", "EVA"},
-            {kMonth, kDay, {MessageKind::ConversionError, "'' is not a valid integer value."}}},
+                    {{MessageKind::ConversionError, NotAnIntegerMessage("")}}},
+        InvalidCase{"ChecksThenConversion",
+                    {"", "13", "1985", "", "2024", "EVA"},
+                    {kMonth, kDay, {MessageKind::ConversionError, NotAnIntegerMessage("")}}},
         InvalidCase{"PastedText",
                     {"15", "8", "1985", "1x", "2024", "EVA"},
-                    {{MessageKind::ConversionError, "'1x' is not a valid integer value."}}}),
+                    {{MessageKind::ConversionError, NotAnIntegerMessage("1x")}}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ChartValues, UncheckedValuesStillPaint) {
@@ -819,7 +820,7 @@ TEST_P(PaintParsed, PaintsTheBirthdayBarAtTheWrappedColumn) {
   Worksheet worksheet;
   CalcState state;
   ComposeWorksheet(worksheet, fields);
-  const BirthDateReport report = BirthDateStage(worksheet, fields.I_Obdobie1, state);
+  const BirthDateReport report = BirthDateStage(worksheet, fields.PeriodMonth, state);
   ASSERT_FALSE(report.conversionFailed);
   PinnacleStage(worksheet, state);
   worksheet.Rewind();

@@ -14,8 +14,16 @@
 #include <utility>
 #include <vector>
 
+#include "worksheet/convert.h"
+#include "worksheet/messages.h"
+
 namespace {
 
+using numchart::kBadDayMessage;
+using numchart::kBadMonthMessage;
+using numchart::kBadPeriodMonthMessage;
+using numchart::kEmptyNameMessage;
+using numchart::NotAnIntegerMessage;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -137,16 +145,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedCase{"BadMonth",
                     {"--birth", "15.13.1985", "--period", "3.2024", "--name", "Jan Novak"},
-                    "Chybne zadany mesiac!\n"},
+                    std::string(kBadMonthMessage) + "\n"},
         RefusedCase{"AllZero",
                     {"--birth", "0.0.0", "--period", "0.0", "--name", "Jan Novak"},
-                    "Chybne zadany mesiac!\nChybne zadany den!\nChybne zadany mesiac obdobia!\n"},
+                    std::string(kBadMonthMessage) + "\n" + kBadDayMessage + "\n" +
+                        kBadPeriodMonthMessage + "\n"},
         RefusedCase{"EmptyPeriodMonth",
                     {"--birth", "15.8.1985", "--period", ".2024", "--name", "Jan Novak"},
-                    "'' is not a valid integer value.\n"},
+                    NotAnIntegerMessage("") + "\n"},
         RefusedCase{"EmptyName",
                     {"--birth", "15.8.1985", "--period", "3.2024", "--name", ""},
-                    "Vyplnte Meno a priezvisko\n"},
+                    std::string(kEmptyNameMessage) + "\n"},
         // Bad usage: the usage line follows the complaint.
         RefusedCase{"MissingName",
                     {"--birth", "15.8.1985", "--period", "3.2024"},

@@ -24,9 +24,15 @@
 #include <string>
 #include <vector>
 
+#include "output/messages.h"
+
 extern char** environ;
 
 namespace {
+
+using numchart::kCannotCreateFileMessage;
+using numchart::kCannotWriteMessage;
+using numchart::kEmptyFileNameMessage;
 
 struct Outcome {
   int status = -1;
@@ -115,7 +121,17 @@ class RenderSave : public ::testing::Test {
 
   // The message for a file: the name as given, then the system's reason.
   static std::string CannotWrite(const QByteArray& name, int error) {
-    return "Cannot write " + name.toStdString() + ": " + std::strerror(error) + "\n";
+    return QString::fromLatin1(kCannotWriteMessage)
+               .arg(QString::fromLocal8Bit(name), QString::fromLocal8Bit(std::strerror(error)))
+               .toStdString() +
+           "\n";
+  }
+
+  static std::string CannotCreate(const QByteArray& name) {
+    return QString::fromLatin1(kCannotCreateFileMessage)
+               .arg(QString::fromLocal8Bit(name))
+               .toStdString() +
+           "\n";
   }
 
   // A folder holding a 64 KiB tmpfs, unmounted by TearDown; false when it
@@ -202,9 +218,9 @@ TEST_F(RenderSave, NamesTheFileThatCannotBeCreated) {
   };
   const QByteArray missing = folder_ + "/missing/chart.png";
   const Case cases[] = {
-      {"EmptyName", "", "Cannot create file: the name is empty\n"},
-      {"MissingFolderPng", missing, "Cannot create file " + missing.toStdString() + "\n"},
-      {"FolderAsTarget", folder_, "Cannot create file " + folder_.toStdString() + "\n"},
+      {"EmptyName", "", std::string(kEmptyFileNameMessage) + "\n"},
+      {"MissingFolderPng", missing, CannotCreate(missing)},
+      {"FolderAsTarget", folder_, CannotCreate(folder_)},
   };
   for (const Case& c : cases) {
     const Outcome run = Render(c.output);

@@ -15,6 +15,7 @@
 #include <jpeglib.h>
 
 #include "output/jpeg_writer.h"
+#include "output/messages.h"
 #include "tests/output/colour_checks.h"
 #include "tests/output/sample_chart.h"
 
@@ -163,7 +164,7 @@ class JpegOfChart : public ::testing::Test {
 SampleChart* JpegOfChart::sample_ = nullptr;
 
 TEST_F(JpegOfChart, IsBaselineJfifOfTheChartsSizeWithQuality90Tables) {
-  const std::vector<unsigned char> stream = EncodeJpeg(sample_->image);
+  const std::vector<unsigned char> stream = EncodeJpeg(sample_->image).Value();
   const Decoded d = Decode(stream);
   ASSERT_TRUE(d.ok);
   EXPECT_EQ(d.width, 640);
@@ -230,13 +231,13 @@ TEST_F(JpegOfChart, BytesAreThoseOfLibjpegWithTheFloatingPointDct) {
     std::free(buffer);
     return bytes;
   };
-  const std::vector<unsigned char> stream = EncodeJpeg(sample_->image);
+  const std::vector<unsigned char> stream = EncodeJpeg(sample_->image).Value();
   EXPECT_EQ(stream, encodeWith(JDCT_FLOAT));
   EXPECT_NE(stream, encodeWith(JDCT_ISLOW));
 }
 
 TEST_F(JpegOfChart, KeepsTheRedAndGreenDayTableTextsInTheirColours) {
-  const Decoded d = Decode(EncodeJpeg(sample_->image));
+  const Decoded d = Decode(EncodeJpeg(sample_->image).Value());
   ASSERT_TRUE(d.ok);
   // Thin strokes lose some colour to the halved chroma, but stay red or green.
   EXPECT_GE(ShareOf(d.pixels, sample_->redTextPixels, ClearlyRed), 0.95);
@@ -262,27 +263,27 @@ TEST_F(JpegOfChart, SavedFileHoldsExactlyTheStream) {
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.filePath(QStringLiteral("chart.bmp"));
   ASSERT_EQ(SaveChartJpeg(sample_->image, path), std::nullopt);
-  EXPECT_EQ(ReadAll(path), EncodeJpeg(sample_->image));
+  EXPECT_EQ(ReadAll(path), EncodeJpeg(sample_->image).Value());
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList{QStringLiteral("chart.bmp")});
 }
 
 TEST(JpegEncoder, FailsWithoutEndingTheProgram) {
-  QString error;
   // Wider than libjpeg's 65500-pixel limit: jpeg_start_compress fails.
   QImage tooWide(70000, 1, QImage::Format_RGB32);
   tooWide.fill(Qt::white);
-  EXPECT_TRUE(EncodeJpeg(tooWide, &error).empty());
-  EXPECT_TRUE(error.contains(QStringLiteral("65500"))) << error.toStdString();
+  const auto wide = EncodeJpeg(tooWide);
+  ASSERT_FALSE(wide.Ok());
+  EXPECT_TRUE(wide.Error().contains(QStringLiteral("65500"))) << wide.Error().toStdString();
 
-  error.clear();
-  EXPECT_TRUE(EncodeJpeg(QImage(), &error).empty());
-  EXPECT_FALSE(error.isEmpty());
+  const auto empty = EncodeJpeg(QImage());
+  ASSERT_FALSE(empty.Ok());
+  EXPECT_EQ(empty.Error(), QString::fromLatin1(kEmptyPictureMessage));
 
   // The encoder is usable again after a failure.
   QImage small(16, 8, QImage::Format_RGB32);
   small.fill(Qt::red);
-  EXPECT_TRUE(Decode(EncodeJpeg(small)).ok);
+  EXPECT_TRUE(Decode(EncodeJpeg(small).Value()).ok);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "output/messages.h"
 #include "output/printing.h"
 #include "tests/app/qt_printers.h"
 #include "tests/output/cups_fixture.h"
@@ -22,8 +23,7 @@ QImage WhiteChart() {
 TEST(PrintWithoutDefaultPrinter, ReportsItAndPrintsNothing) {
   PrivateCups* cups = ActiveCups();
   ASSERT_NE(cups, nullptr);
-  EXPECT_EQ(PrintChart(WhiteChart()),
-            QStringLiteral("There is no default printer currently selected"));
+  EXPECT_EQ(PrintChart(WhiteChart()), QString::fromLatin1(kNoDefaultPrinterMessage));
   EXPECT_EQ(cups->FinishedJobs(), 0);
   EXPECT_TRUE(cups->WaitForFinishedJobs(0, std::chrono::seconds(5)));
 
@@ -31,8 +31,7 @@ TEST(PrintWithoutDefaultPrinter, ReportsItAndPrintsNothing) {
   std::string output;
   ASSERT_TRUE(cups->Lpadmin({"-p", "other", "-E", "-v", "file:///dev/null", "-m", "raw"}, output))
       << output;
-  EXPECT_EQ(PrintChart(WhiteChart()),
-            QStringLiteral("There is no default printer currently selected"));
+  EXPECT_EQ(PrintChart(WhiteChart()), QString::fromLatin1(kNoDefaultPrinterMessage));
   EXPECT_TRUE(cups->Lpadmin({"-x", "other"}, output)) << output;
   EXPECT_EQ(cups->FinishedJobs(), 0);
 }

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "output/messages.h"
 #include "output/printing.h"
 #include "tests/app/qt_printers.h"
 #include "tests/output/cups_fixture.h"
@@ -26,8 +27,7 @@ QImage WhiteChart() {
 }
 
 QString DoesNotAnswer(const SilentServer& server) {
-  return QStringLiteral("The print server %1 does not answer")
-      .arg(QString::fromStdString(server.Address()));
+  return QString::fromLatin1(kServerSilentMessage).arg(QString::fromStdString(server.Address()));
 }
 
 TEST(PrintOnSilentServer, GivesUpAndNamesTheServer) {

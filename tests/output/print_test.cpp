@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "chart/canvas.h"
+#include "output/messages.h"
 #include "output/printing.h"
 #include "tests/app/qt_printers.h"
 #include "tests/output/colour_checks.h"
@@ -215,7 +216,7 @@ TEST_F(PrintOnPdfPrinter, FailureOfThePrintSystemIsReportedAndNothingPrints) {
   } else {
     qunsetenv("TMPDIR");
   }
-  EXPECT_EQ(error, QStringLiteral("Cannot start printing on ") + PrivateCups::kPdfPrinter);
+  EXPECT_EQ(error, QString::fromLatin1(kCannotStartPrintingMessage).arg(PrivateCups::kPdfPrinter));
   EXPECT_TRUE(cups_->WaitForFinishedJobs(before, 5s));
   EXPECT_EQ(cups_->FinishedJobs(), before);
 }
@@ -239,7 +240,7 @@ TEST_F(PrintOnPdfPrinter, ARejectingQueueIsReportedWithItsReason) {
         << output;
     const int before = cups_->FinishedJobs();
     EXPECT_EQ(PrintChart(sample_.image),
-              QStringLiteral("Printer %1 does not accept jobs: %2")
+              QString::fromLatin1(kNotAcceptingJobsMessage)
                   .arg(QString::fromLatin1(PrivateCups::kPdfPrinter), c.reason));
     EXPECT_EQ(cups_->PendingJobs(), 0);
     EXPECT_EQ(cups_->FinishedJobs(), before);
@@ -288,8 +289,10 @@ TEST_F(PrintOnPdfPrinter, AJobTheServerRefusesIsReported) {
                                 lpSays),
             0);
   ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(*error, QStringLiteral("Printing on %1 failed: ").arg(PrivateCups::kPdfPrinter) +
-                        QString::fromStdString(lpSays).trimmed().remove(QStringLiteral("lp: ")));
+  EXPECT_EQ(*error,
+            QString::fromLatin1(kPrintingFailedReasonMessage)
+                .arg(PrivateCups::kPdfPrinter,
+                     QString::fromStdString(lpSays).trimmed().remove(QStringLiteral("lp: "))));
 }
 
 // The printer that works for the window: the chart is copied when the print

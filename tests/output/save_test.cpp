@@ -19,8 +19,10 @@
 #include <cstring>
 #include <thread>
 #include <tuple>
+#include <utility>
 
 #include "output/jpeg_writer.h"
+#include "output/messages.h"
 #include "output/safe_file.h"
 #include "output/save_name.h"
 
@@ -38,6 +40,39 @@ void PrintTo(const NameCase& c, std::ostream* os) {
 }
 
 class SaveFileNameRule : public ::testing::TestWithParam<NameCase> {};
+
+// The failures as the user reads them; the constants are what the other
+// tests compare with.
+TEST(OutputMessages, ReadAsTheUserReadsThem) {
+  const QString file = QStringLiteral("chart.jpg");
+  const QString printer = QStringLiteral("Office");
+  const std::pair<QString, const char*> cases[] = {
+      {QString::fromLatin1(kCannotCreateFileMessage).arg(file), "Cannot create file chart.jpg"},
+      {QString::fromLatin1(kEmptyFileNameMessage), "Cannot create file: the name is empty"},
+      {QString::fromLatin1(kCannotWriteMessage)
+           .arg(file, QStringLiteral("No space left on device")),
+       "Cannot write chart.jpg: No space left on device"},
+      {QString::fromLatin1(kNoReaderMessage).arg(file),
+       "Cannot write chart.jpg: no program is reading from it"},
+      {QString::fromLatin1(kSocketMessage).arg(file), "Cannot write chart.jpg: it is a socket"},
+      {QString::fromLatin1(kEmptyPictureMessage), "Cannot encode an empty picture as JPEG"},
+      {QString::fromLatin1(kJpegErrorMessage).arg(QStringLiteral("x")), "JPEG error: x"},
+      {QString::fromLatin1(kPngErrorMessage).arg(QStringLiteral("x")), "PNG error: x"},
+      {QString::fromLatin1(kNoDefaultPrinterMessage),
+       "There is no default printer currently selected"},
+      {QString::fromLatin1(kServerSilentMessage).arg(QStringLiteral("localhost:631")),
+       "The print server localhost:631 does not answer"},
+      {QString::fromLatin1(kNotAcceptingJobsMessage)
+           .arg(printer, QString::fromLatin1(kNoReasonGiven)),
+       "Printer Office does not accept jobs: no reason given"},
+      {QString::fromLatin1(kCannotStartPrintingMessage).arg(printer),
+       "Cannot start printing on Office"},
+      {QString::fromLatin1(kPrintingFailedMessage).arg(printer), "Printing on Office failed"},
+      {QString::fromLatin1(kPrintingFailedReasonMessage).arg(printer, QStringLiteral("x")),
+       "Printing on Office failed: x"},
+  };
+  for (const auto& [made, read] : cases) EXPECT_EQ(made, QString::fromLatin1(read));
+}
 
 TEST_P(SaveFileNameRule, LooksOnlyAtTheFourthCharacterFromTheEnd) {
   EXPECT_EQ(SaveFileName(GetParam().chosen), GetParam().saved);
@@ -98,7 +133,7 @@ QStringList Entries(const QString& dir) {
 }
 
 QByteArray Jpeg(const QImage& picture) {
-  const std::vector<unsigned char> bytes = EncodeJpeg(picture);
+  const std::vector<unsigned char> bytes = EncodeJpeg(picture).Value();
   return QByteArray(reinterpret_cast<const char*>(bytes.data()),
                     static_cast<qsizetype>(bytes.size()));
 }
@@ -207,7 +242,7 @@ class SaveChartCannotCreate : public SaveChart,
 TEST_P(SaveChartCannotCreate, ReportsTheNameAndWritesNothing) {
   ASSERT_TRUE(WriteAll(Path(QStringLiteral("plain-file")), QByteArrayLiteral("x")));
   const QString path = Path(GetParam().relativePath);
-  EXPECT_EQ(SaveChartJpeg(picture_, path), QStringLiteral("Cannot create file ") + path);
+  EXPECT_EQ(SaveChartJpeg(picture_, path), QString::fromLatin1(kCannotCreateFileMessage).arg(path));
   EXPECT_EQ(Entries(dir_.path()), QStringList{QStringLiteral("plain-file")});
   EXPECT_EQ(ReadAll(Path(QStringLiteral("plain-file"))), QByteArrayLiteral("x"));
 }
@@ -224,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, SaveChartCannotCreate,
 TEST_F(SaveChart, MessageCarriesARelativeNameAsGiven) {
   const QString name = QStringLiteral("numchart-no-such-folder-%1/chart.jpg").arg(::getpid());
   ASSERT_FALSE(QFileInfo::exists(QFileInfo(name).path()));
-  EXPECT_EQ(SaveChartJpeg(picture_, name), QStringLiteral("Cannot create file ") + name);
+  EXPECT_EQ(SaveChartJpeg(picture_, name), QString::fromLatin1(kCannotCreateFileMessage).arg(name));
 }
 
 TEST_F(SaveChart, ReadOnlyFolderKeepsItsFile) {
@@ -249,7 +284,7 @@ TEST_F(SaveChart, ReadOnlyFolderKeepsItsFile) {
   }
   ::chmod(QFile::encodeName(folder).constData(), 0755);
   ASSERT_FALSE(folderWasWritable);
-  EXPECT_EQ(error, QStringLiteral("Cannot create file ") + path);
+  EXPECT_EQ(error, QString::fromLatin1(kCannotCreateFileMessage).arg(path));
   EXPECT_EQ(ReadAll(path), QByteArrayLiteral("an older chart"));
   EXPECT_EQ(Entries(folder), QStringList{QStringLiteral("chart.jpg")});
 }
@@ -274,8 +309,8 @@ TEST_F(SaveChart, WriteFailingHalfwayLeavesTheOldFileAndNoTemporary) {
     creating = SaveChartJpeg(picture_, Path(QStringLiteral("new.jpg")));
   }
   ASSERT_TRUE(limited);
-  EXPECT_EQ(replacing, QStringLiteral("Cannot write %1: %2").arg(path, qt_error_string(EFBIG)));
-  EXPECT_EQ(creating, QStringLiteral("Cannot write %1: %2")
+  EXPECT_EQ(replacing, QString::fromLatin1(kCannotWriteMessage).arg(path, qt_error_string(EFBIG)));
+  EXPECT_EQ(creating, QString::fromLatin1(kCannotWriteMessage)
                           .arg(Path(QStringLiteral("new.jpg")), qt_error_string(EFBIG)));
   EXPECT_EQ(ReadAll(path), old);
   EXPECT_EQ(ModeOf(path), mode_t{0640});
@@ -293,7 +328,9 @@ TEST_F(SaveChart, PictureTheEncoderRefusesLeavesTheOldFile) {
   tooWide.fill(Qt::white);
   const std::optional<QString> error = SaveChartJpeg(tooWide, path);
   ASSERT_TRUE(error.has_value());
-  EXPECT_TRUE(error->startsWith(QStringLiteral("JPEG error"))) << error->toStdString();
+  EXPECT_TRUE(
+      error->startsWith(QString::fromLatin1(kJpegErrorMessage).section(QLatin1Char('%'), 0, 0)))
+      << error->toStdString();
   EXPECT_EQ(ReadAll(path), QByteArrayLiteral("an older chart"));
   EXPECT_EQ(Entries(dir_.path()), QStringList{QStringLiteral("chart.jpg")});
 }
@@ -309,7 +346,7 @@ bool IsRoot() {
 }
 
 QString CannotWrite(const QString& path, int error) {
-  return QStringLiteral("Cannot write %1: %2").arg(path, qt_error_string(error));
+  return QString::fromLatin1(kCannotWriteMessage).arg(path, qt_error_string(error));
 }
 
 // A 64 KiB tmpfs mounted on a new folder, unmounted when the object goes.
@@ -595,7 +632,7 @@ TEST_P(SaveToANode, WritesItAsAStreamAndKeepsIt) {
       break;
     case Node::FifoWithoutReader:
       ASSERT_EQ(::mkfifo(native.constData(), 0644), 0);
-      expected = QStringLiteral("Cannot write %1: no program is reading from it").arg(path);
+      expected = QString::fromLatin1(kNoReaderMessage).arg(path);
       break;
     case Node::Socket: {
       socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -604,7 +641,7 @@ TEST_P(SaveToANode, WritesItAsAStreamAndKeepsIt) {
       ASSERT_LT(static_cast<std::size_t>(native.size()), sizeof address.sun_path);
       std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
       ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-      expected = QStringLiteral("Cannot write %1: it is a socket").arg(path);
+      expected = QString::fromLatin1(kSocketMessage).arg(path);
       break;
     }
   }
@@ -677,7 +714,7 @@ TEST_F(SaveChart, ConcurrentSavesLeaveOneWholePicture) {
 
 TEST_F(SaveChart, EmptyNameIsRefusedWithAReason) {
   EXPECT_EQ(WriteFileSafely(QString(), QByteArrayLiteral("x")),
-            QStringLiteral("Cannot create file: the name is empty"));
+            QString::fromLatin1(kEmptyFileNameMessage));
   EXPECT_EQ(Entries(dir_.path()), QStringList());
 }
 

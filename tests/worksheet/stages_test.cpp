@@ -3,6 +3,7 @@
 #include <string>
 
 #include "worksheet/compose.h"
+#include "worksheet/convert.h"
 #include "worksheet/stages.h"
 
 namespace numchart {
@@ -115,15 +116,15 @@ TEST(BirthDateStage, PeriodMonthThatIsNoNumberStopsBeforeTheLifePathLine) {
     std::vector<StageMessage> messages;
   };
   const Case cases[] = {
-      {"15", "8", "", {{MessageKind::ConversionError, "'' is not a valid integer value."}}},
+      {"15", "8", "", {{MessageKind::ConversionError, NotAnIntegerMessage("")}}},
       {"0",
        "13",
        "",
        {{MessageKind::Check, kBadMonthMessage},
         {MessageKind::Check, kBadDayMessage},
-        {MessageKind::ConversionError, "'' is not a valid integer value."}}},
-      {"15", "8", "1e3", {{MessageKind::ConversionError, "'1e3' is not a valid integer value."}}},
-      {"15", "8", "-5", {{MessageKind::ConversionError, "'-5' is not a valid integer value."}}},
+        {MessageKind::ConversionError, NotAnIntegerMessage("")}}},
+      {"15", "8", "1e3", {{MessageKind::ConversionError, NotAnIntegerMessage("1e3")}}},
+      {"15", "8", "-5", {{MessageKind::ConversionError, NotAnIntegerMessage("-5")}}},
   };
   for (const Case& c : cases) {
     Worksheet ws;
@@ -151,12 +152,10 @@ TEST(CheckNumberFields, RefusesEveryFieldThatIsNoWholeNumber) {
   EXPECT_TRUE(CheckNumberFields("15", "08", "1985", "2024").empty());
   EXPECT_TRUE(CheckNumberFields("", "", "", "").empty());  // empty reads as 0, checked later
   EXPECT_EQ(texts(CheckNumberFields("-5", "8", "1e3", "+202")),
-            (std::vector<std::string>{"'-5' is not a valid integer value.",
-                                      "'1e3' is not a valid integer value.",
-                                      "'+202' is not a valid integer value."}));
+            (std::vector<std::string>{NotAnIntegerMessage("-5"), NotAnIntegerMessage("1e3"),
+                                      NotAnIntegerMessage("+202")}));
   EXPECT_EQ(texts(CheckNumberFields("1", " 8", "1985", "20 4")),
-            (std::vector<std::string>{"' 8' is not a valid integer value.",
-                                      "'20 4' is not a valid integer value."}));
+            (std::vector<std::string>{NotAnIntegerMessage(" 8"), NotAnIntegerMessage("20 4")}));
 }
 
 // A marker character typed in the name changes no number: the stages' lines
