@@ -330,15 +330,17 @@ bool TForm1::RunChartBuilder(const FieldTexts& fields) {
   ChartBuilder& builder = ReadyBuilder();
   builder.SetWindowTextColor(palette().color(QPalette::WindowText).rgb());
   const BuildResult result = builder.Build(fields);
-  for (const StageMessage& message : result.messages) {
-    const QString text = QString::fromStdString(message.text);
-    if (message.kind == MessageKind::ConversionError) {
-      dialogs_->ShowErrorReport(text);
-    } else {
-      dialogs_->ShowMessage(text, QString::fromLatin1(kCheckCaption));
+  if (!result.Ok()) {
+    for (const StageMessage& message : result.Error()) {
+      const QString text = QString::fromStdString(message.text);
+      if (message.kind == MessageKind::ConversionError) {
+        dialogs_->ShowErrorReport(text);
+      } else {
+        dialogs_->ShowMessage(text, QString::fromLatin1(kCheckCaption));
+      }
     }
+    return false;
   }
-  if (!result.painted) return false;
   Image->SetPicture(builder.Chart());
   return true;
 }

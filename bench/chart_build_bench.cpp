@@ -13,7 +13,7 @@ void BM_ChartBuild(benchmark::State& state) {
   const numchart::FieldTexts fields{"15", "8", "1985", "3", "2024", "JAN NOVAK"};
   for (auto _ : state) {
     const numchart::BuildResult result = builder.Build(fields);
-    benchmark::DoNotOptimize(result.painted);
+    benchmark::DoNotOptimize(result.Ok());
     benchmark::DoNotOptimize(builder.Chart().constBits());
   }
 }
@@ -29,7 +29,7 @@ void BM_ChartBuildWhileShown(benchmark::State& state) {
   for (auto _ : state) {
     const numchart::BuildResult result = builder.Build(fields);
     shown = builder.Chart();
-    benchmark::DoNotOptimize(result.painted);
+    benchmark::DoNotOptimize(result.Ok());
     benchmark::DoNotOptimize(shown.constBits());
   }
 }

@@ -9,6 +9,12 @@
 
 namespace numchart {
 
+namespace {
+BuildResult OutOfMemory() {
+  return BuildResult::Fail({{MessageKind::OutOfMemory, kOutOfMemoryMessage}});
+}
+}  // namespace
+
 QTime SystemClock() {
   return QTime::currentTime();
 }
@@ -39,25 +45,18 @@ ChartBuilder::ChartBuilder(Clock clock, QLocale locale, const QImage& templatePi
       chart_(template_.copy()) {}
 
 BuildResult ChartBuilder::Build(const FieldTexts& fields) {
-  BuildResult result;
-  result.messages =
+  std::vector<StageMessage> checks =
       CheckNumberFields(fields.BirthDay, fields.BirthMonth, fields.BirthYear, fields.PeriodYear);
-  if (!result.messages.empty()) return result;
+  if (!checks.empty()) return BuildResult::Fail(std::move(checks));
   ComposeWorksheet(worksheet_, fields);
   BirthDateReport report = BirthDateStage(worksheet_, fields.PeriodMonth, state_);
-  if (!report.Passed()) {
-    result.messages = std::move(report.messages);
-    return result;
-  }
+  if (!report.Passed()) return BuildResult::Fail(std::move(report.messages));
   PinnacleStage(worksheet_, state_);
   worksheet_.Rewind();
 
   // Without memory for the chart font Qt quietly draws boxes of another width
   // instead, which would move every centred number.
-  if (QFontInfo(font_).family() != font_.family()) {
-    result.messages.push_back({MessageKind::OutOfMemory, kOutOfMemoryMessage});
-    return result;
-  }
+  if (QFontInfo(font_).family() != font_.family()) return OutOfMemory();
 
   // Nothing can stop the run from here on, so the previous chart may go.
   RestoreTemplate();
@@ -67,17 +66,15 @@ BuildResult ChartBuilder::Build(const FieldTexts& fields) {
       // A null picture or a painter without an engine would paint nothing
       // and still look like a finished chart.
       displayList_.clear();
-      result.messages.push_back({MessageKind::OutOfMemory, kOutOfMemoryMessage});
-      return result;
+      return OutOfMemory();
     }
     RecordingCanvas canvas(surface);
-    PaintChart(worksheet_, state_, canvas, LongTimeText(clock_(), locale_), windowText_,
-               daysInPeriodMonth_);
+    daysInPeriodMonth_ = PaintChart(worksheet_, state_, canvas, LongTimeText(clock_(), locale_),
+                                    windowText_, daysInPeriodMonth_);
     displayList_ = canvas.TakeCalls();
     painted_ = surface.Touched();
   }
-  result.painted = true;
-  return result;
+  return Done{};
 }
 
 void ChartBuilder::RestoreTemplate() {
@@ -101,14 +98,18 @@ void ChartBuilder::RestoreTemplate() {
   painted_.clear();
 }
 
-void PaintChart(Worksheet& worksheet, CalcState& state, Canvas& canvas, const QString& timeText,
-                QRgb windowText, std::int32_t& daysInPeriodMonth) {
+std::int32_t PaintChart(Worksheet& worksheet, CalcState& state, Canvas& canvas,
+                        const QString& timeText, QRgb windowText, std::int32_t previousDays) {
   canvas.SetFontColor(windowText);
   PaintHeader(worksheet, state, canvas, timeText);
   PaintLifeRows(state, canvas);
-  PaintYearRows(worksheet, state, canvas);
-  PaintMonthCycleAndDayTable(state, canvas, daysInPeriodMonth);
+  // The header has read the period; both year rows and the day table take
+  // the same two vibrations.
+  const YearVibrations vibrations = ComputeYearVibrations(state);
+  PaintYearRows(worksheet, state, vibrations, canvas);
+  const std::int32_t days = PaintMonthCycleAndDayTable(state, vibrations, canvas, previousDays);
   PaintPyramid(worksheet, state, canvas);
+  return days;
 }
 
 }  // namespace numchart

@@ -8,8 +8,10 @@
 #include <functional>
 #include <vector>
 
-#include "chart/canvas.h"
+#include "chart/display_list.h"
+#include "chart/image_canvas.h"
 #include "worksheet/compose.h"
+#include "worksheet/result.h"
 #include "worksheet/stages.h"
 #include "worksheet/worksheet.h"
 
@@ -23,11 +25,9 @@ using Clock = std::function<QTime()>;
 // seconds and any day-half marker, in the locale's order.
 [[nodiscard]] QString LongTimeText(const QTime& time, const QLocale& locale);
 
-struct BuildResult {
-  // Messages of a run that stopped before painting, in the order to show them.
-  std::vector<StageMessage> messages;
-  bool painted = false;
-};
+// A painted chart, or the messages of a run that stopped before painting, in
+// the order to show them.
+using BuildResult = Result<Done, std::vector<StageMessage>>;
 
 // Rebuilds the whole chart from the texts of the six entry fields. Keeps what
 // must survive between runs: the days of the last period month and the
@@ -79,7 +79,10 @@ class ChartBuilder {
 
 // Paints everything from the worksheet: the header, the life rows, the year
 // rows, the month cycle and day table, and the pyramid, in that order.
-void PaintChart(Worksheet& worksheet, CalcState& state, Canvas& canvas, const QString& timeText,
-                QRgb windowText, std::int32_t& daysInPeriodMonth);
+// Returns the days of the period month; a period month outside 1 to 12 keeps
+// `previousDays`.
+[[nodiscard]] std::int32_t PaintChart(Worksheet& worksheet, CalcState& state, Canvas& canvas,
+                                      const QString& timeText, QRgb windowText,
+                                      std::int32_t previousDays);
 
 }  // namespace numchart

@@ -31,14 +31,9 @@ int ColumnLeft(std::int64_t day) {
 
 }  // namespace
 
-void PaintMonthCycleAndDayTable(const CalcState& state, Canvas& canvas,
-                                std::int32_t& daysInPeriodMonth) {
-  const std::int32_t previousYear = Wrap32(std::int64_t{state.PeriodYear} - 1);
-  const std::int32_t sumPrev = SumDigits3(state.BirthDay, state.BirthMonth, previousYear);
-  const std::int32_t sumCur = SumDigits3(state.BirthDay, state.BirthMonth, state.PeriodYear);
-  const std::int32_t vibrationPrev = ReduceByTens(sumPrev);
-  const std::int32_t vibrationCur = ReduceByTens(sumCur);
-
+MonthTable ComputeMonthTable(const CalcState& state, const YearVibrations& vibrations,
+                             std::int32_t previousDays) {
+  MonthTable table;
   // Before the birthday's day of the month the month term of the previous
   // year of life applies, from it on that of the current one; in the birth
   // month the two differ.
@@ -46,22 +41,51 @@ void PaintMonthCycleAndDayTable(const CalcState& state, Canvas& canvas,
   const bool beforeBirthMonth = state.PeriodMonth < state.BirthMonth;
   const bool inBirthMonth = state.PeriodMonth == state.BirthMonth;
   const std::int64_t rawBefore =
-      pm - 1 + (beforeBirthMonth || inBirthMonth ? vibrationPrev : vibrationCur);
-  const std::int64_t rawFrom = pm + (beforeBirthMonth ? vibrationPrev : vibrationCur);
-  const Reduced before = ReduceWithCompound(Wrap32(rawBefore));
-  const Reduced from = ReduceWithCompound(Wrap32(rawFrom));
+      pm - 1 + (beforeBirthMonth || inBirthMonth ? vibrations.prev : vibrations.cur);
+  const std::int64_t rawFrom = pm + (beforeBirthMonth ? vibrations.prev : vibrations.cur);
+  table.before = ReduceWithCompound(Wrap32(rawBefore));
+  table.from = ReduceWithCompound(Wrap32(rawFrom));
+
+  // Any other month keeps the day count of the previous calculation.
+  table.daysInPeriodMonth = previousDays;
+  if (state.PeriodMonth >= 1 && state.PeriodMonth <= 12) {
+    table.daysInPeriodMonth = DaysInMonth(state.PeriodMonth, state.PeriodYear);
+  }
+  // The day aspect takes the year's digit sum after one step only.
+  const std::int32_t aspectYearPrev = SingleStep(vibrations.sumPrev);
+  const std::int32_t aspectYearCur = SingleStep(vibrations.sumCur);
+
+  for (std::int32_t day = 1; day <= table.daysInPeriodMonth; ++day) {
+    DayValues values;
+    values.day = day;
+    const std::int32_t monthTerm = day < state.BirthDay ? table.before.value : table.from.value;
+    std::int32_t v = Wrap32(std::int64_t{day} + monthTerm);
+    if (v > 22) v = TensStep(v);
+    if (v > 9) {
+      values.source = v;
+      v = ReduceByTens(v);
+    }
+    values.cycle = v;
+
+    const bool previousYearOfLife = beforeBirthMonth || (inBirthMonth && day < state.BirthDay);
+    const std::int32_t yearTerm = previousYearOfLife ? aspectYearPrev : aspectYearCur;
+    values.aspect = Wrap32(std::int64_t{values.cycle} + monthTerm + yearTerm);
+    table.days.push_back(values);
+  }
+  return table;
+}
+
+std::int32_t PaintMonthCycleAndDayTable(const CalcState& state, const YearVibrations& vibrations,
+                                        Canvas& canvas, std::int32_t previousDays) {
+  const MonthTable table = ComputeMonthTable(state, vibrations, previousDays);
+  const Reduced& before = table.before;
+  const Reduced& from = table.from;
   canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kMonthCycle),
                  WithCompound(before.value, before.compound, before.hasCompound) +
                      QLatin1Char(',') + WithCompound(from.value, from.compound, from.hasCompound));
 
-  // Any other month keeps the day count of the previous calculation.
-  if (state.PeriodMonth >= 1 && state.PeriodMonth <= 12) {
-    daysInPeriodMonth = DaysInMonth(state.PeriodMonth, state.PeriodYear);
-  }
-  const std::int32_t aspectYearPrev = SingleStep(sumPrev);
-  const std::int32_t aspectYearCur = SingleStep(sumCur);
-
   // Blank the columns the month lacks, from above the table to below it.
+  const std::int32_t daysInPeriodMonth = table.daysInPeriodMonth;
   canvas.SetPenColor(kWhite);
   canvas.SetBrushColor(kWhite);
   canvas.Rectangle(ColumnLeft(daysInPeriodMonth) + layout::kDayColumnWidth + 1, layout::kBlankTop,
@@ -79,27 +103,18 @@ void PaintMonthCycleAndDayTable(const CalcState& state, Canvas& canvas,
   canvas.SetBrushColor(kWhite);
   canvas.SetFontColor(kGreen);
 
-  for (std::int32_t day = 1; day <= daysInPeriodMonth; ++day) {
+  for (const DayValues& values : table.days) {
+    const std::int32_t day = values.day;
     const int x = layout::DayTextX(day);
-    const std::int32_t monthTerm = day < state.BirthDay ? before.value : from.value;
-    std::int32_t v = Wrap32(std::int64_t{day} + monthTerm);
-    if (v > 22) v = TensStep(v);
-    if (v > 9) {
-      canvas.TextOut(x, layout::kDailyCompoundY, Num(v));
-      v = ReduceByTens(v);
-    }
-    const std::int32_t dayCycle = v;
+    if (values.source != 0) canvas.TextOut(x, layout::kDailyCompoundY, Num(values.source));
     canvas.SetFontColor(kGreen);
-    canvas.TextOut(x, layout::kDailyCycleY, Pad2(dayCycle));
-
-    const bool previousYearOfLife = beforeBirthMonth || (inBirthMonth && day < state.BirthDay);
-    const std::int32_t yearTerm = previousYearOfLife ? aspectYearPrev : aspectYearCur;
-    const std::int64_t dayAspect = std::int64_t{dayCycle} + monthTerm + yearTerm;
+    canvas.TextOut(x, layout::kDailyCycleY, Pad2(values.cycle));
     canvas.SetFontColor(kRed);
-    canvas.TextOut(x, layout::kDayAspectY, Pad2(Wrap32(dayAspect)));
+    canvas.TextOut(x, layout::kDayAspectY, Pad2(values.aspect));
     canvas.SetFontColor(kGreen);
   }
   canvas.SetFontColor(kBlack);
+  return daysInPeriodMonth;
 }
 
 }  // namespace numchart

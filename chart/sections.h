@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "chart/canvas.h"
 #include "chart/layout.h"
+#include "worksheet/digits.h"
 #include "worksheet/stages.h"
 #include "worksheet/worksheet.h"
 
@@ -18,12 +20,45 @@ namespace numchart {
 void PaintHeader(Worksheet& worksheet, CalcState& state, Canvas& canvas, const QString& timeText);
 // Life path and life cycle rows.
 void PaintLifeRows(const CalcState& state, Canvas& canvas);
+// The year vibrations of the period year and the year before it, shown in
+// the year vibration row and taken by the month cycle and the day aspects.
+struct YearVibrations {
+  std::int32_t sumPrev = 0;  // digit sum of birthday, birth month and the year before
+  std::int32_t sumCur = 0;   // the same with the period year
+  std::int32_t prev = 0;     // sumPrev reduced to one digit
+  std::int32_t cur = 0;      // sumCur reduced to one digit
+};
+[[nodiscard]] YearVibrations ComputeYearVibrations(const CalcState& state);
+
 // Nine-year cycle, year vibration, anniversary cycle and house rows.
-void PaintYearRows(Worksheet& worksheet, const CalcState& state, Canvas& canvas);
-// Month cycle row, blanking, birthday bar and the day table. Assigns
-// daysInPeriodMonth for period months 1 to 12 only.
-void PaintMonthCycleAndDayTable(const CalcState& state, Canvas& canvas,
-                                std::int32_t& daysInPeriodMonth);
+void PaintYearRows(Worksheet& worksheet, const CalcState& state, const YearVibrations& vibrations,
+                   Canvas& canvas);
+
+// The values of one day of the table.
+struct DayValues {
+  std::int32_t day = 0;
+  std::int32_t cycle = 0;   // the daily cycle, one digit
+  std::int32_t source = 0;  // the two-digit value the cycle came from, 0 when none
+  std::int32_t aspect = 0;  // the day aspect, never reduced
+};
+
+// The month cycle row and the day table of one chart.
+struct MonthTable {
+  Reduced before;  // the month cycle of the days before the birthday's day
+  Reduced from;    // and of the days from it on
+  // The days of the period month; a period month outside 1 to 12 keeps the
+  // count of the previous calculation.
+  std::int32_t daysInPeriodMonth = 0;
+  std::vector<DayValues> days;  // days 1 to daysInPeriodMonth
+};
+[[nodiscard]] MonthTable ComputeMonthTable(const CalcState& state, const YearVibrations& vibrations,
+                                           std::int32_t previousDays);
+
+// Month cycle row, blanking, birthday bar and the day table. Returns the
+// days of the period month, `previousDays` for a month outside 1 to 12.
+[[nodiscard]] std::int32_t PaintMonthCycleAndDayTable(const CalcState& state,
+                                                      const YearVibrations& vibrations,
+                                                      Canvas& canvas, std::int32_t previousDays);
 // The seven numbers of the pyramid, centred with TextWidth.
 void PaintPyramid(Worksheet& worksheet, CalcState& state, Canvas& canvas);
 

@@ -66,18 +66,24 @@ QString NineYearText(const CalcState& state, const PinnacleLines& lines) {
 
 }  // namespace
 
-void PaintYearRows(Worksheet& worksheet, const CalcState& state, Canvas& canvas) {
+YearVibrations ComputeYearVibrations(const CalcState& state) {
+  YearVibrations vibrations;
+  const std::int32_t previousYear = Wrap32(std::int64_t{state.PeriodYear} - 1);
+  vibrations.sumPrev = SumDigits3(state.BirthDay, state.BirthMonth, previousYear);
+  vibrations.sumCur = SumDigits3(state.BirthDay, state.BirthMonth, state.PeriodYear);
+  vibrations.prev = ReduceByTens(vibrations.sumPrev);
+  vibrations.cur = ReduceByTens(vibrations.sumCur);
+  return vibrations;
+}
+
+void PaintYearRows(Worksheet& worksheet, const CalcState& state, const YearVibrations& vibrations,
+                   Canvas& canvas) {
   const PinnacleLines lines = ReadPinnacleLines(worksheet);
   canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kNineYearCycle),
                  NineYearText(state, lines));
 
-  const std::int32_t previousYear = Wrap32(std::int64_t{state.PeriodYear} - 1);
-  const std::int32_t vibrationPrev =
-      ReduceByTens(SumDigits3(state.BirthDay, state.BirthMonth, previousYear));
-  const std::int32_t vibrationCur =
-      ReduceByTens(SumDigits3(state.BirthDay, state.BirthMonth, state.PeriodYear));
   canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kYearVibration),
-                 TransitionText(vibrationPrev, vibrationCur, state));
+                 TransitionText(vibrations.prev, vibrations.cur, state));
 
   canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kAnniversaryCycle),
                  Num(ReduceByTens(SumDigits3(0, state.BirthYear, state.PeriodYear))));

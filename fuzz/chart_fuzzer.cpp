@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "chart/canvas.h"
 #include "chart/chart_assets.h"
 #include "chart/chart_builder.h"
+#include "chart/image_canvas.h"
 #include "worksheet/compose.h"
 #include "worksheet/stages.h"
 
@@ -53,14 +53,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const numchart::FieldTexts fields = Split(data, size);
   const numchart::BuildResult result = builder.Build(fields);
-  if (result.painted != result.messages.empty()) std::abort();
+  // A run that stops always says why.
+  if (!result.Ok() && result.Error().empty()) std::abort();
 
   // The name changes the header's first text and nothing else.
   numchart::FieldTexts plain = fields;
   plain.Name = "A";
   const numchart::BuildResult plainResult = plainName.Build(plain);
-  if (plainResult.messages != result.messages) std::abort();
-  if (result.painted) {
+  if (plainResult.Ok() != result.Ok()) std::abort();
+  if (!result.Ok() && plainResult.Error() != result.Error()) std::abort();
+  if (result.Ok()) {
     const auto& a = builder.DisplayList();
     const auto& b = plainName.DisplayList();
     if (a.size() != b.size() || a.empty()) std::abort();
@@ -81,8 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   worksheet.Rewind();
   QImage picture = builder.Template().copy();
   numchart::ImageCanvas canvas(picture, font);
-  std::int32_t days = 0;
-  numchart::PaintChart(worksheet, state, canvas, QStringLiteral("12:34:56"), numchart::kBlack,
-                       days);
+  (void)numchart::PaintChart(worksheet, state, canvas, QStringLiteral("12:34:56"), numchart::kBlack,
+                             0);
   return 0;
 }

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "chart/chart_builder.h"
+#include "chart/display_list.h"
 #include "output/chart_file.h"
 #include "worksheet/calculate.h"
 
@@ -305,13 +306,14 @@ int Run(int argc, char** argv) {
 
   numchart::ChartBuilder builder([time] { return time; });
   const numchart::BuildResult result = builder.Build(prepared.Value().fields);
-  if (!result.painted) {
-    if (std::any_of(result.messages.begin(), result.messages.end(), [](const auto& message) {
+  if (!result.Ok()) {
+    const std::vector<numchart::StageMessage>& messages = result.Error();
+    if (std::any_of(messages.begin(), messages.end(), [](const auto& message) {
           return message.kind == numchart::MessageKind::OutOfMemory;
         })) {
       return OutOfMemory();
     }
-    for (const numchart::StageMessage& message : result.messages) {
+    for (const numchart::StageMessage& message : messages) {
       std::fprintf(stderr, "%s\n", message.text.c_str());
     }
     return kBadInput;

@@ -18,10 +18,10 @@ TEST(ChartBuilderMemory, NullPictureIsReportedNotPainted) {
   // starts.
   ChartBuilder builder([] { return QTime(14, 5, 9); }, QLocale(QLocale::German), QImage());
   const BuildResult result = builder.Build(kJanNovak);
-  EXPECT_FALSE(result.painted);
-  ASSERT_EQ(result.messages.size(), 1u);
-  EXPECT_EQ(result.messages[0].kind, MessageKind::OutOfMemory);
-  EXPECT_EQ(result.messages[0].text, kOutOfMemoryMessage);
+  ASSERT_FALSE(result.Ok());
+  ASSERT_EQ(result.Error().size(), 1u);
+  EXPECT_EQ(result.Error()[0].kind, MessageKind::OutOfMemory);
+  EXPECT_EQ(result.Error()[0].text, kOutOfMemoryMessage);
   EXPECT_TRUE(builder.DisplayList().empty());
 }
 

@@ -55,7 +55,7 @@ std::string Where(int x, int y) {
 
 TEST(ChartPixels, OnlyPaletteColoursAppear) {
   ChartBuilder builder(FixedClock, QLocale(QLocale::English, QLocale::UnitedStates));
-  ASSERT_TRUE(builder.Build(Fields("29", "11", "1985", "2", "2023", "ŠTEFAN ĽUBOŠ")).painted);
+  ASSERT_TRUE(builder.Build(Fields("29", "11", "1985", "2", "2023", "ŠTEFAN ĽUBOŠ")).Ok());
   const QImage& chart = builder.Chart();
   ASSERT_EQ(chart.size(), QSize(640, 480));
   int notWhite = 0;
@@ -76,7 +76,7 @@ TEST(ChartPixels, ThemeWindowTextKeepsThePaletteColours) {
   for (const QRgb windowText : {0xff3a3a40u, 0xff2e3436u, 0xffeff0f1u}) {
     ChartBuilder builder(FixedClock, QLocale(QLocale::German, QLocale::Germany));
     builder.SetWindowTextColor(windowText);
-    ASSERT_TRUE(builder.Build(Fields("15", "8", "1985", "3", "2024")).painted);
+    ASSERT_TRUE(builder.Build(Fields("15", "8", "1985", "3", "2024")).Ok());
     const QImage& chart = builder.Chart();
     for (int y = 0; y < chart.height(); ++y) {
       for (int x = 0; x < chart.width(); ++x) {
@@ -109,13 +109,12 @@ TEST_P(PaintedOnGrey, EveryPixelIsTemplateBlankBarOrText) {
   grey.fill(kGrey);
   ChartBuilder builder(FixedClock, QLocale(QLocale::German, QLocale::Germany), grey);
   // A first run with other texts: nothing of it may survive the second.
-  ASSERT_TRUE(
-      builder.Build(Fields("1", "1", "2000", "5", "2031", "MAXIMILIAN HABSBURGOVIC")).painted);
+  ASSERT_TRUE(builder.Build(Fields("1", "1", "2000", "5", "2031", "MAXIMILIAN HABSBURGOVIC")).Ok());
   const int birthDay = 15;
   ASSERT_TRUE(builder
                   .Build(Fields(std::to_string(birthDay), "7", "1985", GetParam().periodMonth,
                                 GetParam().periodYear, "EVA"))
-                  .painted);
+                  .Ok());
   const QImage& chart = builder.Chart();
   const int days = GetParam().days;
   const QRect blank(QPoint(18 * days + 65, 230), QPoint(622, 339));
@@ -169,7 +168,7 @@ TEST(ChartPixels, BlankedColumnsStopAtTheLastDaysRightLine) {
   ChartBuilder builder(FixedClock, QLocale(QLocale::German, QLocale::Germany), grey);
   for (const auto& [month, year, days] : std::vector<std::tuple<std::string, std::string, int>>{
            {"2", "2023", 28}, {"2", "1900", 29}, {"2", "2100", 29}, {"6", "2024", 30}}) {
-    ASSERT_TRUE(builder.Build(Fields("1", "7", "1985", month, year)).painted);
+    ASSERT_TRUE(builder.Build(Fields("1", "7", "1985", month, year)).Ok());
     const QImage& chart = builder.Chart();
     const int first = 18 * days + 65;
     for (int y = 220; y <= 350; ++y) {
@@ -197,7 +196,7 @@ TEST(ChartPixels, BirthdayBarIsTwoPixelsOnTheColumnsLeftLine) {
   for (const Case& c : {Case{1, "3", kWhite}, Case{19, "3", kWhite}, Case{31, "3", kWhite},
                         Case{31, "4", kWhite}, Case{30, "2", kWhite}}) {
     ASSERT_TRUE(
-        builder.Build(Fields(std::to_string(c.day), "1", "1990", c.periodMonth, "2023")).painted);
+        builder.Build(Fields(std::to_string(c.day), "1", "1990", c.periodMonth, "2023")).Ok());
     const QImage& chart = builder.Chart();
     const int left = 18 * c.day + 46;
     for (int y = 235; y <= 334; ++y) {
@@ -233,9 +232,9 @@ TEST(ChartPixels, RebuildPaintsWhatAFreshBuilderPaints) {
   QImage kept;
   QImage keptExpected;
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    ASSERT_TRUE(reused.Build(runs[i]).painted) << i;
+    ASSERT_TRUE(reused.Build(runs[i]).Ok()) << i;
     ChartBuilder fresh(FixedClock, locale);
-    ASSERT_TRUE(fresh.Build(runs[i]).painted) << i;
+    ASSERT_TRUE(fresh.Build(runs[i]).Ok()) << i;
     EXPECT_TRUE(reused.Chart() == fresh.Chart()) << "run " << i;
     if (!kept.isNull()) {
       EXPECT_TRUE(kept == keptExpected) << "kept picture changed by run " << i;
@@ -251,7 +250,7 @@ TEST(ChartPixels, RebuildPaintsWhatAFreshBuilderPaints) {
 // The first two words of the name as painted at (31, 7), cut into cells.
 QImage NameCell(const std::string& name, int index) {
   ChartBuilder builder(FixedClock, QLocale(QLocale::German, QLocale::Germany));
-  EXPECT_TRUE(builder.Build(Fields("15", "8", "1985", "3", "2024", name)).painted);
+  EXPECT_TRUE(builder.Build(Fields("15", "8", "1985", "3", "2024", name)).Ok());
   QImage scratch(1, 1, QImage::Format_RGB32);
   ImageCanvas canvas(scratch, ChartFont());
   const int advance = canvas.TextWidth(QStringLiteral("M"));
@@ -469,7 +468,7 @@ TEST(ChartPixels, KoreanTimeOfDayHasItsHangul) {
   ASSERT_TRUE(std::any_of(time.begin(), time.end(), [](QChar c) { return c.unicode() >= 0xac00; }))
       << time.toStdString();
   ChartBuilder builder(FixedClock, korean);
-  ASSERT_TRUE(builder.Build(Fields("15", "8", "1985", "3", "2024")).painted);
+  ASSERT_TRUE(builder.Build(Fields("15", "8", "1985", "3", "2024")).Ok());
 
   QImage expected = builder.Template().copy();
   DrawTextWithQt(expected, 400, 23, time, ChartFontWithFallback(), kRed);

@@ -91,8 +91,10 @@ class ChartValues : public ::testing::Test {
   const std::vector<DrawCall>& Paint(std::string_view birth, std::string_view period,
                                      std::string name = "JAN NOVAK") {
     const BuildResult result = builder_.Build(Fields(birth, period, std::move(name)));
-    EXPECT_TRUE(result.painted) << birth << " " << period;
-    EXPECT_THAT(result.messages, IsEmpty());
+    EXPECT_TRUE(result.Ok()) << birth << " " << period;
+    if (!result.Ok()) {
+      EXPECT_THAT(result.Error(), IsEmpty());
+    }
     return builder_.DisplayList();
   }
 
@@ -146,7 +148,7 @@ class HeaderDates : public ChartValues, public ::testing::WithParamInterface<Dat
 
 TEST_P(HeaderDates, PaintsNumbersWithoutLeadingZeros) {
   const BuildResult result = builder_.Build(GetParam().fields);
-  ASSERT_TRUE(result.painted);
+  ASSERT_TRUE(result.Ok());
   EXPECT_THAT(TextsAt(builder_.DisplayList(), 23, 185),
               ElementsAre(Black(185, 23, GetParam().birth)));
   EXPECT_THAT(TextsAt(builder_.DisplayList(), 40, 200),
@@ -229,13 +231,13 @@ TEST(NearestChartColor, PaletteIsTheTemplatePicturesOwn) {
 TEST_F(ChartValues, TimeOfDayUsesTheInjectedClockAndLocale) {
   ChartBuilder american([] { return QTime(14, 5, 9); },
                         QLocale(QLocale::English, QLocale::UnitedStates));
-  ASSERT_TRUE(american.Build(Fields("15.8.1985", "3.2024")).painted);
+  ASSERT_TRUE(american.Build(Fields("15.8.1985", "3.2024")).Ok());
   const std::vector<std::string> texts = TextsAt(american.DisplayList(), 23, 400);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0], "text 400 23 #ff0000 2:05:09 PM");
 
   ChartBuilder morning([] { return QTime(9, 5, 3); }, QLocale(QLocale::German, QLocale::Germany));
-  ASSERT_TRUE(morning.Build(Fields("15.8.1985", "3.2024")).painted);
+  ASSERT_TRUE(morning.Build(Fields("15.8.1985", "3.2024")).Ok());
   EXPECT_THAT(TextsAt(morning.DisplayList(), 23, 400), ElementsAre("text 400 23 #ff0000 09:05:03"));
 }
 
@@ -526,14 +528,14 @@ TEST_F(ChartValues, BirthdayBarThickensTheLeftLineOfTheBirthdayColumn) {
 TEST_F(ChartValues, UnassignedMonthKeepsThePreviousDayCount) {
   // A period month field of "99" reaches the builder only when the caller
   // does not turn it into "01": no day count is assigned then.
-  ASSERT_TRUE(builder_.Build(Fields("15.7.1985", "99.2024")).painted);
+  ASSERT_TRUE(builder_.Build(Fields("15.7.1985", "99.2024")).Ok());
   EXPECT_THAT(Rects(builder_.DisplayList()), ElementsAre("rect 65 230 623 340 #ffffff #ffffff",
                                                          "rect 316 235 318 335 #000000 #000000"));
   EXPECT_THAT(TextsAt(builder_.DisplayList(), 257), IsEmpty());
   EXPECT_THAT(TextsAt(builder_.DisplayList(), 307), IsEmpty());
 
   Paint("15.7.1985", "2.2023");
-  ASSERT_TRUE(builder_.Build(Fields("15.7.1985", "99.2024")).painted);
+  ASSERT_TRUE(builder_.Build(Fields("15.7.1985", "99.2024")).Ok());
   EXPECT_EQ(Rects(builder_.DisplayList())[0], "rect 569 230 623 340 #ffffff #ffffff");
   EXPECT_EQ(TextsAt(builder_.DisplayList(), 257).size(), 28u);
 }
@@ -762,8 +764,8 @@ TEST_P(InvalidInput, StopsBeforePaintingAndKeepsThePreviousChart) {
   const std::vector<DrawCall> listBefore = builder_.DisplayList();
 
   const BuildResult result = builder_.Build(GetParam().fields);
-  EXPECT_FALSE(result.painted);
-  EXPECT_EQ(result.messages, GetParam().messages);
+  ASSERT_FALSE(result.Ok());
+  EXPECT_EQ(result.Error(), GetParam().messages);
   EXPECT_EQ(Lines(builder_.DisplayList()), Lines(listBefore));
   EXPECT_TRUE(builder_.Chart() == before);
 }
@@ -825,8 +827,7 @@ TEST_P(PaintParsed, PaintsTheBirthdayBarAtTheWrappedColumn) {
   QImage picture = LoadChartTemplate();
   ImageCanvas image(picture, ChartFont());
   RecordingCanvas canvas(image);
-  std::int32_t days = 0;
-  PaintChart(worksheet, state, canvas, QStringLiteral("12:34:56"), kBlack, days);
+  (void)PaintChart(worksheet, state, canvas, QStringLiteral("12:34:56"), kBlack, 0);
 
   // The bar's left edge is the grid line 18 * day + 46, as a 32-bit value.
   const auto wrapped = [](std::int64_t v) {

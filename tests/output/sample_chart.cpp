@@ -24,7 +24,7 @@ SampleChart MakeSampleChart() {
   ChartBuilder builder([] { return QTime(10, 20, 30); }, QLocale(QLocale::C));
   const BuildResult result = builder.Build({"19", "8", "1975", "8", "2024", "Jan Novak"});
   SampleChart sample;
-  if (!result.painted || builder.Chart().isNull()) return sample;
+  if (!result.Ok() || builder.Chart().isNull()) return sample;
   sample.image = builder.Chart().convertToFormat(QImage::Format_RGB32);
   // A day-table text is two cells of the 12-pixel chart font (7.2 pixels
   // wide each); 8 x 14 per character covers every cell.

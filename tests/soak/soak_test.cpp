@@ -35,7 +35,7 @@ TEST(Soak, ThousandBuildsAndHundredSavesKeepMemoryFlat) {
     const FieldTexts fields{std::to_string(1 + i % 31),     std::to_string(1 + i % 12),
                             std::to_string(1900 + i % 150), std::to_string(month),
                             std::to_string(1950 + i % 100), "JAN NOVAK"};
-    ASSERT_TRUE(builder.Build(fields).painted) << i;
+    ASSERT_TRUE(builder.Build(fields).Ok()) << i;
     if (i % 10 == 0) {
       const QString file = dir.filePath(QStringLiteral("chart%1.jpg").arg(i % 7));
       ASSERT_FALSE(SaveChartJpeg(builder.Chart(), file).has_value()) << i;
