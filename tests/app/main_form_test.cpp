@@ -31,6 +31,7 @@
 #include "tests/app/form_fixture.h"
 #include "tests/app/qt_printers.h"
 #include "worksheet/convert.h"
+#include "tests/support/result_checks.h"
 
 namespace numchart {
 namespace {
@@ -816,7 +817,7 @@ TEST_F(FormTest, UlozSavesTheCurrentChartUnderTheChosenNameWithJpgAdded) {
   QFile saved(dir.filePath(QStringLiteral("chart.jpg")));
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   const QString expected = dir.filePath(QStringLiteral("expected.jpg"));
-  ASSERT_FALSE(SaveChartJpeg(form_->Builder().Chart(), expected).has_value());
+  ASSERT_FALSE(ErrorOf(SaveChartJpeg(form_->Builder().Chart(), expected)).has_value());
   QFile reference(expected);
   ASSERT_TRUE(reference.open(QIODevice::ReadOnly));
   EXPECT_EQ(saved.readAll(), reference.readAll());  // February's chart, as the encoder writes it
