@@ -3,6 +3,7 @@
 //
 //   numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS]
 //                   [--texts] [-o FILE]
+//   numchart-render --batch FILE.csv --period M.Y -o FOLDER/ [--format jpg|png]
 //
 // The birth date and the period are the texts of the entry fields joined by
 // dots, as a user types them: digits only, leading zeros kept, a part may be
@@ -38,13 +39,18 @@
 #include "chart/chart_builder.h"
 #include "chart/display_list.h"
 #include "output/chart_file.h"
+#include "render/batch.h"
+#include "render/batch_messages.h"
+#include "render/dotted_fields.h"
 #include "worksheet/calculate.h"
 
 namespace {
 
 constexpr char kUsage[] =
     "usage: numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS] [--texts] "
-    "[-o FILE]\n";
+    "[-o FILE]\n"
+    "       numchart-render --batch FILE.csv --period M.Y -o FOLDER/ [--format jpg|png] "
+    "[--time HH:MM:SS]\n";
 constexpr char kMoreHelp[] =
     "\n"
     "Examples:\n"
@@ -55,7 +61,34 @@ constexpr char kMoreHelp[] =
     "  0  the chart was built, and its texts and picture written as asked\n"
     "  1  standard output or the file could not be written, memory ran out,\n"
     "     or Qt could not start\n"
-    "  2  bad usage, or input the program refuses (the messages say why)\n";
+    "  2  bad usage, or input the program refuses (the messages say why)\n"
+    "  3  --batch only: some rows were skipped (each is named on standard error\n"
+    "     with its row and the reason); the others were charted\n"
+    "\n"
+    "The list of --batch:\n"
+    "  A CSV file as spreadsheets save it: UTF-8 (with or without a byte order\n"
+    "  mark), fields separated by semicolons or commas (whichever the first row\n"
+    "  uses; semicolons when it has both), double quotes around a field that\n"
+    "  holds a separator, a quote (written \"\") or a line break; CRLF or LF.\n"
+    "  The first row names the columns: \"meno\" (or \"meno a priezvisko\",\n"
+    "  \"name\") and \"datum narodenia\" (or \"narodenie\", \"birth\", \"birth date\"),\n"
+    "  in any order and case; other columns are ignored. A birth date is D.M.Y\n"
+    "  as for --birth (blanks around the dots are ignored); blanks around the\n"
+    "  name go. A row whose cells are all empty is skipped without a word. Rows\n"
+    "  are counted as a spreadsheet counts them: the first row is row 1.\n"
+    "    meno;datum narodenia\n"
+    "    Jan Novak;15.8.1985\n"
+    "    \"Novakova; Eva\";5.3.1970\n"
+    "  Each person's file is named after the name as charted, made safe for\n"
+    "  every file system and for copying to a USB stick or Windows: diacritics\n"
+    "  dropped (C for the Slovak C with caron), capitals, characters Windows\n"
+    "  refuses and control characters as _, no leading or trailing dot or\n"
+    "  blank, at most 100 bytes, Windows device names (CON, NUL, ...) with a _\n"
+    "  after them; a name with no letter or digit left is named RIADOK and its\n"
+    "  row. The second person of the same name gets \" (2)\", the third \" (3)\":\n"
+    "  JAN NOVAK.jpg, JAN NOVAK (2).jpg. With --period 99.YYYY each person gets\n"
+    "  twelve files, NAME-01 to NAME-12. Files of the same name already in the\n"
+    "  folder are replaced; the folder must exist.\n";
 using numchart::Result;
 
 constexpr int kFailed = 1;
@@ -67,6 +100,8 @@ struct Options {
   std::optional<std::string> name;
   std::optional<std::string> time;
   std::optional<std::string> output;
+  std::optional<std::string> batch;
+  std::optional<std::string> format;
   bool texts = false;
 };
 
@@ -132,26 +167,10 @@ void EndFatalMessagesCleanly(QtMsgType type, const QMessageLogContext& context,
   }
 }
 
-// Splits a dotted argument into field texts: exactly one text per field, each
-// digits only and no longer than the field holds.
-std::optional<std::vector<std::string>> SplitFields(std::string_view text,
-                                                    const std::vector<std::size_t>& maxLengths) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t dot = text.find('.', start);
-    parts.emplace_back(text.substr(start, dot == std::string_view::npos ? dot : dot - start));
-    if (dot == std::string_view::npos) break;
-    start = dot + 1;
-  }
-  if (parts.size() != maxLengths.size()) return std::nullopt;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (parts[i].size() > maxLengths[i]) return std::nullopt;
-    for (const char c : parts[i]) {
-      if (c < '0' || c > '9') return std::nullopt;
-    }
-  }
-  return parts;
+std::optional<numchart::BatchFormat> BatchFormatNamed(std::string_view name) {
+  if (name == "jpg") return numchart::BatchFormat::Jpeg;
+  if (name == "png") return numchart::BatchFormat::Png;
+  return std::nullopt;
 }
 
 // The options given, or the exit status when parsing ends the program.
@@ -199,7 +218,16 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
              "Write the chart picture to FILE: PNG when the name ends in .png, JPEG otherwise; - "
              "writes the JPEG to standard output. Example: -o chart.jpg",
              "FILE");
-  for (const QCommandLineOption* option : {&birth, &period, &name, &time, &texts, &output}) {
+  const QCommandLineOption batch =
+      option("batch",
+             "Chart every person of a CSV list (see below), each into its own file in the folder "
+             "named by -o, on all cores; - reads the list from standard input. "
+             "Example: --batch klienti.csv --period 3.2024 -o grafy/",
+             "FILE.csv");
+  const QCommandLineOption format =
+      option("format", "With --batch: the files' format, jpg (the default) or png.", "jpg|png");
+  for (const QCommandLineOption* option :
+       {&birth, &period, &name, &time, &texts, &output, &batch, &format}) {
     parser.addOption(*option);
   }
   // Qt's own help option would also offer --help-all with Qt's options,
@@ -235,11 +263,9 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
   }
 
   const std::pair<const QCommandLineOption*, std::optional<std::string>*> values[] = {
-      {&birth, &options.birth},
-      {&period, &options.period},
-      {&name, &options.name},
-      {&time, &options.time},
-      {&output, &options.output}};
+      {&birth, &options.birth},  {&period, &options.period}, {&name, &options.name},
+      {&time, &options.time},    {&output, &options.output}, {&batch, &options.batch},
+      {&format, &options.format}};
   for (const auto& [option, target] : values) {
     const QStringList given = parser.values(*option);
     const std::string flag =
@@ -248,6 +274,17 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
     if (!given.isEmpty()) *target = given.first().toLatin1().toStdString();
   }
   options.texts = parser.isSet(texts);
+  if (options.batch) {
+    if (options.birth || options.name || options.texts) {
+      return Fail(
+          Usage("--batch takes the names and birth dates from its list: no --birth, "
+                "--name or --texts"));
+    }
+    if (!options.period) return Fail(Usage("--period is missing"));
+    if (!options.output) return Fail(Usage("-o FOLDER is missing"));
+    return options;
+  }
+  if (options.format) return Fail(Usage("--format is for --batch"));
   if (!options.birth) return Fail(Usage("--birth is missing"));
   if (!options.period) return Fail(Usage("--period is missing"));
   if (!options.name) return Fail(Usage("--name is missing"));
@@ -278,9 +315,9 @@ int Run(int argc, char** argv) {
   if (!parsed) return parsed.Error();
   const Options& options = parsed.Value();
 
-  const auto birth = SplitFields(*options.birth, {2, 2, 4});
-  if (!birth) return Usage("--birth must be D.M.Y: up to 2, 2 and 4 digits");
-  const auto period = SplitFields(*options.period, {2, 4});
+  const auto birth = numchart::SplitDottedFields(options.birth.value_or(""), {2, 2, 4});
+  if (!birth && !options.batch) return Usage("--birth must be D.M.Y: up to 2, 2 and 4 digits");
+  const auto period = numchart::SplitDottedFields(*options.period, {2, 4});
   if (!period) return Usage("--period must be M.Y: up to 2 and 4 digits");
   QTime time = QTime::currentTime();
   if (options.time) {
@@ -303,6 +340,16 @@ int Run(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qtHandler = qInstallMessageHandler(EndFatalMessagesCleanly);
   QGuiApplication app(argc, argv);
+  if (options.batch) {
+    const auto format = BatchFormatNamed(options.format.value_or("jpg"));
+    if (!format) return Usage(numchart::kBadFormatMessage);
+    return numchart::RunBatch({.list = QByteArray::fromStdString(*options.batch),
+                               .periodMonth = (*period)[0],
+                               .periodYear = (*period)[1],
+                               .folder = QByteArray::fromStdString(*options.output),
+                               .format = *format,
+                               .time = time});
+  }
 
   // The same rules as the window's calculate command.
   const auto prepared = numchart::PrepareCalculation({.BirthDay = (*birth)[0],
