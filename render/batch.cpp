@@ -26,6 +26,7 @@
 #include "batch/file_names.h"
 #include "batch/messages.h"
 #include "chart/chart_builder.h"
+#include "output/chart_file.h"
 #include "output/safe_file.h"
 #include "render/batch_messages.h"
 #include "render/dotted_fields.h"

@@ -4,8 +4,6 @@
 #include <QTime>
 #include <string>
 
-#include "output/chart_file.h"
-#include "worksheet/compose.h"
 
 namespace numchart {
 
