@@ -25,6 +25,7 @@ namespace {
 // ---- The key filter and the Enter chain
 
 struct KeyCase {
+  const char* label;
   const char* field;
   const char* keys;  // "\b" is Backspace
   const char* expected;
@@ -50,19 +51,24 @@ TEST_P(KeyFilterTest, FieldKeepsWhatItsFilterLetsThrough) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, KeyFilterTest,
-    ::testing::Values(KeyCase{"Input1", "1a2", "12"}, KeyCase{"Input1", "-5", "5"},
-                      KeyCase{"Input1", "1.2", "12"}, KeyCase{"Input1", "1 2", "12"},
-                      KeyCase{"Input1", "12\b", "1"}, KeyCase{"Input1", "1\b\b7", "7"},
-                      KeyCase{"Input1", "123", "12"}, KeyCase{"Input2", "x+0,8", "08"},
-                      KeyCase{"Input3", "19e85", "1985"}, KeyCase{"Input3", "198567", "1985"},
-                      KeyCase{"I_Obdobie1", "/9\x1b", "9"},
-                      KeyCase{"I_Obdobie2",
+    ::testing::Values(KeyCase{"LetterDropped", "Input1", "1a2", "12"},
+                      KeyCase{"MinusDropped", "Input1", "-5", "5"},
+                      KeyCase{"DotDropped", "Input1", "1.2", "12"},
+                      KeyCase{"BlankDropped", "Input1", "1 2", "12"},
+                      KeyCase{"Backspace", "Input1", "12\b", "1"},
+                      KeyCase{"BackspaceOnAnEmptyField", "Input1", "1\b\b7", "7"},
+                      KeyCase{"ThirdDigitOverTheLimit", "Input1", "123", "12"},
+                      KeyCase{"SignsAndCommaDropped", "Input2", "x+0,8", "08"},
+                      KeyCase{"ExponentLetterDropped", "Input3", "19e85", "1985"},
+                      KeyCase{"FifthDigitOverTheLimit", "Input3", "198567", "1985"},
+                      KeyCase{"SlashAndEscapeDropped", "I_Obdobie1", "/9\x1b", "9"},
+                      KeyCase{"AccentedLetterDropped", "I_Obdobie2",
                               "20\xc3\xa9"
                               "24",
                               "2024"},
-                      KeyCase{"I_Meno", "Jan-Novak. 2", "Jan-Novak. 2"}),
+                      KeyCase{"NameTakesEverything", "I_Meno", "Jan-Novak. 2", "Jan-Novak. 2"}),
     [](const ::testing::TestParamInfo<KeyCase>& info) {
-      return std::string(info.param.field) + "_" + std::to_string(info.index);
+      return std::string(info.param.field) + "_" + info.param.label;
     });
 
 // ---- Text from an input method (dead keys, compose sequences)
@@ -200,6 +206,7 @@ TEST_F(FormTest, SpaceAlsoPressesTheFocusedButton) {
 // ---- Exit normalisation
 
 struct ExitCase {
+  const char* label;
   const char* field;
   const char* typed;
   const char* afterExit;
@@ -230,12 +237,15 @@ TEST_P(ExitTest, LeavingTheFieldWritesItsNumberPlainly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, ExitTest,
-    ::testing::Values(ExitCase{"Input3", "0195", "195"}, ExitCase{"Input2", "07", "7"},
-                      ExitCase{"Input2", "", "0"}, ExitCase{"Input1", "00", "0"},
-                      ExitCase{"I_Obdobie1", "09", "9"}, ExitCase{"I_Obdobie2", "0024", "24"},
-                      ExitCase{"I_Obdobie2", "2024", "2024"}),
+    ::testing::Values(ExitCase{"LeadingZeroDropped", "Input3", "0195", "195"},
+                      ExitCase{"LeadingZeroDropped", "Input2", "07", "7"},
+                      ExitCase{"EmptyBecomesZero", "Input2", "", "0"},
+                      ExitCase{"ZerosBecomeOneZero", "Input1", "00", "0"},
+                      ExitCase{"LeadingZeroDropped", "I_Obdobie1", "09", "9"},
+                      ExitCase{"LeadingZerosDropped", "I_Obdobie2", "0024", "24"},
+                      ExitCase{"PlainNumberKept", "I_Obdobie2", "2024", "2024"}),
     [](const ::testing::TestParamInfo<ExitCase>& info) {
-      return std::string(info.param.field) + "_" + std::to_string(info.index);
+      return std::string(info.param.field) + "_" + info.param.label;
     });
 
 TEST_F(FormTest, WindowLosingActivationDoesNotNormaliseTheField) {

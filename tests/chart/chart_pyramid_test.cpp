@@ -34,6 +34,7 @@ TEST(ChartFontWidth, AdvancesAreWholePixels) {
 }
 
 struct PyramidCase {
+  const char* label;
   const char* birth;
   std::vector<std::string> texts;  // base left, middle, right; left, right, inner, top
 };
@@ -68,12 +69,15 @@ TEST_P(Pyramid, PaintsSevenCentredNumbersLast) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, Pyramid,
-    ::testing::Values(PyramidCase{"15.07.1978", {"7", "6(15)", "7", "4", "4", "8", "5"}},
-                      PyramidCase{"19.08.1975", {"8", "1(19)", "4(22)", "9", "5", "5", "3"}},
-                      PyramidCase{"29.11.1985", {"2(11)", "2(29)", "5", "4", "7", "2", "7"}},
-                      PyramidCase{"09.03.1999", {"3", "9", "1(10)", "3", "1", "4", "4"}}));
+    ::testing::Values(
+        PyramidCase{"Born15Jul1978", "15.07.1978", {"7", "6(15)", "7", "4", "4", "8", "5"}},
+        PyramidCase{"Born19Aug1975", "19.08.1975", {"8", "1(19)", "4(22)", "9", "5", "5", "3"}},
+        PyramidCase{"Born29Nov1985", "29.11.1985", {"2(11)", "2(29)", "5", "4", "7", "2", "7"}},
+        PyramidCase{"Born9Mar1999", "09.03.1999", {"3", "9", "1(10)", "3", "1", "4", "4"}}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 struct PyramidBaseCase {
+  const char* label;
   const char* birth;
   std::vector<std::string> base;
 };
@@ -87,12 +91,13 @@ TEST_P(PyramidBase, ShowsTheInputValueInParentheses) {
                                                Centred(589, 144, b[2])));
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, PyramidBase,
-                         ::testing::Values(PyramidBaseCase{"10.10.2001", {"1(10)", "1(10)", "3"}},
-                                           PyramidBaseCase{"29.12.1984",
-                                                           {"3(12)", "2(29)", "4(22)"}},
-                                           PyramidBaseCase{"19.11.22", {"2(11)", "1(19)", "4(22)"}},
-                                           PyramidBaseCase{"5.5.15", {"5", "5", "6(15)"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Edges, PyramidBase,
+    ::testing::Values(PyramidBaseCase{"Born10Oct2001", "10.10.2001", {"1(10)", "1(10)", "3"}},
+                      PyramidBaseCase{"Born29Dec1984", "29.12.1984", {"3(12)", "2(29)", "4(22)"}},
+                      PyramidBaseCase{"Born19Nov22", "19.11.22", {"2(11)", "1(19)", "4(22)"}},
+                      PyramidBaseCase{"Born5May15", "5.5.15", {"5", "5", "6(15)"}}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // ------------------------------------------------- the whole display list
 

@@ -17,6 +17,7 @@ using ::testing::ElementsAreArray;
 // --------------------------------------------------------- life rows
 
 struct LifePathCase {
+  const char* label;
   const char* birth;
   const char* painted;
 };
@@ -29,13 +30,17 @@ TEST_P(LifePathRow, ShowsTheDigitAndTheValueBeforeTheLastStep) {
 }
 
 // Totals 4, 10, 25, 36, 38 and 48.
-INSTANTIATE_TEST_SUITE_P(
-    Totals, LifePathRow,
-    ::testing::Values(LifePathCase{"1.1.2000", "4"}, LifePathCase{"1.1.2006", "1(10)"},
-                      LifePathCase{"1.1.1994", "7(25)"}, LifePathCase{"15.7.1985", "9(36)"},
-                      LifePathCase{"15.7.1978", "2(11)"}, LifePathCase{"29.9.1999", "3(12)"}));
+INSTANTIATE_TEST_SUITE_P(Totals, LifePathRow,
+                         ::testing::Values(LifePathCase{"Total4", "1.1.2000", "4"},
+                                           LifePathCase{"Total10", "1.1.2006", "1(10)"},
+                                           LifePathCase{"Total25", "1.1.1994", "7(25)"},
+                                           LifePathCase{"Total36", "15.7.1985", "9(36)"},
+                                           LifePathCase{"Total38", "15.7.1978", "2(11)"},
+                                           LifePathCase{"Total48", "29.9.1999", "3(12)"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 struct LifeCycleCase {
+  const char* label;
   const char* birth;
   const char* period;
   const char* lifePath;
@@ -50,27 +55,35 @@ TEST_P(LifeCycleRow, FollowsTheTurningAges) {
   EXPECT_THAT(TextsAt(calls, 93), ElementsAre(Black(238, 93, GetParam().lifeCycle)));
 }
 
-INSTANTIATE_TEST_SUITE_P(BornJuly1985, LifeCycleRow,
-                         ::testing::Values(LifeCycleCase{"15.7.1985", "3.2012", "9(36)", "7"},
-                                           LifeCycleCase{"15.7.1985", "3.2013", "9(36)", "7"},
-                                           LifeCycleCase{"15.7.1985", "7.2013", "9(36)", "7(6)"},
-                                           LifeCycleCase{"15.7.1985", "9.2013", "9(36)", "6"},
-                                           LifeCycleCase{"15.7.1985", "3.2014", "9(36)", "6"},
-                                           LifeCycleCase{"15.7.1985", "3.2024", "9(36)", "6"},
-                                           LifeCycleCase{"15.7.1985", "7.2040", "9(36)", "6(5)"},
-                                           LifeCycleCase{"15.7.1985", "9.2040", "9(36)", "5"},
-                                           LifeCycleCase{"15.7.1985", "3.2040", "9(36)", "6"},
-                                           LifeCycleCase{"15.7.1985", "3.2041", "9(36)", "5"},
-                                           // A period before the year of birth.
-                                           LifeCycleCase{"15.7.1985", "3.1980", "9(36)", "7"}));
+INSTANTIATE_TEST_SUITE_P(
+    BornJuly1985, LifeCycleRow,
+    ::testing::Values(
+        LifeCycleCase{"March2012FirstCycle", "15.7.1985", "3.2012", "9(36)", "7"},
+        LifeCycleCase{"March2013BeforeTheTurningBirthMonth", "15.7.1985", "3.2013", "9(36)", "7"},
+        LifeCycleCase{"July2013TurningBirthMonth", "15.7.1985", "7.2013", "9(36)", "7(6)"},
+        LifeCycleCase{"September2013SecondCycle", "15.7.1985", "9.2013", "9(36)", "6"},
+        LifeCycleCase{"March2014SecondCycle", "15.7.1985", "3.2014", "9(36)", "6"},
+        LifeCycleCase{"March2024SecondCycle", "15.7.1985", "3.2024", "9(36)", "6"},
+        LifeCycleCase{"July2040SecondTurningBirthMonth", "15.7.1985", "7.2040", "9(36)", "6(5)"},
+        LifeCycleCase{"September2040ThirdCycle", "15.7.1985", "9.2040", "9(36)", "5"},
+        LifeCycleCase{"March2040BeforeTheSecondTurningBirthMonth", "15.7.1985", "3.2040", "9(36)",
+                      "6"},
+        LifeCycleCase{"March2041ThirdCycle", "15.7.1985", "3.2041", "9(36)", "5"},
+        // A period before the year of birth.
+        LifeCycleCase{"March1980BeforeBirth", "15.7.1985", "3.1980", "9(36)", "7"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // Life path 8 turns at 29 and 56; month 10 gives M 1, day 29 gives D 2.
-INSTANTIATE_TEST_SUITE_P(BornOctober1985, LifeCycleRow,
-                         ::testing::Values(LifeCycleCase{"29.10.1985", "3.2000", "8(35)", "1"},
-                                           LifeCycleCase{"29.10.1985", "10.2014", "8(35)", "1(2)"},
-                                           LifeCycleCase{"29.10.1985", "11.2014", "8(35)", "2"},
-                                           LifeCycleCase{"29.10.1985", "10.2041", "8(35)", "2(5)"},
-                                           LifeCycleCase{"29.10.1985", "1.2042", "8(35)", "5"}));
+INSTANTIATE_TEST_SUITE_P(
+    BornOctober1985, LifeCycleRow,
+    ::testing::Values(
+        LifeCycleCase{"March2000FirstCycle", "29.10.1985", "3.2000", "8(35)", "1"},
+        LifeCycleCase{"October2014TurningBirthMonth", "29.10.1985", "10.2014", "8(35)", "1(2)"},
+        LifeCycleCase{"November2014SecondCycle", "29.10.1985", "11.2014", "8(35)", "2"},
+        LifeCycleCase{"October2041SecondTurningBirthMonth", "29.10.1985", "10.2041", "8(35)",
+                      "2(5)"},
+        LifeCycleCase{"January2042ThirdCycle", "29.10.1985", "1.2042", "8(35)", "5"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // ----------------------------------------------------------- year rows
 
@@ -143,6 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, YearRows,
                          PeriodName);
 
 struct HouseOfMonthCase {
+  const char* label;
   const char* period;
   const char* painted;
 };
@@ -155,12 +169,15 @@ TEST_P(HouseOfMonth, CountsMonthsFromTheBirthMonth) {
 }
 
 // Months from the birth month (July): 0, 1, 2, 3, 6, 10, 11.
-INSTANTIATE_TEST_SUITE_P(
-    MonthsAfterBirthMonth, HouseOfMonth,
-    ::testing::Values(HouseOfMonthCase{"7.2024", "2,1"}, HouseOfMonthCase{"8.2024", "1,12"},
-                      HouseOfMonthCase{"9.2024", "12,11"}, HouseOfMonthCase{"10.2024", "11,10"},
-                      HouseOfMonthCase{"1.2025", "8,7"}, HouseOfMonthCase{"5.2025", "4,3"},
-                      HouseOfMonthCase{"6.2025", "3,2"}));
+INSTANTIATE_TEST_SUITE_P(MonthsAfterBirthMonth, HouseOfMonth,
+                         ::testing::Values(HouseOfMonthCase{"BirthMonth", "7.2024", "2,1"},
+                                           HouseOfMonthCase{"OneMonthAfter", "8.2024", "1,12"},
+                                           HouseOfMonthCase{"TwoMonthsAfter", "9.2024", "12,11"},
+                                           HouseOfMonthCase{"ThreeMonthsAfter", "10.2024", "11,10"},
+                                           HouseOfMonthCase{"SixMonthsAfter", "1.2025", "8,7"},
+                                           HouseOfMonthCase{"TenMonthsAfter", "5.2025", "4,3"},
+                                           HouseOfMonthCase{"ElevenMonthsAfter", "6.2025", "3,2"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ChartValues, MarkersTypedInTheNameChangeNoNumber) {
   const std::vector<std::string> plain = Lines(Paint("15.7.1985", "7.2021", "JAN NOVAK"));
@@ -173,6 +190,7 @@ TEST_F(ChartValues, MarkersTypedInTheNameChangeNoNumber) {
 // ----------------------------------------------------- month cycle row
 
 struct MonthCycleCase {
+  const char* label;
   const char* birth;
   const char* period;
   const char* painted;
@@ -187,15 +205,17 @@ TEST_P(MonthCycleRow, JoinsTheValuesBeforeAndFromTheBirthday) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, MonthCycleRow,
-    ::testing::Values(MonthCycleCase{"15.07.1978", "03.2024", "4,5"},
-                      MonthCycleCase{"15.07.1978", "07.2024", "8,1(10)"},
-                      MonthCycleCase{"08.03.1970", "03.2024", "2(11),4"},
-                      MonthCycleCase{"19.08.1975", "08.2024", "5(14),7(16)"},
-                      MonthCycleCase{"29.09.1989", "10.2024", "1(10),2(11)"},
-                      // A raw value of 19 shows the value before the last step.
-                      MonthCycleCase{"15.7.1985", "12.2010", "9(18),1(10)"},
-                      MonthCycleCase{"31.1.1990", "4.2020", "3(12),4(13)"},
-                      MonthCycleCase{"1.1.1990", "1.2006", "9,2"}));
+    ::testing::Values(
+        MonthCycleCase{"Born15Jul1978InMarch2024", "15.07.1978", "03.2024", "4,5"},
+        MonthCycleCase{"Born15Jul1978InJuly2024", "15.07.1978", "07.2024", "8,1(10)"},
+        MonthCycleCase{"Born8Mar1970InMarch2024", "08.03.1970", "03.2024", "2(11),4"},
+        MonthCycleCase{"Born19Aug1975InAugust2024", "19.08.1975", "08.2024", "5(14),7(16)"},
+        MonthCycleCase{"Born29Sep1989InOctober2024", "29.09.1989", "10.2024", "1(10),2(11)"},
+        // A raw value of 19 shows the value before the last step.
+        MonthCycleCase{"RawValue19", "15.7.1985", "12.2010", "9(18),1(10)"},
+        MonthCycleCase{"Born31Jan1990InApril2020", "31.1.1990", "4.2020", "3(12),4(13)"},
+        MonthCycleCase{"Born1Jan1990InJanuary2006", "1.1.1990", "1.2006", "9,2"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace numchart
