@@ -325,24 +325,24 @@ FieldTexts TForm1::CurrentFields() const {
           .Name = I_Meno->text().toStdString()};
 }
 
-bool TForm1::RunChartBuilder(const FieldTexts& fields) {
+BuildResult TForm1::RunChartBuilder(const FieldTexts& fields) {
   FormCreate();
   ChartBuilder& builder = ReadyBuilder();
   builder.SetWindowTextColor(palette().color(QPalette::WindowText).rgb());
-  const BuildResult result = builder.Build(fields);
-  if (!result.Ok()) {
-    for (const StageMessage& message : result.Error()) {
-      const QString text = QString::fromStdString(message.text);
-      if (message.kind == MessageKind::ConversionError) {
-        dialogs_->ShowErrorReport(text);
-      } else {
-        dialogs_->ShowMessage(text, QString::fromLatin1(kCheckCaption));
-      }
+  BuildResult result = builder.Build(fields);
+  if (result) Image->SetPicture(builder.Chart());
+  return result;
+}
+
+void TForm1::ShowBuildMessages(const std::vector<StageMessage>& messages) {
+  for (const StageMessage& message : messages) {
+    const QString text = QString::fromStdString(message.text);
+    if (message.kind == MessageKind::ConversionError) {
+      dialogs_->ShowErrorReport(text);
+    } else {
+      dialogs_->ShowMessage(text, QString::fromLatin1(kCheckCaption));
     }
-    return false;
   }
-  Image->SetPicture(builder.Chart());
-  return true;
 }
 
 void TForm1::SpustClick() {
@@ -360,7 +360,8 @@ void TForm1::SpustClick() {
     Prev->show();
     I_Obdobie1->setText(QString::fromStdString(run.fields.PeriodMonth));
   }
-  if (!RunChartBuilder(run.fields)) {
+  if (const BuildResult built = RunChartBuilder(run.fields); !built) {
+    ShowBuildMessages(built.Error());
     // The user corrects the fields and calculates again, from what was typed.
     if (run.wholeYear) {
       Next->hide();
@@ -410,7 +411,9 @@ void TForm1::StepMonth(int bound, int delta) {
   }
   if (*month == bound) return;
   I_Obdobie1->setText(QString::number(*month + delta));
-  RunChartBuilder(CurrentFields());
+  if (const BuildResult built = RunChartBuilder(CurrentFields()); !built) {
+    ShowBuildMessages(built.Error());
+  }
 }
 
 void TForm1::TlacClick() {
@@ -429,18 +432,17 @@ bool TForm1::Printing() const {
   return printer_ && printer_->Pending() > 0;
 }
 
-void TForm1::PrintFinished(const std::optional<QString>& error) {
+void TForm1::PrintFinished(const DoneOrMessage& printed) {
   if (!Printing()) unsetCursor();
-  if (error) dialogs_->ShowErrorReport(*error);
+  if (!printed) dialogs_->ShowErrorReport(printed.Error());
 }
 
 void TForm1::UlozClick() {
   const std::optional<QString> chosen =
       dialogs_->ExecuteSaveDialog(QString::fromLatin1(kSaveFilter));
   if (!chosen) return;
-  if (const std::optional<QString> error = SaveChartJpeg(Image->Picture(), SaveFileName(*chosen))) {
-    dialogs_->ShowErrorReport(*error);
-  }
+  const DoneOrMessage saved = SaveChartJpeg(Image->Picture(), SaveFileName(*chosen));
+  if (!saved) dialogs_->ShowErrorReport(saved.Error());
 }
 
 }  // namespace numchart

@@ -8,6 +8,7 @@
 #include "app/dialogs.h"
 #include "app/field_keys.h"
 #include "chart/chart_builder.h"
+#include "output/outcome.h"
 #include "worksheet/result.h"
 
 class QGroupBox;
@@ -94,15 +95,18 @@ class TForm1 final : public QWidget {
 
   // The six fields' texts, each under what it holds.
   [[nodiscard]] FieldTexts CurrentFields() const;
-  // Rebuilds the chart from `fields`. When the run stops, shows its
-  // messages in order and returns false; the previous chart stays.
-  bool RunChartBuilder(const FieldTexts& fields);
+  // Rebuilds the chart from `fields` and shows it. When the run stops, it
+  // gives the messages to show in order; the previous chart stays.
+  [[nodiscard]] BuildResult RunChartBuilder(const FieldTexts& fields);
+  // The stopped run's messages: conversion errors as error reports, the
+  // checks in the "Chyba" box.
+  void ShowBuildMessages(const std::vector<StageMessage>& messages);
   void ShowChartView();
   // One whole-year step: nothing when the month stands at `bound`.
   void StepMonth(int bound, int delta);
 
   [[nodiscard]] ChartBuilder& ReadyBuilder() const;
-  void PrintFinished(const std::optional<QString>& error);
+  void PrintFinished(const DoneOrMessage& printed);
 
   std::unique_ptr<FormDialogs> dialogs_;
   Clock clock_;

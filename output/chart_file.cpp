@@ -36,9 +36,9 @@ Result<QByteArray, QString> EncodeChart(const QImage& chart, ChartFormat format)
   return bytes;
 }
 
-std::optional<QString> SaveChart(const QImage& chart, const FilePath& target, ChartFormat format) {
+DoneOrMessage SaveChart(const QImage& chart, const FilePath& target, ChartFormat format) {
   const auto bytes = EncodeChart(chart, format);
-  if (!bytes) return bytes.Error();
+  if (!bytes) return DoneOrMessage::Fail(bytes.Error());
   return WriteFileSafely(target, bytes.Value());
 }
 

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
-#include <optional>
 
 #include "output/safe_file.h"
 #include "worksheet/result.h"
@@ -19,9 +18,9 @@ enum class ChartFormat { Jpeg, Png };
 // fails.
 [[nodiscard]] Result<QByteArray, QString> EncodeChart(const QImage& chart, ChartFormat format);
 
-// Encodes the chart and writes it with WriteFileSafely. Returns the error
-// message, or nothing on success.
-[[nodiscard]] std::optional<QString> SaveChart(const QImage& chart, const FilePath& target,
-                                               ChartFormat format);
+// Encodes the chart and writes it with WriteFileSafely, or gives the error
+// message.
+[[nodiscard]] DoneOrMessage SaveChart(const QImage& chart, const FilePath& target,
+                                      ChartFormat format);
 
 }  // namespace numchart

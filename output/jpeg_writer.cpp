@@ -139,9 +139,9 @@ Result<std::vector<unsigned char>, QString> EncodeJpeg(const QImage& chart) {
   return stream;
 }
 
-std::optional<QString> SaveChartJpeg(const QImage& chart, const QString& fileName) {
+DoneOrMessage SaveChartJpeg(const QImage& chart, const QString& fileName) {
   const auto stream = EncodeJpeg(chart);
-  if (!stream) return stream.Error();
+  if (!stream) return DoneOrMessage::Fail(stream.Error());
   return WriteFileSafely(fileName, stream.Value());
 }
 

@@ -2,9 +2,9 @@
 
 #include <QImage>
 #include <QString>
-#include <optional>
 #include <vector>
 
+#include "output/outcome.h"
 #include "worksheet/result.h"
 
 namespace numchart {
@@ -14,8 +14,8 @@ namespace numchart {
 [[nodiscard]] Result<std::vector<unsigned char>, QString> EncodeJpeg(const QImage& chart);
 
 // Writes the chart as JPEG to fileName through WriteFileSafely (safe_file.h):
-// never a half-written file, the old one kept on any failure. Returns the
-// error message, or nothing on success.
-[[nodiscard]] std::optional<QString> SaveChartJpeg(const QImage& chart, const QString& fileName);
+// never a half-written file, the old one kept on any failure. Gives the error
+// message when it fails.
+[[nodiscard]] DoneOrMessage SaveChartJpeg(const QImage& chart, const QString& fileName);
 
 }  // namespace numchart

@@ -27,8 +27,8 @@ constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 // How often libcups asks KeepWaiting whether to go on waiting for an answer.
 constexpr double kWaitSliceSeconds = 0.25;
 
-QString NoDefaultPrinter() {
-  return QString::fromLatin1(kNoDefaultPrinterMessage);
+DoneOrMessage NoDefaultPrinter() {
+  return DoneOrMessage::Fail(QString::fromLatin1(kNoDefaultPrinterMessage));
 }
 
 // The server as the user would name it: a local socket's path, or host:port.
@@ -38,13 +38,14 @@ QString ServerName() {
   return QStringLiteral("%1:%2").arg(server).arg(ippPort());
 }
 
-QString DoesNotAnswer() {
-  return QString::fromLatin1(kServerSilentMessage).arg(ServerName());
+DoneOrMessage DoesNotAnswer() {
+  return DoneOrMessage::Fail(QString::fromLatin1(kServerSilentMessage).arg(ServerName()));
 }
 
-QString DoesNotAcceptJobs(const QString& printer, const QString& reason) {
-  return QString::fromLatin1(kNotAcceptingJobsMessage)
-      .arg(printer, reason.isEmpty() ? QString::fromLatin1(kNoReasonGiven) : reason);
+DoneOrMessage DoesNotAcceptJobs(const QString& printer, const QString& reason) {
+  return DoneOrMessage::Fail(
+      QString::fromLatin1(kNotAcceptingJobsMessage)
+          .arg(printer, reason.isEmpty() ? QString::fromLatin1(kNoReasonGiven) : reason));
 }
 
 struct HttpClose {
@@ -83,7 +84,7 @@ int KeepWaiting(http_t* /*http*/, void* data) {
 // minutes, so the server is first asked here, against the deadline. A
 // connection refused at once (no cupsd, no socket) means there is no print
 // system, hence no printer.
-std::optional<QString> Connect(Wait& wait, Http& http) {
+DoneOrMessage Connect(Wait& wait, Http& http) {
   int* cancelFlag = wait.cancel != nullptr ? wait.cancel->Flag() : nullptr;
   http.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                           wait.RemainingMs(), cancelFlag));
@@ -91,12 +92,12 @@ std::optional<QString> Connect(Wait& wait, Http& http) {
   httpSetTimeout(http.get(), kWaitSliceSeconds, KeepWaiting, &wait);
   Ipp answer(cupsDoRequest(http.get(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
   if (wait.gaveUp || !answer) return DoesNotAnswer();
-  return std::nullopt;
+  return Done{};
 }
 
 // Qt does not look at whether the queue takes jobs, and a job it sends to a
 // rejecting queue vanishes without a word.
-std::optional<QString> Refusal(http_t* http, Wait& wait, const QString& printer) {
+DoneOrMessage Refusal(http_t* http, Wait& wait, const QString& printer) {
   char uri[HTTP_MAX_URI];
   httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(),
                    "/printers/%s", printer.toUtf8().constData());
@@ -110,10 +111,10 @@ std::optional<QString> Refusal(http_t* http, Wait& wait, const QString& printer)
   const Ipp answer(cupsDoRequest(http, request, "/"));
   if (wait.gaveUp) return DoesNotAnswer();
   // A printer the server does not know is left to Qt, as before.
-  if (!answer) return std::nullopt;
+  if (!answer) return Done{};
   ipp_attribute_t* accepting =
       ippFindAttribute(answer.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
-  if (accepting == nullptr || ippGetBoolean(accepting, 0)) return std::nullopt;
+  if (accepting == nullptr || ippGetBoolean(accepting, 0)) return Done{};
   ipp_attribute_t* message = ippFindAttribute(answer.get(), "printer-state-message", IPP_TAG_TEXT);
   return DoesNotAcceptJobs(printer, message != nullptr
                                         ? QString::fromUtf8(ippGetString(message, 0, nullptr))
@@ -138,16 +139,16 @@ QRect PrintRect(int pageWidth, int pageHeight) {
   return QRect(left, top, right - left, bottom - top);
 }
 
-std::optional<QString> PrintChart(const QImage& chart, PrintCancel* cancel) {
+DoneOrMessage PrintChart(const QImage& chart, PrintCancel* cancel) {
   Wait wait{SteadyClock::now() + kPrintServerDeadline, cancel};
   Http http;
-  if (std::optional<QString> error = Connect(wait, http)) return error;
+  if (DoneOrMessage connected = Connect(wait, http); !connected) return connected;
 
   const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
   if (defaultPrinter.isNull()) return NoDefaultPrinter();
   // The queue's name, without an lpoptions instance ("queue/instance").
   const QString printerName = defaultPrinter.printerName().section(QLatin1Char('/'), 0, 0);
-  if (std::optional<QString> error = Refusal(http.get(), wait, printerName)) return error;
+  if (DoneOrMessage refused = Refusal(http.get(), wait, printerName); !refused) return refused;
   http.reset();
 
   // Without HighResolution QPrinter works at the screen's 96 dpi.
@@ -171,14 +172,16 @@ std::optional<QString> PrintChart(const QImage& chart, PrintCancel* cancel) {
 
   QPainter painter;
   if (!painter.begin(&printer)) {
-    return QString::fromLatin1(kCannotStartPrintingMessage).arg(defaultPrinter.printerName());
+    return DoneOrMessage::Fail(
+        QString::fromLatin1(kCannotStartPrintingMessage).arg(defaultPrinter.printerName()));
   }
   // Qt would otherwise store the chart in the print job as a JPEG, which
   // pales the thin red and green strokes.
   painter.setRenderHint(QPainter::LosslessImageRendering);
   painter.drawImage(target, chart);
   if (!painter.end() || printer.printerState() == QPrinter::Error) {
-    return QString::fromLatin1(kPrintingFailedMessage).arg(defaultPrinter.printerName());
+    return DoneOrMessage::Fail(
+        QString::fromLatin1(kPrintingFailedMessage).arg(defaultPrinter.printerName()));
   }
   // Ending the painter submits the job (cupsPrintFile on this thread) but
   // Qt drops the answer; libcups keeps it for the thread.
@@ -188,10 +191,10 @@ std::optional<QString> PrintChart(const QImage& chart, PrintCancel* cancel) {
     if (submitted == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
       return DoesNotAcceptJobs(printerName, reason);
     }
-    return QString::fromLatin1(kPrintingFailedReasonMessage)
-        .arg(defaultPrinter.printerName(), reason);
+    return DoneOrMessage::Fail(QString::fromLatin1(kPrintingFailedReasonMessage)
+                                   .arg(defaultPrinter.printerName(), reason));
   }
-  return std::nullopt;
+  return Done{};
 }
 
 ChartPrinter::ChartPrinter(QObject* parent) : QObject(parent) {}
@@ -227,13 +230,13 @@ void ChartPrinter::Run() {
       chart = std::move(queue_.front());
       queue_.pop_front();
     }
-    std::optional<QString> error = PrintChart(chart, &cancel_);
+    DoneOrMessage printed = PrintChart(chart, &cancel_);
     // Queued to this object's thread; dropped if this object is gone by then.
     QMetaObject::invokeMethod(
         this,
-        [this, error = std::move(error)] {
+        [this, printed = std::move(printed)] {
           --pending_;
-          emit Finished(error);
+          emit Finished(printed);
         },
         Qt::QueuedConnection);
   }

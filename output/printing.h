@@ -10,8 +10,9 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
+
+#include "output/outcome.h"
 
 namespace numchart {
 
@@ -40,9 +41,9 @@ class PrintCancel {
 // Prints the chart as one portrait page on the system's default printer, at
 // the printer's own resolution, without a dialog. Blocks until the job has
 // been handed to the print system (or kPrintServerDeadline if the server is
-// silent); may run on any thread. Returns the error text (the printing
-// messages of output/messages.h) or nothing on success.
-[[nodiscard]] std::optional<QString> PrintChart(const QImage& chart, PrintCancel* cancel = nullptr);
+// silent); may run on any thread. Gives the error text (the printing
+// messages of output/messages.h) when it fails.
+[[nodiscard]] DoneOrMessage PrintChart(const QImage& chart, PrintCancel* cancel = nullptr);
 
 // Prints on a thread of its own, so that the window keeps handling events
 // while the print system is asked. Charts are printed one after another in
@@ -65,7 +66,7 @@ class ChartPrinter final : public QObject {
   [[nodiscard]] int Pending() const { return pending_; }
 
  signals:
-  void Finished(const std::optional<QString>& error);
+  void Finished(const DoneOrMessage& printed);
 
  private:
   void Run();

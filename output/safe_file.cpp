@@ -21,12 +21,13 @@ namespace numchart {
 
 namespace {
 
-QString CannotCreate(const QString& shown) {
-  return QString::fromLatin1(kCannotCreateFileMessage).arg(shown);
+DoneOrMessage CannotCreate(const QString& shown) {
+  return DoneOrMessage::Fail(QString::fromLatin1(kCannotCreateFileMessage).arg(shown));
 }
 
-QString CannotWrite(const QString& shown, int error) {
-  return QString::fromLatin1(kCannotWriteMessage).arg(shown, qt_error_string(error));
+DoneOrMessage CannotWrite(const QString& shown, int error) {
+  return DoneOrMessage::Fail(
+      QString::fromLatin1(kCannotWriteMessage).arg(shown, qt_error_string(error)));
 }
 
 // Closes the descriptor when the scope ends, unless closed before.
@@ -169,26 +170,26 @@ bool MustWriteInPlace(const QByteArray& path, const struct stat& old) {
 
 // A stream target: a character or block device or a FIFO. Opened without
 // creating or truncating anything, and without waiting for a FIFO's reader.
-std::optional<QString> WriteToStreamTarget(const QByteArray& path, const struct stat& st,
-                                           QByteArrayView bytes, const QString& shown) {
+DoneOrMessage WriteToStreamTarget(const QByteArray& path, const struct stat& st,
+                                  QByteArrayView bytes, const QString& shown) {
   Descriptor fd(::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
   if (!fd.Valid()) {
     if (errno == ENXIO && S_ISFIFO(st.st_mode))
-      return QString::fromLatin1(kNoReaderMessage).arg(shown);
+      return DoneOrMessage::Fail(QString::fromLatin1(kNoReaderMessage).arg(shown));
     return CannotCreate(shown);
   }
   const int flags = ::fcntl(fd.Get(), F_GETFL);
   if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
   if (const int error = WriteAll(fd.Get(), bytes)) return CannotWrite(shown, error);
   if (const int error = fd.Close()) return CannotWrite(shown, error);
-  return std::nullopt;
+  return Done{};
 }
 
 enum class Replaced { Done, Failed, KeepInPlace };
 
 struct ReplaceResult {
   Replaced outcome;
-  QString error;
+  DoneOrMessage written;
 };
 
 // Creates a temporary file next to path, with the mode 0666 less the umask
@@ -226,7 +227,7 @@ ReplaceResult ReplaceAtomically(const QByteArray& path, const struct stat* old,
     if (now.st_gid != old->st_gid && ::fchown(fd.Get(), static_cast<uid_t>(-1), old->st_gid) != 0) {
       // The file's group is one the user is not in: only writing in place keeps it.
       ::unlink(name.constData());
-      return {Replaced::KeepInPlace, {}};
+      return {Replaced::KeepInPlace, Done{}};
     }
     if (::fchmod(fd.Get(), old->st_mode & 0777) != 0) return fail(errno);
   }
@@ -239,14 +240,14 @@ ReplaceResult ReplaceAtomically(const QByteArray& path, const struct stat* old,
   // complete, so a failure here changes nothing for the user.
   Descriptor folder(::open(SplitPath(path).folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.Valid()) ::fsync(folder.Get());
-  return {Replaced::Done, {}};
+  return {Replaced::Done, Done{}};
 }
 
 // Overwrites the file itself. The space is reserved first, so a full disk or
 // quota fails before any old byte is touched; the lock keeps two saves from
 // interleaving.
-std::optional<QString> WriteInPlace(const QByteArray& path, const struct stat& old,
-                                    QByteArrayView bytes, const QString& shown) {
+DoneOrMessage WriteInPlace(const QByteArray& path, const struct stat& old, QByteArrayView bytes,
+                           const QString& shown) {
   Descriptor fd(::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
   if (!fd.Valid()) return CannotCreate(shown);
   while (::flock(fd.Get(), LOCK_EX) != 0) {
@@ -274,7 +275,7 @@ std::optional<QString> WriteInPlace(const QByteArray& path, const struct stat& o
     (void)::fchmod(fd.Get(), old.st_mode & 07777);
   }
   if (const int error = fd.Close()) return CannotWrite(shown, error);
-  return std::nullopt;
+  return Done{};
 }
 
 }  // namespace
@@ -288,21 +289,21 @@ FilePath NativeFilePath(const char* name) {
   return {native, QFile::decodeName(native)};
 }
 
-std::optional<QString> WriteFileSafely(const FilePath& target, QByteArrayView bytes) {
+DoneOrMessage WriteFileSafely(const FilePath& target, QByteArrayView bytes) {
   const QString& shown = target.shown;
-  if (target.native.isEmpty()) return QString::fromLatin1(kEmptyFileNameMessage);
+  if (target.native.isEmpty())
+    return DoneOrMessage::Fail(QString::fromLatin1(kEmptyFileNameMessage));
   const std::optional<QByteArray> path = ResolveLinks(target.native);
   if (!path || path->endsWith('/')) return CannotCreate(shown);
 
   struct stat st {};
   if (::stat(path->constData(), &st) != 0) {
     if (errno != ENOENT) return CannotCreate(shown);
-    const ReplaceResult created = ReplaceAtomically(*path, nullptr, bytes, shown);
-    if (created.outcome == Replaced::Done) return std::nullopt;
-    return created.error;
+    return ReplaceAtomically(*path, nullptr, bytes, shown).written;
   }
   if (S_ISDIR(st.st_mode)) return CannotCreate(shown);
-  if (S_ISSOCK(st.st_mode)) return QString::fromLatin1(kSocketMessage).arg(shown);
+  if (S_ISSOCK(st.st_mode))
+    return DoneOrMessage::Fail(QString::fromLatin1(kSocketMessage).arg(shown));
   if (!S_ISREG(st.st_mode)) return WriteToStreamTarget(*path, st, bytes, shown);
   // Write permission on the file itself; the folder's matters only for the
   // way of replacing it.
@@ -310,19 +311,18 @@ std::optional<QString> WriteFileSafely(const FilePath& target, QByteArrayView by
 
   if (!MustWriteInPlace(*path, st)) {
     const ReplaceResult replaced = ReplaceAtomically(*path, &st, bytes, shown);
-    if (replaced.outcome == Replaced::Done) return std::nullopt;
-    if (replaced.outcome == Replaced::Failed) return replaced.error;
+    if (replaced.outcome != Replaced::KeepInPlace) return replaced.written;
   }
   return WriteInPlace(*path, st, bytes, shown);
 }
 
-std::optional<QString> WriteFileSafely(const QString& fileName, QByteArrayView bytes) {
+DoneOrMessage WriteFileSafely(const QString& fileName, QByteArrayView bytes) {
   return WriteFileSafely(UserFilePath(fileName), bytes);
 }
 
-std::optional<QString> WriteStream(int fd, QByteArrayView bytes, const QString& name) {
+DoneOrMessage WriteStream(int fd, QByteArrayView bytes, const QString& name) {
   if (const int error = WriteAll(fd, bytes)) return CannotWrite(name, error);
-  return std::nullopt;
+  return Done{};
 }
 
 }  // namespace numchart

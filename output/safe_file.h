@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <optional>
+#include "output/outcome.h"
 
 namespace numchart {
 
@@ -19,8 +19,7 @@ struct FilePath {
 // A name as the command line gives it, byte for byte.
 [[nodiscard]] FilePath NativeFilePath(const char* name);
 
-// Writes bytes to a file, a device or a pipe and returns the error message, or
-// nothing on success.
+// Writes bytes to a file, a device or a pipe, or gives the error message.
 //
 // A regular file is replaced atomically (a temporary file in the same folder,
 // written, synced and renamed over it) unless renaming would lose what the
@@ -33,11 +32,11 @@ struct FilePath {
 //
 // Messages (output/messages.h): kCannotCreateFileMessage when the file cannot
 // be created or opened for writing, kCannotWriteMessage when writing fails.
-[[nodiscard]] std::optional<QString> WriteFileSafely(const FilePath& target, QByteArrayView bytes);
-[[nodiscard]] std::optional<QString> WriteFileSafely(const QString& fileName, QByteArrayView bytes);
+[[nodiscard]] DoneOrMessage WriteFileSafely(const FilePath& target, QByteArrayView bytes);
+[[nodiscard]] DoneOrMessage WriteFileSafely(const QString& fileName, QByteArrayView bytes);
 
 // Writes bytes to an open descriptor (standard output, a pipe) to the end;
 // name is what messages call it.
-[[nodiscard]] std::optional<QString> WriteStream(int fd, QByteArrayView bytes, const QString& name);
+[[nodiscard]] DoneOrMessage WriteStream(int fd, QByteArrayView bytes, const QString& name);
 
 }  // namespace numchart

@@ -56,6 +56,8 @@ constexpr char kMoreHelp[] =
     "  1  standard output or the file could not be written, memory ran out,\n"
     "     or Qt could not start\n"
     "  2  bad usage, or input the program refuses (the messages say why)\n";
+using numchart::Result;
+
 constexpr int kFailed = 1;
 constexpr int kBadInput = 2;
 
@@ -67,6 +69,11 @@ struct Options {
   std::optional<std::string> output;
   bool texts = false;
 };
+
+// Parsing that ends the program with this exit status.
+Result<Options, int> Fail(int status) {
+  return Result<Options, int>::Fail(status);
+}
 
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "numchart-render: %s\n%s", problem.c_str(), kUsage);
@@ -147,8 +154,9 @@ std::optional<std::vector<std::string>> SplitFields(std::string_view text,
   return parts;
 }
 
-// Returns the exit status when parsing ends the program.
-std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
+// The options given, or the exit status when parsing ends the program.
+Result<Options, int> ParseArguments(int argc, char** argv) {
+  Options options;
   // Latin-1 keeps every byte of an argument: names and file names need not be
   // valid in the locale's encoding, and go on as the bytes that were typed.
   QStringList arguments;
@@ -158,37 +166,39 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
   parser.setApplicationDescription(
       QStringLiteral("Builds the numerology chart of one month without a window, as the calculate\n"
                      "command of numchart does, and prints what it paints or writes the picture."));
-  const QCommandLineOption birth(
-      QStringLiteral("birth"),
-      QStringLiteral("Date of birth as typed in the form: day, month and year joined by dots, "
-                     "digits only, up to 2, 2 and 4 of them; a part may be empty. "
-                     "Example: --birth 15.8.1985"),
-      QStringLiteral("D.M.Y"));
-  const QCommandLineOption period(
-      QStringLiteral("period"),
-      QStringLiteral("The month charted: month and year joined by a dot, up to 2 and 4 digits; "
-                     "month 99 is month 1 of the whole-year chart. Example: --period 3.2024"),
-      QStringLiteral("M.Y"));
-  const QCommandLineOption name(
-      QStringLiteral("name"),
-      QStringLiteral("Full name; the letters a to z are put in capitals. Must not be empty. "
-                     "Example: --name \"Jan Novak\""),
-      QStringLiteral("TEXT"));
-  const QCommandLineOption time(
-      QStringLiteral("time"),
-      QStringLiteral("Time of day painted in the header, instead of the time now. "
-                     "Example: --time 14:05:09"),
-      QStringLiteral("HH:MM:SS"));
+  const auto option = [](const char* name, const char* description, const char* valueName) {
+    return QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(description),
+                              QString::fromLatin1(valueName));
+  };
+  const QCommandLineOption birth = option(
+      "birth",
+      "Date of birth as typed in the form: day, month and year joined by dots, digits only, up "
+      "to 2, 2 and 4 of them; a part may be empty. Example: --birth 15.8.1985",
+      "D.M.Y");
+  const QCommandLineOption period =
+      option("period",
+             "The month charted: month and year joined by a dot, up to 2 and 4 digits; month 99 is "
+             "month 1 of the whole-year chart. Example: --period 3.2024",
+             "M.Y");
+  const QCommandLineOption name =
+      option("name",
+             "Full name; the letters a to z are put in capitals. Must not be empty. "
+             "Example: --name \"Jan Novak\"",
+             "TEXT");
+  const QCommandLineOption time =
+      option("time",
+             "Time of day painted in the header, instead of the time now. Example: --time 14:05:09",
+             "HH:MM:SS");
   const QCommandLineOption texts(
       QStringLiteral("texts"),
       QStringLiteral("Print what the chart paints on standard output, one line per call: "
                      "\"text X Y #rrggbb TEXT\" or \"rect X1 Y1 X2 Y2 #pen #brush\". "
                      "Example: --texts"));
-  const QCommandLineOption output(
-      QStringLiteral("o"),
-      QStringLiteral("Write the chart picture to FILE: PNG when the name ends in .png, JPEG "
-                     "otherwise; - writes the JPEG to standard output. Example: -o chart.jpg"),
-      QStringLiteral("FILE"));
+  const QCommandLineOption output =
+      option("o",
+             "Write the chart picture to FILE: PNG when the name ends in .png, JPEG otherwise; - "
+             "writes the JPEG to standard output. Example: -o chart.jpg",
+             "FILE");
   for (const QCommandLineOption* option : {&birth, &period, &name, &time, &texts, &output}) {
     parser.addOption(*option);
   }
@@ -201,25 +211,27 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
   parser.addOption(help);
   parser.addOption(version);
 
-  if (!parser.parse(arguments)) return Usage(parser.errorText().toLatin1().toStdString());
+  if (!parser.parse(arguments)) {
+    return Fail(Usage(parser.errorText().toLatin1().toStdString()));
+  }
   if (parser.isSet(help)) {
     // Qt's own usage line names the program by its path; the one above is
     // the same for everybody.
     QString text = parser.helpText();
     text.remove(0, text.indexOf(QLatin1Char('\n')) + 1);
     const QByteArray bytes = QByteArray(kUsage) + "\n" + text.toUtf8() + kMoreHelp;
-    if (const int error = WriteStdout(bytes)) return StdoutFailed(error);
-    return 0;
+    if (const int error = WriteStdout(bytes)) return Fail(StdoutFailed(error));
+    return Fail(0);
   }
   if (parser.isSet(version)) {
     if (const int error = WriteStdout("numchart-render " NUMCHART_VERSION "\n")) {
-      return StdoutFailed(error);
+      return Fail(StdoutFailed(error));
     }
-    return 0;
+    return Fail(0);
   }
   if (!parser.positionalArguments().isEmpty()) {
-    return Usage("unknown argument " +
-                 parser.positionalArguments().first().toLatin1().toStdString());
+    return Fail(
+        Usage("unknown argument " + parser.positionalArguments().first().toLatin1().toStdString()));
   }
 
   const std::pair<const QCommandLineOption*, std::optional<std::string>*> values[] = {
@@ -232,39 +244,39 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
     const QStringList given = parser.values(*option);
     const std::string flag =
         (option == &output ? "-" : "--") + option->names().first().toStdString();
-    if (given.size() > 1) return Usage(flag + " given twice");
+    if (given.size() > 1) return Fail(Usage(flag + " given twice"));
     if (!given.isEmpty()) *target = given.first().toLatin1().toStdString();
   }
   options.texts = parser.isSet(texts);
-  if (!options.birth) return Usage("--birth is missing");
-  if (!options.period) return Usage("--period is missing");
-  if (!options.name) return Usage("--name is missing");
-  return std::nullopt;
+  if (!options.birth) return Fail(Usage("--birth is missing"));
+  if (!options.period) return Fail(Usage("--period is missing"));
+  if (!options.name) return Fail(Usage("--name is missing"));
+  return options;
 }
 
 // Writes the chart to the file named by -o: PNG when the name ends in ".png",
 // JPEG otherwise; "-" is standard output (JPEG), for pipes. The exit status.
 int WriteChart(const QImage& chart, const char* outputArg) {
-  std::optional<QString> error;
-  if (std::string_view(outputArg) == "-") {
+  const auto written = [&]() -> numchart::DoneOrMessage {
+    if (std::string_view(outputArg) != "-") {
+      return numchart::SaveChart(chart, numchart::NativeFilePath(outputArg),
+                                 numchart::FormatForName(outputArg));
+    }
     const auto bytes = numchart::EncodeChart(chart, numchart::ChartFormat::Jpeg);
+    if (!bytes) return numchart::DoneOrMessage::Fail(bytes.Error());
     std::fflush(stdout);  // the display list of --texts comes first
-    error = bytes ? numchart::WriteStream(fileno(stdout), bytes.Value(),
-                                          QStringLiteral("standard output"))
-                  : std::optional(bytes.Error());
-  } else {
-    error = numchart::SaveChart(chart, numchart::NativeFilePath(outputArg),
-                                numchart::FormatForName(outputArg));
-  }
-  if (!error) return 0;
-  const QByteArray message = error->toLocal8Bit();
+    return numchart::WriteStream(fileno(stdout), bytes.Value(), QStringLiteral("standard output"));
+  }();
+  if (written) return 0;
+  const QByteArray message = written.Error().toLocal8Bit();
   std::fprintf(stderr, "%s\n", message.constData());
   return 1;
 }
 
 int Run(int argc, char** argv) {
-  Options options;
-  if (const std::optional<int> status = ParseArguments(argc, argv, options)) return *status;
+  const Result<Options, int> parsed = ParseArguments(argc, argv);
+  if (!parsed) return parsed.Error();
+  const Options& options = parsed.Value();
 
   const auto birth = SplitFields(*options.birth, {2, 2, 4});
   if (!birth) return Usage("--birth must be D.M.Y: up to 2, 2 and 4 digits");

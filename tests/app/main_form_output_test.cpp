@@ -21,6 +21,7 @@
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/form_fixture.h"
 #include "tests/app/qt_printers.h"
+#include "tests/support/result_checks.h"
 
 namespace numchart {
 namespace {
@@ -64,7 +65,7 @@ TEST_F(FormTest, UlozSavesTheCurrentChartUnderTheChosenNameWithJpgAdded) {
   QFile saved(dir.filePath(QStringLiteral("chart.jpg")));
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   const QString expected = dir.filePath(QStringLiteral("expected.jpg"));
-  ASSERT_FALSE(SaveChartJpeg(form_->Builder().Chart(), expected).has_value());
+  ASSERT_FALSE(ErrorOf(SaveChartJpeg(form_->Builder().Chart(), expected)).has_value());
   QFile reference(expected);
   ASSERT_TRUE(reference.open(QIODevice::ReadOnly));
   EXPECT_EQ(saved.readAll(), reference.readAll());  // February's chart, as the encoder writes it

@@ -18,6 +18,7 @@
 #include "output/messages.h"
 #include "tests/output/colour_checks.h"
 #include "tests/output/sample_chart.h"
+#include "tests/support/result_checks.h"
 
 namespace numchart {
 namespace {
@@ -262,7 +263,7 @@ TEST_F(JpegOfChart, SavedFileHoldsExactlyTheStream) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.filePath(QStringLiteral("chart.bmp"));
-  ASSERT_EQ(SaveChartJpeg(sample_->image, path), std::nullopt);
+  ASSERT_EQ(ErrorOf(SaveChartJpeg(sample_->image, path)), std::nullopt);
   EXPECT_EQ(ReadAll(path), EncodeJpeg(sample_->image).Value());
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList{QStringLiteral("chart.bmp")});

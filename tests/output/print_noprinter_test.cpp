@@ -7,6 +7,7 @@
 #include "output/printing.h"
 #include "tests/app/qt_printers.h"
 #include "tests/output/cups_fixture.h"
+#include "tests/support/result_checks.h"
 
 namespace numchart {
 namespace {
@@ -23,7 +24,7 @@ QImage WhiteChart() {
 TEST(PrintWithoutDefaultPrinter, ReportsItAndPrintsNothing) {
   PrivateCups* cups = ActiveCups();
   ASSERT_NE(cups, nullptr);
-  EXPECT_EQ(PrintChart(WhiteChart()), QString::fromLatin1(kNoDefaultPrinterMessage));
+  EXPECT_EQ(ErrorOf(PrintChart(WhiteChart())), QString::fromLatin1(kNoDefaultPrinterMessage));
   EXPECT_EQ(cups->FinishedJobs(), 0);
   EXPECT_TRUE(cups->WaitForFinishedJobs(0, std::chrono::seconds(5)));
 
@@ -31,7 +32,7 @@ TEST(PrintWithoutDefaultPrinter, ReportsItAndPrintsNothing) {
   std::string output;
   ASSERT_TRUE(cups->Lpadmin({"-p", "other", "-E", "-v", "file:///dev/null", "-m", "raw"}, output))
       << output;
-  EXPECT_EQ(PrintChart(WhiteChart()), QString::fromLatin1(kNoDefaultPrinterMessage));
+  EXPECT_EQ(ErrorOf(PrintChart(WhiteChart())), QString::fromLatin1(kNoDefaultPrinterMessage));
   EXPECT_TRUE(cups->Lpadmin({"-x", "other"}, output)) << output;
   EXPECT_EQ(cups->FinishedJobs(), 0);
 }

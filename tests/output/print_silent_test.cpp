@@ -9,6 +9,7 @@
 #include "output/printing.h"
 #include "tests/app/qt_printers.h"
 #include "tests/output/cups_fixture.h"
+#include "tests/support/result_checks.h"
 
 namespace numchart {
 namespace {
@@ -33,7 +34,7 @@ QString DoesNotAnswer(const SilentServer& server) {
 TEST(PrintOnSilentServer, GivesUpAndNamesTheServer) {
   SilentServer* server = ActiveSilentServer();
   ASSERT_NE(server, nullptr);
-  EXPECT_EQ(PrintChart(WhiteChart()), DoesNotAnswer(*server));
+  EXPECT_EQ(ErrorOf(PrintChart(WhiteChart())), DoesNotAnswer(*server));
   EXPECT_GE(server->Accepted(), 1) << "the print asked this server";
   // The print hung up rather than leaving the connection behind.
   EXPECT_TRUE(QTest::qWaitFor([&] { return server->ClosedByClient() == server->Accepted(); }));
@@ -49,8 +50,8 @@ TEST(PrintOnSilentServer, ChartPrinterLeavesTheEventLoopRunning) {
   timer.start(20);
   std::vector<std::optional<QString>> results;
   int ticksAtResult = -1;
-  QObject::connect(&printer, &ChartPrinter::Finished, [&](const std::optional<QString>& error) {
-    results.push_back(error);
+  QObject::connect(&printer, &ChartPrinter::Finished, [&](const DoneOrMessage& printed) {
+    results.push_back(ErrorOf(printed));
     ticksAtResult = ticks;
   });
 

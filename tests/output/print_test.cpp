@@ -16,6 +16,7 @@
 #include "tests/output/colour_checks.h"
 #include "tests/output/cups_fixture.h"
 #include "tests/output/sample_chart.h"
+#include "tests/support/result_checks.h"
 
 namespace numchart {
 namespace {
@@ -92,7 +93,7 @@ class PrintOnPdfPrinter : public ::testing::Test {
   // Prints and waits for the job; the rendered page, or a null image.
   QImage PrintAndRender(const QImage& chart) {
     const int before = cups_->FinishedJobs();
-    const std::optional<QString> error = PrintChart(chart);
+    const std::optional<QString> error = ErrorOf(PrintChart(chart));
     EXPECT_EQ(error, std::nullopt) << error.value_or(QString()).toStdString();
     if (error) return {};
     if (!cups_->WaitForFinishedJobs(before + 1, 120s)) {
@@ -210,7 +211,7 @@ TEST_F(PrintOnPdfPrinter, FailureOfThePrintSystemIsReportedAndNothingPrints) {
   const bool hadTmpdir = qEnvironmentVariableIsSet("TMPDIR");
   qputenv("TMPDIR", "/nonexistent-numchart-folder");
   const int before = cups_->FinishedJobs();
-  const std::optional<QString> error = PrintChart(sample_.image);
+  const std::optional<QString> error = ErrorOf(PrintChart(sample_.image));
   if (hadTmpdir) {
     qputenv("TMPDIR", previous);
   } else {
@@ -239,7 +240,7 @@ TEST_F(PrintOnPdfPrinter, ARejectingQueueIsReportedWithItsReason) {
     ASSERT_TRUE(cups_->QueueCommand("cupsreject", c.rejectArgs, PrivateCups::kPdfPrinter, output))
         << output;
     const int before = cups_->FinishedJobs();
-    EXPECT_EQ(PrintChart(sample_.image),
+    EXPECT_EQ(ErrorOf(PrintChart(sample_.image)),
               QString::fromLatin1(kNotAcceptingJobsMessage)
                   .arg(QString::fromLatin1(PrivateCups::kPdfPrinter), c.reason));
     EXPECT_EQ(cups_->PendingJobs(), 0);
@@ -258,7 +259,7 @@ TEST_F(PrintOnPdfPrinter, AStoppedQueueKeepsTheJobUntilStarted) {
       cups_->QueueCommand("cupsdisable", {"-r", "Paper jam"}, PrivateCups::kPdfPrinter, output))
       << output;
   const int before = cups_->FinishedJobs();
-  EXPECT_EQ(PrintChart(sample_.image), std::nullopt);
+  EXPECT_EQ(ErrorOf(PrintChart(sample_.image)), std::nullopt);
   EXPECT_EQ(cups_->PendingJobs(), 1);
   EXPECT_EQ(cups_->FinishedJobs(), before);
   ASSERT_TRUE(cups_->QueueCommand("cupsenable", {}, PrivateCups::kPdfPrinter, output)) << output;
@@ -275,7 +276,7 @@ TEST_F(PrintOnPdfPrinter, AJobTheServerRefusesIsReported) {
   ASSERT_TRUE(cups_->Lpadmin({"-p", PrivateCups::kPdfPrinter, "-u", "deny:" + ThisUser()}, output))
       << output;
   const int before = cups_->FinishedJobs();
-  const std::optional<QString> error = PrintChart(sample_.image);
+  const std::optional<QString> error = ErrorOf(PrintChart(sample_.image));
   EXPECT_EQ(cups_->PendingJobs(), 0);
   EXPECT_EQ(cups_->FinishedJobs(), before);
   // The reason is the server's, as lp shows it ("lp: <reason>").
@@ -301,8 +302,9 @@ TEST_F(PrintOnPdfPrinter, AJobTheServerRefusesIsReported) {
 TEST_F(PrintOnPdfPrinter, ChartPrinterPrintsTheChartAsItWasWhenAsked) {
   ChartPrinter printer;
   std::vector<std::optional<QString>> results;
-  QObject::connect(&printer, &ChartPrinter::Finished,
-                   [&results](const std::optional<QString>& error) { results.push_back(error); });
+  QObject::connect(&printer, &ChartPrinter::Finished, [&results](const DoneOrMessage& printed) {
+    results.push_back(ErrorOf(printed));
+  });
   const int before = cups_->FinishedJobs();
   QImage chart = FramedChart(sample_.image);
   printer.Print(chart);

@@ -25,6 +25,7 @@
 #include "output/messages.h"
 #include "output/safe_file.h"
 #include "output/save_name.h"
+#include "tests/support/result_checks.h"
 
 namespace numchart {
 namespace {
@@ -198,7 +199,7 @@ TEST_F(SaveChart, NewFileGetsTheUsualModeOfASavedFile) {
     const QString path = Path(QStringLiteral("new-%1.jpg").arg(mask, 0, 8));
     {
       const ScopedUmask umask(mask);
-      ASSERT_EQ(SaveChartJpeg(picture_, path), std::nullopt);
+      ASSERT_EQ(ErrorOf(SaveChartJpeg(picture_, path)), std::nullopt);
     }
     EXPECT_EQ(ModeOf(path), 0666 & ~mask) << "umask " << std::oct << mask;
     EXPECT_EQ(ReadAll(path), Jpeg(picture_));
@@ -210,7 +211,7 @@ TEST_F(SaveChart, ReplacesAnExistingFileAndKeepsItsMode) {
   ASSERT_TRUE(WriteAll(path, QByteArrayLiteral("an older chart")));
   ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0604), 0);
 
-  ASSERT_EQ(SaveChartJpeg(picture_, path), std::nullopt);
+  ASSERT_EQ(ErrorOf(SaveChartJpeg(picture_, path)), std::nullopt);
   EXPECT_EQ(ReadAll(path), Jpeg(picture_));
   EXPECT_EQ(ModeOf(path), mode_t{0604});
   EXPECT_EQ(Entries(dir_.path()), QStringList{QStringLiteral("chart.jpg")});
@@ -222,7 +223,7 @@ TEST_F(SaveChart, ThroughASymbolicLinkWritesTheLinkedFile) {
   ASSERT_TRUE(WriteAll(target, QByteArrayLiteral("old")));
   ASSERT_TRUE(QFile::link(target, link));
 
-  ASSERT_EQ(SaveChartJpeg(picture_, link), std::nullopt);
+  ASSERT_EQ(ErrorOf(SaveChartJpeg(picture_, link)), std::nullopt);
   EXPECT_TRUE(QFileInfo(link).isSymLink());
   EXPECT_EQ(ReadAll(target), Jpeg(picture_));
 }
@@ -242,7 +243,8 @@ class SaveChartCannotCreate : public SaveChart,
 TEST_P(SaveChartCannotCreate, ReportsTheNameAndWritesNothing) {
   ASSERT_TRUE(WriteAll(Path(QStringLiteral("plain-file")), QByteArrayLiteral("x")));
   const QString path = Path(GetParam().relativePath);
-  EXPECT_EQ(SaveChartJpeg(picture_, path), QString::fromLatin1(kCannotCreateFileMessage).arg(path));
+  EXPECT_EQ(ErrorOf(SaveChartJpeg(picture_, path)),
+            QString::fromLatin1(kCannotCreateFileMessage).arg(path));
   EXPECT_EQ(Entries(dir_.path()), QStringList{QStringLiteral("plain-file")});
   EXPECT_EQ(ReadAll(Path(QStringLiteral("plain-file"))), QByteArrayLiteral("x"));
 }
@@ -259,7 +261,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, SaveChartCannotCreate,
 TEST_F(SaveChart, MessageCarriesARelativeNameAsGiven) {
   const QString name = QStringLiteral("numchart-no-such-folder-%1/chart.jpg").arg(::getpid());
   ASSERT_FALSE(QFileInfo::exists(QFileInfo(name).path()));
-  EXPECT_EQ(SaveChartJpeg(picture_, name), QString::fromLatin1(kCannotCreateFileMessage).arg(name));
+  EXPECT_EQ(ErrorOf(SaveChartJpeg(picture_, name)),
+            QString::fromLatin1(kCannotCreateFileMessage).arg(name));
 }
 
 TEST_F(SaveChart, ReadOnlyFolderKeepsItsFile) {
@@ -280,7 +283,7 @@ TEST_F(SaveChart, ReadOnlyFolderKeepsItsFile) {
                              O_CREAT | O_WRONLY, 0600);
     folderWasWritable = probe >= 0;
     if (probe >= 0) ::close(probe);
-    error = SaveChartJpeg(picture_, path);
+    error = ErrorOf(SaveChartJpeg(picture_, path));
   }
   ::chmod(QFile::encodeName(folder).constData(), 0755);
   ASSERT_FALSE(folderWasWritable);
@@ -305,8 +308,8 @@ TEST_F(SaveChart, WriteFailingHalfwayLeavesTheOldFileAndNoTemporary) {
   {
     const FileSizeLimit full(limit);
     limited = full.Active();
-    replacing = SaveChartJpeg(picture_, path);
-    creating = SaveChartJpeg(picture_, Path(QStringLiteral("new.jpg")));
+    replacing = ErrorOf(SaveChartJpeg(picture_, path));
+    creating = ErrorOf(SaveChartJpeg(picture_, Path(QStringLiteral("new.jpg"))));
   }
   ASSERT_TRUE(limited);
   EXPECT_EQ(replacing, QString::fromLatin1(kCannotWriteMessage).arg(path, qt_error_string(EFBIG)));
@@ -317,7 +320,7 @@ TEST_F(SaveChart, WriteFailingHalfwayLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(Entries(dir_.path()), QStringList{QStringLiteral("chart.jpg")});
 
   // Once there is room again the same save succeeds.
-  EXPECT_EQ(SaveChartJpeg(picture_, path), std::nullopt);
+  EXPECT_EQ(ErrorOf(SaveChartJpeg(picture_, path)), std::nullopt);
   EXPECT_EQ(ReadAll(path), jpeg);
 }
 
@@ -326,7 +329,7 @@ TEST_F(SaveChart, PictureTheEncoderRefusesLeavesTheOldFile) {
   ASSERT_TRUE(WriteAll(path, QByteArrayLiteral("an older chart")));
   QImage tooWide(70000, 1, QImage::Format_RGB32);
   tooWide.fill(Qt::white);
-  const std::optional<QString> error = SaveChartJpeg(tooWide, path);
+  const std::optional<QString> error = ErrorOf(SaveChartJpeg(tooWide, path));
   ASSERT_TRUE(error.has_value());
   EXPECT_TRUE(
       error->startsWith(QString::fromLatin1(kJpegErrorMessage).section(QLatin1Char('%'), 0, 0)))
@@ -425,9 +428,9 @@ TEST_P(SaveOverAFile, KeepsWhatTheUserHad) {
   std::optional<QString> error;
   if (c.asNobody) {
     const UnprivilegedFileAccess nobody;
-    error = SaveChartJpeg(picture, path);
+    error = ErrorOf(SaveChartJpeg(picture, path));
   } else {
-    error = SaveChartJpeg(picture, path);
+    error = ErrorOf(SaveChartJpeg(picture, path));
   }
   Chmod(folder, 0755);  // so that the temporary folder can be removed
 
@@ -551,9 +554,9 @@ TEST_P(SaveFault, ReportsTheReasonAndKeepsTheOldBytes) {
   if (fault == Fault::FileSizeLimit) {
     const FileSizeLimit limit(4096);
     ASSERT_TRUE(limit.Active());
-    error = SaveChartJpeg(picture, path);
+    error = ErrorOf(SaveChartJpeg(picture, path));
   } else {
-    error = SaveChartJpeg(picture, path);
+    error = ErrorOf(SaveChartJpeg(picture, path));
   }
 
   EXPECT_EQ(error, CannotWrite(path, fault == Fault::FullDisk ? ENOSPC : EFBIG));
@@ -648,7 +651,7 @@ TEST_P(SaveToANode, WritesItAsAStreamAndKeepsIt) {
   const struct stat before = StatOf(path);
   const QStringList entries = Entries(dir_.path());
 
-  EXPECT_EQ(SaveChartJpeg(picture, path), expected);
+  EXPECT_EQ(ErrorOf(SaveChartJpeg(picture, path)), expected);
 
   const struct stat after = StatOf(path);
   EXPECT_EQ(after.st_mode, before.st_mode);
@@ -692,7 +695,7 @@ TEST_F(SaveChart, ConcurrentSavesLeaveOneWholePicture) {
     }
     const QStringList entries = Entries(dir_.path());
     const auto saveRepeatedly = [&path](const QImage& picture, std::optional<QString>* error) {
-      for (int i = 0; i < 10 && !*error; ++i) *error = SaveChartJpeg(picture, path);
+      for (int i = 0; i < 10 && !*error; ++i) *error = ErrorOf(SaveChartJpeg(picture, path));
     };
     std::optional<QString> firstError;
     std::optional<QString> secondError;
@@ -713,7 +716,7 @@ TEST_F(SaveChart, ConcurrentSavesLeaveOneWholePicture) {
 }
 
 TEST_F(SaveChart, EmptyNameIsRefusedWithAReason) {
-  EXPECT_EQ(WriteFileSafely(QString(), QByteArrayLiteral("x")),
+  EXPECT_EQ(ErrorOf(WriteFileSafely(QString(), QByteArrayLiteral("x"))),
             QString::fromLatin1(kEmptyFileNameMessage));
   EXPECT_EQ(Entries(dir_.path()), QStringList());
 }

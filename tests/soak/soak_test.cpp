@@ -13,6 +13,7 @@
 
 #include "chart/chart_builder.h"
 #include "output/jpeg_writer.h"
+#include "tests/support/result_checks.h"
 
 namespace numchart {
 namespace {
@@ -38,7 +39,7 @@ TEST(Soak, ThousandBuildsAndHundredSavesKeepMemoryFlat) {
     ASSERT_TRUE(builder.Build(fields).Ok()) << i;
     if (i % 10 == 0) {
       const QString file = dir.filePath(QStringLiteral("chart%1.jpg").arg(i % 7));
-      ASSERT_FALSE(SaveChartJpeg(builder.Chart(), file).has_value()) << i;
+      ASSERT_FALSE(ErrorOf(SaveChartJpeg(builder.Chart(), file)).has_value()) << i;
     }
     if (i == 100) residentAt100 = ResidentKiB();
   }
