@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -360,37 +361,48 @@ int RunBatch(const BatchRequest& request) {
     threads.emplace_back([&] {
       // Each worker paints with its own builder: fonts and pictures are not
       // shared between threads.
-      ChartBuilder builder(clock);
-      while (std::optional<Person> person = queue.Pop()) {
-        const PersonResult done = RenderPerson(builder, *person, request.folder, request.format);
-        if (done) {
-          tally.Charted();
-        } else if (done.Error().stopsRun) {
-          tally.Fail(done.Error().messages);
-          queue.Stop();
-        } else {
-          tally.Skip(person->row, done.Error().messages);
+      try {
+        ChartBuilder builder(clock);
+        while (std::optional<Person> person = queue.Pop()) {
+          const PersonResult done = RenderPerson(builder, *person, request.folder, request.format);
+          if (done) {
+            tally.Charted();
+          } else if (done.Error().stopsRun) {
+            tally.Fail(done.Error().messages);
+            queue.Stop();
+          } else {
+            tally.Skip(person->row, done.Error().messages);
+          }
         }
+      } catch (const std::bad_alloc&) {
+        tally.Fail({kOutOfMemoryMessage});
+        queue.Stop();
       }
     });
   }
 
-  FileStems stems;
-  while (true) {
-    const auto next = reader.Next();
-    if (!next) {
-      tally.Skip(next.Error().row, {next.Error().message});
-      continue;
+  try {
+    FileStems stems;
+    while (true) {
+      const auto next = reader.Next();
+      if (!next) {
+        tally.Skip(next.Error().row, {next.Error().message});
+        continue;
+      }
+      if (!next.Value()) break;
+      const CsvRecord& record = *next.Value();
+      if (IsEmptyRow(record)) continue;
+      auto person = ReadPerson(record, *columns, request, stems);
+      if (!person) {
+        tally.Skip(record.row, person.Error());
+        continue;
+      }
+      if (!queue.Push(std::move(person).Value())) break;
     }
-    if (!next.Value()) break;
-    const CsvRecord& record = *next.Value();
-    if (IsEmptyRow(record)) continue;
-    auto person = ReadPerson(record, *columns, request, stems);
-    if (!person) {
-      tally.Skip(record.row, person.Error());
-      continue;
-    }
-    if (!queue.Push(std::move(person).Value())) break;
+  } catch (const std::bad_alloc&) {
+    // The workers are still running: they must be stopped and joined.
+    tally.Fail({kOutOfMemoryMessage});
+    queue.Stop();
   }
   queue.Close();
   for (std::thread& thread : threads) thread.join();
