@@ -17,11 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs numchart-render to its end; its exit status and peak resident memory
-// in KiB, or -1 when it did not run.
+// Runs numchart-render to its end; its exit status (-1 when it did not run),
+// peak resident memory in KiB and processor time (user and system) in
+// seconds, which on a machine shared with other work says more than the
+// wall time.
 struct Ended {
   int status = -1;
   long peakKib = 0;
+  double cpuSeconds = 0;
 };
 
 Ended RunRender(std::vector<std::string> args) {
@@ -33,7 +36,8 @@ Ended RunRender(std::vector<std::string> args) {
   int status = 0;
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return {};
-  return {WEXITSTATUS(status), usage.ru_maxrss};
+  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return {WEXITSTATUS(status), usage.ru_maxrss, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 // A list of `people` with different names and birth dates.
@@ -56,6 +60,7 @@ void BM_BatchYearJpeg(benchmark::State& state) {
   fs::create_directories(dir / "out");
   WriteList(dir / "people.csv", people);
   long peakKib = 0;
+  double cpuSeconds = 0;
   for (auto _ : state) {
     const Ended ended =
         RunRender({NUMCHART_RENDER, "--batch", (dir / "people.csv").string(), "--period", "99.2024",
@@ -65,10 +70,13 @@ void BM_BatchYearJpeg(benchmark::State& state) {
       break;
     }
     peakKib = std::max(peakKib, ended.peakKib);
+    cpuSeconds += ended.cpuSeconds;
   }
   state.counters["charts"] = people * 12.0;
   state.counters["charts_per_s"] =
       benchmark::Counter(people * 12.0, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["render_cpu_s"] =
+      benchmark::Counter(cpuSeconds, benchmark::Counter::kAvgIterations);
   state.counters["peak_rss_MiB"] = static_cast<double>(peakKib) / 1024.0;
   state.counters["cores"] = std::thread::hardware_concurrency();
   fs::remove_all(dir);
