@@ -4,7 +4,6 @@
 #include <QTime>
 #include <string>
 
-
 namespace numchart {
 
 // The exit statuses of a batch besides 0 (every row charted) and the
