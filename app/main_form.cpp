@@ -1,6 +1,8 @@
 #include "app/main_form.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -13,6 +15,7 @@
 #include <iterator>
 #include <optional>
 
+#include "app/chart_menu.h"
 #include "app/image_control.h"
 #include "chart/chart_assets.h"
 #include "output/jpeg_writer.h"
@@ -206,6 +209,12 @@ void TForm1::CreateControls() {
   connect(Next, &QPushButton::clicked, this, &TForm1::NextClick);
   connect(Tlac, &QPushButton::clicked, this, &TForm1::TlacClick);
   connect(Uloz, &QPushButton::clicked, this, &TForm1::UlozClick);
+
+  chartMenu_ = new ChartMenu(Image, this,
+                             {.copy = [this] { CopyChart(); },
+                              .saveYearPdf = [this] { SaveYearPdf(); },
+                              .saveYearJpeg = [this] { SaveYearJpeg(); },
+                              .printYear = [this] { PrintYear(); }});
 
   Input1->setFocus();
 }
@@ -443,6 +452,14 @@ void TForm1::UlozClick() {
   if (!chosen) return;
   const DoneOrMessage saved = SaveChartJpeg(Image->Picture(), SaveFileName(*chosen));
   if (!saved) dialogs_->ShowErrorReport(saved.Error());
+}
+
+void TForm1::SaveYearPdf() {}
+void TForm1::SaveYearJpeg() {}
+void TForm1::PrintYear() {}
+
+void TForm1::CopyChart() {
+  QGuiApplication::clipboard()->setImage(Image->Picture());
 }
 
 }  // namespace numchart

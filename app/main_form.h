@@ -18,6 +18,7 @@ class QPushButton;
 
 namespace numchart {
 
+class ChartMenu;
 class ChartPrinter;
 class ImageControl;
 
@@ -76,6 +77,13 @@ class TForm1 final : public QWidget {
   void TlacClick();
   void UlozClick();
 
+  // The chart's context menu and what it offers.
+  [[nodiscard]] ChartMenu* GetChartMenu() const { return chartMenu_; }
+  void CopyChart();
+  void SaveYearPdf();
+  void SaveYearJpeg();
+  void PrintYear();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
@@ -118,6 +126,7 @@ class TForm1 final : public QWidget {
   bool dropNextPress_ = false;
   // The six entry fields in their tab order: the Enter chain and the kinds.
   std::array<FieldKeys, 6> fieldKeys_{};
+  ChartMenu* chartMenu_ = nullptr;  // owned by the form
   // Made on the first Tlac. Last, so that it goes (and its thread stops)
   // while the dialogs that report its results still exist.
   std::unique_ptr<ChartPrinter> printer_;
