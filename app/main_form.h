@@ -114,6 +114,13 @@ class TForm1 final : public QWidget {
   void StepMonth(int bound, int delta);
 
   [[nodiscard]] ChartBuilder& ReadyBuilder() const;
+  // The twelve months of the shown chart's year, painted at the time now;
+  // nothing when cancelled or refused (its messages shown). They are the
+  // first twelve of the job's `wholeSteps` steps.
+  [[nodiscard]] std::optional<std::vector<QImage>> BuildShownYear(JobProgress& progress,
+                                                                  int wholeSteps);
+  // Made on the first print.
+  [[nodiscard]] ChartPrinter& Printer();
   void PrintFinished(const DoneOrMessage& printed);
 
   std::unique_ptr<FormDialogs> dialogs_;
@@ -121,6 +128,8 @@ class TForm1 final : public QWidget {
   // Loading the template and the chart font's layouts waits until the window
   // has been painted once, so the window shows sooner.
   mutable std::optional<ChartBuilder> builder_;
+  // The fields of the chart shown, as the last successful run took them.
+  FieldTexts charted_;
   bool formCreated_ = false;
   bool outerSizeFitted_ = false;
   bool dropNextPress_ = false;
