@@ -67,6 +67,29 @@ TEST(YearCharts, EachMonthEqualsThatMonthChartedOnItsOwnAtTheJobsTime) {
   EXPECT_NE(year.Value()[0].chart, year.Value()[1].chart);
 }
 
+// A builder kept between jobs (the window's) gives every later year as a
+// builder of its own would.
+TEST(YearCharts, AKeptBuilderGivesEachJobAsAFreshOne) {
+  YearBuilder kept(QLocale::c());
+  FieldTexts other = Fields();
+  other.BirthDay = "29";
+  other.BirthMonth = "2";
+  other.PeriodYear = "2023";
+  other.Name = "EVA MALA";
+  for (const FieldTexts& fields : {Fields(), other, Fields()}) {
+    const YearCharts again = kept.Build(fields, kJobStart, kBlack);
+    const YearCharts fresh =
+        BuildYearCharts(fields, {.time = kJobStart, .locale = QLocale::c(), .windowText = kBlack});
+    ASSERT_TRUE(again.Ok());
+    ASSERT_TRUE(fresh.Ok());
+    for (std::size_t i = 0; i < 12; ++i) {
+      SCOPED_TRACE(i + 1);
+      EXPECT_EQ(again.Value()[i].displayList, fresh.Value()[i].displayList);
+      EXPECT_EQ(again.Value()[i].chart, fresh.Value()[i].chart);
+    }
+  }
+}
+
 TEST(YearCharts, StartsTheYearAtTheTextTheCalculateCommandGives) {
   EXPECT_EQ(WholeYearMonthText(1), "01");
   EXPECT_EQ(WholeYearMonthText(2), "2");
