@@ -114,6 +114,8 @@ JobResult SaveChartFiles(const std::vector<QImage>& charts, const std::vector<Fi
 
 JobResult SaveYearJpegs(const std::vector<QImage>& charts, const QString& chosen,
                         const Progress& progress) {
+  // The save rule would make "-01.jpg" of an empty name.
+  if (chosen.isEmpty()) return JobResult::Fail(Failed(QString::fromLatin1(kEmptyFileNameMessage)));
   std::vector<FilePath> targets;
   for (const QString& name : NumberedFileNames(chosen, static_cast<int>(charts.size()))) {
     targets.push_back(UserFilePath(name));

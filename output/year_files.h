@@ -54,7 +54,8 @@ using JobResult = Result<Done, JobStopped>;
                                        const Progress& progress = {});
 
 // The year as Uloz would save each month: NumberedFileNames of the name
-// chosen in the save dialog, then SaveChartFiles as JPEG.
+// chosen in the save dialog, then SaveChartFiles as JPEG. An empty name is
+// refused with kEmptyFileNameMessage.
 [[nodiscard]] JobResult SaveYearJpegs(const std::vector<QImage>& charts, const QString& chosen,
                                       const Progress& progress = {});
 

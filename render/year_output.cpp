@@ -6,6 +6,7 @@
 
 #include "chart/display_list.h"
 #include "output/chart_file.h"
+#include "output/messages.h"
 #include "output/year_files.h"
 #include "render/year_messages.h"
 
@@ -92,6 +93,7 @@ DoneOrMessage WriteMonths(const std::vector<MonthChart>& months, const DocumentP
   charts.reserve(months.size());
   for (const MonthChart& month : months) charts.push_back(month.chart);
   const QByteArray output = QByteArray::fromStdString(*plan.output);
+  if (output.isEmpty()) return DoneOrMessage::Fail(QString::fromLatin1(kEmptyFileNameMessage));
 
   const JobResult written = [&]() -> JobResult {
     if (IsPdfName(plan.output)) {

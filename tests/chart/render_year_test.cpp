@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chart/year_charts.h"
+#include "output/messages.h"
 #include "output/year_files.h"
 #include "render/year_messages.h"
 #include "tests/output/cups_fixture.h"
@@ -185,6 +186,22 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"YearToStandardOutput", kJanNovakYear + QStringList{"-o", "-"},
                     render::kYearToStdoutProblem}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(RenderYear, EmptyOutputNameIsRefusedAsForOneChart) {
+  for (const char* period : {"99.2024", "3.2024"}) {
+    SCOPED_TRACE(period);
+    QProcess process;
+    process.setProcessEnvironment(env_);
+    process.setWorkingDirectory(dir_.path());
+    process.start(QStringLiteral(NUMCHART_RENDER),
+                  {"--birth", "15.8.1985", "--period", period, "--name", "x", "-o", ""});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(process.readAllStandardError().toStdString(),
+              std::string(kEmptyFileNameMessage) + "\n");
+    EXPECT_EQ(Entries(), QStringList());
+  }
+}
 
 TEST_F(RenderYear, FailedSetLeavesNoFileItCreated) {
   // May cannot be written: a folder holds its name.

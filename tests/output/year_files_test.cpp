@@ -136,6 +136,13 @@ TEST_F(YearFiles, CancelledSetWritesNothingAndKeepsTheOldFiles) {
   EXPECT_EQ(ReadAll(Path(QStringLiteral("rok-03.jpg"))), "an older March");
 }
 
+TEST_F(YearFiles, EmptyNameIsRefusedWithAReason) {
+  const JobResult saved = SaveYearJpegs(charts_, QString());
+  ASSERT_FALSE(saved.Ok());
+  EXPECT_FALSE(saved.Error().cancelled);
+  EXPECT_EQ(saved.Error().message, QString::fromLatin1(kEmptyFileNameMessage));
+}
+
 TEST_F(YearFiles, FailedWriteRemovesTheFilesTheJobCreated) {
   // July cannot be written: a folder holds its name.
   ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("rok-07.jpg")));
