@@ -1,5 +1,9 @@
 // numchart-render with a whole year or a PDF, run as a separate process.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <QDir>
 #include <QFile>
@@ -201,6 +205,25 @@ TEST_F(RenderYear, EmptyOutputNameIsRefusedAsForOneChart) {
               std::string(kEmptyFileNameMessage) + "\n");
     EXPECT_EQ(Entries(), QStringList());
   }
+}
+
+TEST_F(RenderYear, NumberedNamesKeepEveryByteOfANameThatIsNotUtf8) {
+  const std::string folder = QFile::encodeName(dir_.path()).toStdString() + "/lat\xe9";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  std::string output;
+  const int status = testing::RunProgram({NUMCHART_RENDER, "--birth", "15.8.1985", "--period",
+                                          "99.2024", "--name", "x", "-o", folder + "/r\xf4k.png"},
+                                         output);
+  EXPECT_EQ(status, 0) << output;
+  for (int month = 1; month <= 12; ++month) {
+    char number[8];
+    std::snprintf(number, sizeof(number), "%02d", month);
+    const std::string file = folder + "/r\xf4k-" + number + ".png";
+    struct stat st {};
+    EXPECT_EQ(::stat(file.c_str(), &st), 0) << month;
+    ::unlink(file.c_str());  // QTemporaryDir cannot remove such a name either
+  }
+  EXPECT_EQ(::rmdir(folder.c_str()), 0);
 }
 
 TEST_F(RenderYear, FailedSetLeavesNoFileItCreated) {
