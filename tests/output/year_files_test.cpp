@@ -58,6 +58,18 @@ INSTANTIATE_TEST_SUITE_P(
                      QStringLiteral("rok-01.x\U0001F600y"), QStringLiteral("rok-12.x\U0001F600y")}),
     [](const auto& info) { return std::to_string(info.index); });
 
+TEST(PdfName, GetsThePdfExtensionOnce) {
+  const std::pair<QString, QString> cases[] = {
+      {QStringLiteral("rok"), QStringLiteral("rok.pdf")},
+      {QStringLiteral("rok.pdf"), QStringLiteral("rok.pdf")},
+      {QStringLiteral("rok.PDF"), QStringLiteral("rok.PDF")},
+      {QStringLiteral("rok.jpg"), QStringLiteral("rok.jpg.pdf")},
+      {QStringLiteral("/tmp/a.pdf/rok"), QStringLiteral("/tmp/a.pdf/rok.pdf")},
+  };
+  for (const auto& [chosen, saved] : cases)
+    EXPECT_EQ(PdfFileName(chosen), saved) << chosen.toStdString();
+}
+
 class YearFiles : public ::testing::Test {
  protected:
   void SetUp() override {
