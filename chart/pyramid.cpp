@@ -17,7 +17,7 @@ std::int32_t ReducedSum(std::int32_t a, std::int32_t b) {
 }  // namespace
 
 void PaintPyramid(Worksheet& worksheet, CalcState& state, Canvas& canvas) {
-  ReadBirthDate(worksheet, state.BirthDay, state.BirthMonth, state.BirthYear);
+  state.SetBirthDate(ReadBirthDate(worksheet));
   const std::int32_t month = ReduceByTens(state.BirthMonth);
   const std::int32_t day = ReduceByTens(state.BirthDay);
   const std::int32_t year = ReduceTo22(state.BirthYear);  // up to 22, not a single digit
