@@ -14,28 +14,34 @@ std::string WholeYearMonthText(int month) {
   return std::to_string(month);
 }
 
-YearCharts BuildYearCharts(const FieldTexts& fields, const YearLook& look,
-                           const Progress& progress) {
-  const QTime time = look.time;
-  // A builder of the job's own: the window's chart stays the one it shows.
+YearBuilder::YearBuilder(const QLocale& locale) : builder_([this] { return time_; }, locale) {}
+
+YearCharts YearBuilder::Build(const FieldTexts& fields, QTime time, QRgb windowText,
+                              const Progress& progress) {
+  time_ = time;
+  builder_.SetWindowTextColor(windowText);
   // Each month sets the day count it paints, so the count the builder keeps
   // from one run to the next never reaches a month of the year.
-  ChartBuilder builder([time] { return time; }, look.locale);
-  builder.SetWindowTextColor(look.windowText);
   std::vector<MonthChart> months;
   months.reserve(kMonthsInYear);
   FieldTexts monthFields = fields;
   for (int month = 1; month <= kMonthsInYear; ++month) {
     monthFields.PeriodMonth = WholeYearMonthText(month);
-    BuildResult built = builder.Build(monthFields);
+    BuildResult built = builder_.Build(monthFields);
     if (!built) return YearCharts::Fail({.cancelled = false, .messages = std::move(built).Error()});
     months.push_back(
-        {.month = month, .chart = builder.Chart(), .displayList = builder.DisplayList()});
+        {.month = month, .chart = builder_.Chart(), .displayList = builder_.DisplayList()});
     if (progress && !progress(month, kMonthsInYear)) {
       return YearCharts::Fail({.cancelled = true, .messages = {}});
     }
   }
   return months;
+}
+
+YearCharts BuildYearCharts(const FieldTexts& fields, const YearLook& look,
+                           const Progress& progress) {
+  YearBuilder builder(look.locale);
+  return builder.Build(fields, look.time, look.windowText, progress);
 }
 
 }  // namespace numchart

@@ -53,6 +53,26 @@ using YearCharts = Result<std::vector<MonthChart>, YearStopped>;
 // ("01"), the others as Prev and Next write them. `fields` are the texts as
 // the calculate command passes them on (PrepareCalculation). `progress` is
 // asked after each month; false stops the job between months.
+//
+// Keeps one chart builder from job to job: its template, font and text
+// layouts are made once, which is most of the cost of a first chart. Keep
+// one YearBuilder for many years (the window, a batch); use it on one thread
+// at a time.
+class YearBuilder {
+ public:
+  explicit YearBuilder(const QLocale& locale = QLocale::system());
+  YearBuilder(const YearBuilder&) = delete;
+  YearBuilder& operator=(const YearBuilder&) = delete;
+
+  [[nodiscard]] YearCharts Build(const FieldTexts& fields, QTime time, QRgb windowText,
+                                 const Progress& progress = {});
+
+ private:
+  QTime time_;  // what the builder's clock gives during a job
+  ChartBuilder builder_;
+};
+
+// One year with a builder of its own (YearBuilder), in the look given.
 [[nodiscard]] YearCharts BuildYearCharts(const FieldTexts& fields, const YearLook& look,
                                          const Progress& progress = {});
 

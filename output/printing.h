@@ -53,8 +53,9 @@ class PrintCancel {
                                         PrintCancel* cancel = nullptr);
 
 // Prints on a thread of its own, so that the window keeps handling events
-// while the print system is asked. Charts are printed one after another in
-// the order given; Finished comes on this object's thread once for each.
+// while the print system is asked. Jobs (a chart, or a year of charts) are
+// printed one after another in the order given; Finished comes on this
+// object's thread once for each job.
 class ChartPrinter final : public QObject {
   Q_OBJECT
 
@@ -69,8 +70,8 @@ class ChartPrinter final : public QObject {
   // Queues a copy of the chart: what the caller paints afterwards is not
   // printed.
   void Print(const QImage& chart);
-  // Queues the charts as one job of several pages (a whole year); Finished
-  // comes once for the job.
+  // Queues copies of the charts as one job of one page each (a whole year);
+  // Finished comes once for the job.
   void PrintJob(const std::vector<QImage>& charts);
   // Jobs given to Print or PrintJob whose Finished has not come yet.
   [[nodiscard]] int Pending() const { return pending_; }

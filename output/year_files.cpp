@@ -74,6 +74,11 @@ JobResult SaveChartsPdf(const std::vector<QImage>& charts, const FilePath& targe
   return Done{};
 }
 
+QString PdfFileName(const QString& chosen) {
+  if (chosen.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) return chosen;
+  return chosen + QStringLiteral(".pdf");
+}
+
 QStringList NumberedFileNames(const QString& chosen, int count) {
   // Characters, as the save rule counts them: the extension is the last four.
   const QList<uint> name = SaveFileName(chosen).toUcs4();
@@ -114,6 +119,8 @@ JobResult SaveChartFiles(const std::vector<QImage>& charts, const std::vector<Fi
 
 JobResult SaveYearJpegs(const std::vector<QImage>& charts, const QString& chosen,
                         const Progress& progress) {
+  // The save rule would make "-01.jpg" of an empty name.
+  if (chosen.isEmpty()) return JobResult::Fail(Failed(QString::fromLatin1(kEmptyFileNameMessage)));
   std::vector<FilePath> targets;
   for (const QString& name : NumberedFileNames(chosen, static_cast<int>(charts.size()))) {
     targets.push_back(UserFilePath(name));

@@ -14,6 +14,12 @@
 
 namespace numchart {
 
+// A year from the window, in outline: YearBuilder::Build (chart/year_charts.h)
+// with the time the job started and the window text colour, then one of
+// SaveChartsPdf(charts, UserFilePath(PdfFileName(chosen)), PaperSize::A4),
+// SaveYearJpegs(charts, chosen) or ChartPrinter::PrintJob(charts)
+// (output/printing.h). Each takes a Progress that can cancel the job.
+
 // How a job of several pages or files ended when it did not finish: cancelled
 // through its progress function (message empty), or failed with the message
 // the user is shown.
@@ -30,6 +36,10 @@ using JobResult = Result<Done, JobStopped>;
 [[nodiscard]] Result<QByteArray, JobStopped> EncodeChartsPdf(const std::vector<QImage>& charts,
                                                              PaperSize paper,
                                                              const Progress& progress = {});
+
+// The name chosen in a save dialog for a PDF: ".pdf" is added unless the
+// name ends in it (in any case).
+[[nodiscard]] QString PdfFileName(const QString& chosen);
 
 // Encodes the PDF and writes it with WriteFileSafely: a cancelled or failed
 // job leaves no partial file and the old file whole.
@@ -54,7 +64,8 @@ using JobResult = Result<Done, JobStopped>;
                                        const Progress& progress = {});
 
 // The year as Uloz would save each month: NumberedFileNames of the name
-// chosen in the save dialog, then SaveChartFiles as JPEG.
+// chosen in the save dialog, then SaveChartFiles as JPEG. An empty name is
+// refused with kEmptyFileNameMessage.
 [[nodiscard]] JobResult SaveYearJpegs(const std::vector<QImage>& charts, const QString& chosen,
                                       const Progress& progress = {});
 

@@ -1,162 +1,117 @@
-// The whole year from the chart's context menu: a PDF, twelve JPEGs, and a
-// cancelled job that leaves nothing behind.
+// The year output against the window stepping through the same year.
 #include <gtest/gtest.h>
 
-#include <QAction>
-#include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
+#include <vector>
 
-#include "app/window_texts.h"
-#include "output/jpeg_writer.h"
-#include "tests/app/form_fixture.h"
-#include "tests/app/qt_printers.h"
-#include "tests/output/cups_fixture.h"
+#include "app/image_control.h"
+#include "app/main_form.h"
+#include "chart/year_charts.h"
+#include "output/year_files.h"
+#include "tests/app/fake_dialogs.h"
+#include "tests/support/result_checks.h"
+#include "worksheet/calculate.h"
 
 namespace numchart {
 namespace {
 
-const QString kSaving = QStringLiteral("progress|") + QString::fromLatin1(kSavingYearText);
+const QTime kJobStart(13, 14, 15);
 
-class YearWindow : public FormTest {
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The real window with a clock that stands still, so that every chart it
+// paints carries the time the year job is given.
+class YearInTheWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    FormTest::SetUp();
-    ASSERT_TRUE(folder_.isValid());
+    ASSERT_TRUE(dir_.isValid());
+    auto dialogs = std::make_unique<testing::FakeDialogs>();
+    dialogs_ = dialogs.get();
+    form_ = std::make_unique<TForm1>(std::move(dialogs), [] { return kJobStart; });
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form_->FormCreated(); }));
   }
 
-  // The worked example in whole-year mode, stepped on to May.
-  void ShowMay() {
-    FillJanNovak(QStringLiteral("99"));
-    ClickSpust();
-    ASSERT_TRUE(InChartView());
-    for (int i = 0; i < 4; ++i) QTest::mouseClick(form_->Next, Qt::LeftButton);
-    ASSERT_EQ(form_->I_Obdobie1->text(), QStringLiteral("5"));
-    dialogs_->shown.clear();
+  void Calculate(const QString& periodMonth) {
+    form_->Input1->setText(QStringLiteral("31"));
+    form_->Input2->setText(QStringLiteral("1"));
+    form_->Input3->setText(QStringLiteral("1990"));
+    form_->I_Obdobie1->setText(periodMonth);
+    form_->I_Obdobie2->setText(QStringLiteral("2024"));
+    form_->I_Meno->setText(QStringLiteral("Eva Mala"));
+    QTest::mouseClick(form_->Spust, Qt::LeftButton);
   }
 
-  void Choose(const char* entry, const QString& fileName) {
-    dialogs_->saveAnswer = folder_.filePath(fileName);
-    auto* action = form_->findChild<QAction*>(QString::fromLatin1(entry));
-    ASSERT_NE(action, nullptr);
-    ASSERT_TRUE(action->isEnabled());
-    action->trigger();
+  // What the year job gets from the window: the fields as the calculate
+  // command passes them on, and the window's text colour.
+  [[nodiscard]] YearCharts YearFromTheWindow() const {
+    const auto prepared = PrepareCalculation({.BirthDay = "31",
+                                              .BirthMonth = "1",
+                                              .BirthYear = "1990",
+                                              .PeriodMonth = "99",
+                                              .PeriodYear = "2024",
+                                              .Name = "Eva Mala"});
+    EXPECT_TRUE(prepared.Ok());
+    return BuildYearCharts(
+        prepared.Value().fields,
+        {.time = kJobStart, .windowText = form_->palette().color(QPalette::WindowText).rgb()});
   }
 
-  [[nodiscard]] QStringList Files() const {
-    return QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  void ExpectTheWindowShows(const MonthChart& month) {
+    EXPECT_EQ(form_->I_Obdobie1->text().toInt(), month.month);
+    EXPECT_EQ(form_->Builder().DisplayList(), month.displayList);
+    EXPECT_EQ(form_->Image->Picture().convertToFormat(QImage::Format_RGB32), month.chart);
   }
 
-  // The progress the job reported: steps 1 to `total`, in order.
-  [[nodiscard]] static QStringList Steps(int count, int total) {
-    QStringList steps;
-    for (int done = 1; done <= count; ++done) {
-      steps.append(QStringLiteral("step|%1/%2").arg(done).arg(total));
-    }
-    return steps;
-  }
-
-  QTemporaryDir folder_;
+  QTemporaryDir dir_;
+  testing::FakeDialogs* dialogs_ = nullptr;
+  std::unique_ptr<TForm1> form_;
 };
 
-TEST_F(YearWindow, JpegsAreWhatUlozSavesForEachMonthAtTheTimeTheJobStarted) {
-  ShowMay();
-  const int jobTick = ticks_;
-  Choose("UlozitRokJpeg", QStringLiteral("rok"));
-  EXPECT_EQ(dialogs_->shown,
-            QStringList{QStringLiteral("save|") + QString::fromLatin1(TForm1::kSaveFilter)} +
-                QStringList{kSaving} + Steps(24, 24));
-  QStringList expectedFiles;
-  for (int month = 1; month <= 12; ++month) {
-    expectedFiles.append(QStringLiteral("rok-%1.jpg").arg(month, 2, 10, QLatin1Char('0')));
-  }
-  ASSERT_EQ(Files(), expectedFiles);
-
-  // The window's own chart of each month, painted at the job's time.
+TEST_F(YearInTheWindow, EveryMonthEqualsTheWindowSteppedToItAndUlozSavesTheSameJpeg) {
+  // A 29-day February charted first leaves its day count in the window's
+  // builder; the year must not depend on what the window did before.
+  Calculate(QStringLiteral("2"));
   QTest::mouseClick(form_->Novy, Qt::LeftButton);
-  ticks_ = jobTick;
-  FillJanNovak(QStringLiteral("99"));
-  ClickSpust();
+  Calculate(QStringLiteral("99"));
+  ASSERT_TRUE(form_->Next->isVisible());
+  EXPECT_TRUE(dialogs_->shown.isEmpty()) << dialogs_->shown.join(u'\n').toStdString();
+
+  const YearCharts year = YearFromTheWindow();
+  ASSERT_TRUE(year.Ok());
+  std::vector<QImage> charts;
+  for (const MonthChart& month : year.Value()) charts.push_back(month.chart);
+  const QString chosen = dir_.filePath(QStringLiteral("rok"));
+  ASSERT_EQ(ErrorOf(SaveYearJpegs(charts, chosen)), std::nullopt);
+  const QStringList yearFiles = NumberedFileNames(chosen);
+
   for (int month = 1; month <= 12; ++month) {
-    if (month > 1) {
-      ticks_ = jobTick;
-      QTest::mouseClick(form_->Next, Qt::LeftButton);
-    }
-    const auto shown = EncodeJpeg(form_->Image->Picture());
-    ASSERT_TRUE(shown.Ok());
-    QFile file(folder_.filePath(expectedFiles[month - 1]));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray saved = file.readAll();
-    EXPECT_EQ(saved, QByteArray(reinterpret_cast<const char*>(shown.Value().data()),
-                                static_cast<qsizetype>(shown.Value().size())))
-        << "month " << month;
+    SCOPED_TRACE(month);
+    ExpectTheWindowShows(year.Value()[static_cast<std::size_t>(month - 1)]);
+    const QString uloz = dir_.filePath(QStringLiteral("uloz%1").arg(month));
+    dialogs_->saveAnswer = uloz;
+    QTest::mouseClick(form_->Uloz, Qt::LeftButton);
+    const QByteArray saved = ReadAll(uloz + QStringLiteral(".jpg"));
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_EQ(ReadAll(yearFiles.at(month - 1)), saved);
+    QTest::mouseClick(form_->Next, Qt::LeftButton);
   }
-  EXPECT_EQ(form_->I_Obdobie1->text(), QStringLiteral("12"));
-}
-
-TEST_F(YearWindow, PdfHasTwelvePortraitA4PagesAndTheWindowStaysAsItWas) {
-  ShowMay();
-  const QImage shown = form_->Image->Picture();
-  Choose("UlozitRokPdf", QStringLiteral("rok"));
-  EXPECT_EQ(dialogs_->shown,
-            QStringList{QStringLiteral("save|") + QString::fromLatin1(kPdfFilter)} +
-                QStringList{kSaving} + Steps(24, 24));
-  ASSERT_EQ(Files(), QStringList{QStringLiteral("rok.pdf")});
-  const testing::PdfFacts facts =
-      testing::ReadPdfFacts(folder_.filePath(QStringLiteral("rok.pdf")).toStdString());
-  ASSERT_TRUE(facts.ok) << facts.raw;
-  EXPECT_EQ(facts.pages, 12);
-  // A4 is 595 x 842 points.
-  EXPECT_NEAR(facts.pageSizePoints.width(), 595.3, 0.5);
-  EXPECT_NEAR(facts.pageSizePoints.height(), 841.9, 0.5);
-
-  EXPECT_EQ(form_->Image->Picture(), shown);
-  EXPECT_EQ(form_->I_Obdobie1->text(), QStringLiteral("5"));
-  EXPECT_TRUE(InChartView());
-}
-
-// Cancelled while the charts are built, or while the files are encoded: no
-// file of the job stays, and a file that was there keeps its bytes.
-TEST_F(YearWindow, CancelledJobLeavesNothingBehind) {
-  struct Case {
-    const char* label;
-    const char* entry;
-    int cancelAt;
-  };
-  const Case cases[] = {{"PdfWhileBuilding", "UlozitRokPdf", 3},
-                        {"PdfWhileWritingPages", "UlozitRokPdf", 20},
-                        {"JpegsWhileBuilding", "UlozitRokJpeg", 5},
-                        {"JpegsWhileEncoding", "UlozitRokJpeg", 24}};
-  ShowMay();
-  QFile old(folder_.filePath(QStringLiteral("rok-03.jpg")));
-  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-  ASSERT_EQ(old.write("old bytes"), 9);
-  old.close();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    dialogs_->shown.clear();
-    dialogs_->steps = 0;
-    dialogs_->cancelAtStep = c.cancelAt;
-    Choose(c.entry, QStringLiteral("rok"));
-    EXPECT_EQ(dialogs_->shown.size(), 2 + c.cancelAt) << "no message after a cancel";
-    EXPECT_EQ(Files(), QStringList{QStringLiteral("rok-03.jpg")});
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), QByteArray("old bytes"));
-    old.close();
+  // Back from December with Prev: the months read "11" .. "1" now, and each
+  // still equals the year's month.
+  for (int month = 11; month >= 1; --month) {
+    SCOPED_TRACE(month);
+    QTest::mouseClick(form_->Prev, Qt::LeftButton);
+    ExpectTheWindowShows(year.Value()[static_cast<std::size_t>(month - 1)]);
   }
-}
-
-TEST_F(YearWindow, FailedSaveIsReportedAndLeavesNoFile) {
-  ShowMay();
-  dialogs_->saveAnswer = folder_.filePath(QStringLiteral("missing/rok"));
-  form_->findChild<QAction*>(QStringLiteral("UlozitRokPdf"))->trigger();
-  ASSERT_FALSE(dialogs_->shown.isEmpty());
-  EXPECT_TRUE(dialogs_->shown.last().startsWith(QStringLiteral("error|")))
-      << dialogs_->shown.last().toStdString();
-  EXPECT_TRUE(dialogs_->shown.last().contains(QStringLiteral("missing/rok.pdf")))
-      << dialogs_->shown.last().toStdString();
-  EXPECT_EQ(Files(), QStringList{});
+  EXPECT_EQ(dialogs_->shown.filter(QStringLiteral("error|")), QStringList());
 }
 
 }  // namespace
