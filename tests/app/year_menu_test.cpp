@@ -19,7 +19,7 @@ namespace {
 
 const QString kSaving = QStringLiteral("progress|") + QString::fromLatin1(kSavingYearText);
 
-class YearWindow : public FormTest {
+class YearMenu : public FormTest {
  protected:
   void SetUp() override {
     FormTest::SetUp();
@@ -60,7 +60,7 @@ class YearWindow : public FormTest {
   QTemporaryDir folder_;
 };
 
-TEST_F(YearWindow, JpegsAreWhatUlozSavesForEachMonthAtTheTimeTheJobStarted) {
+TEST_F(YearMenu, JpegsAreWhatUlozSavesForEachMonthAtTheTimeTheJobStarted) {
   ShowMay();
   const int jobTick = ticks_;
   Choose("UlozitRokJpeg", QStringLiteral("rok"));
@@ -95,7 +95,7 @@ TEST_F(YearWindow, JpegsAreWhatUlozSavesForEachMonthAtTheTimeTheJobStarted) {
   EXPECT_EQ(form_->I_Obdobie1->text(), QStringLiteral("12"));
 }
 
-TEST_F(YearWindow, PdfHasTwelvePortraitA4PagesAndTheWindowStaysAsItWas) {
+TEST_F(YearMenu, PdfHasTwelvePortraitA4PagesAndTheWindowStaysAsItWas) {
   ShowMay();
   const QImage shown = form_->Image->Picture();
   Choose("UlozitRokPdf", QStringLiteral("rok"));
@@ -118,7 +118,7 @@ TEST_F(YearWindow, PdfHasTwelvePortraitA4PagesAndTheWindowStaysAsItWas) {
 
 // Cancelled while the charts are built, or while the files are encoded: no
 // file of the job stays, and a file that was there keeps its bytes.
-TEST_F(YearWindow, CancelledJobLeavesNothingBehind) {
+TEST_F(YearMenu, CancelledJobLeavesNothingBehind) {
   struct Case {
     const char* label;
     const char* entry;
@@ -147,7 +147,7 @@ TEST_F(YearWindow, CancelledJobLeavesNothingBehind) {
   }
 }
 
-TEST_F(YearWindow, FailedSaveIsReportedAndLeavesNoFile) {
+TEST_F(YearMenu, FailedSaveIsReportedAndLeavesNoFile) {
   ShowMay();
   dialogs_->saveAnswer = folder_.filePath(QStringLiteral("missing/rok"));
   form_->findChild<QAction*>(QStringLiteral("UlozitRokPdf"))->trigger();
