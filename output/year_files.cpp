@@ -74,11 +74,6 @@ JobResult SaveChartsPdf(const std::vector<QImage>& charts, const FilePath& targe
   return Done{};
 }
 
-QString PdfFileName(const QString& chosen) {
-  if (chosen.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) return chosen;
-  return chosen + QStringLiteral(".pdf");
-}
-
 QStringList NumberedFileNames(const QString& chosen, int count) {
   // Characters, as the save rule counts them: the extension is the last four.
   const QList<uint> name = SaveFileName(chosen).toUcs4();

@@ -10,6 +10,7 @@
 #include "output/chart_file.h"
 #include "output/chart_page.h"
 #include "output/safe_file.h"
+#include "output/save_name.h"
 #include "worksheet/result.h"
 
 namespace numchart {
@@ -36,10 +37,6 @@ using JobResult = Result<Done, JobStopped>;
 [[nodiscard]] Result<QByteArray, JobStopped> EncodeChartsPdf(const std::vector<QImage>& charts,
                                                              PaperSize paper,
                                                              const Progress& progress = {});
-
-// The name chosen in a save dialog for a PDF: ".pdf" is added unless the
-// name ends in it (in any case).
-[[nodiscard]] QString PdfFileName(const QString& chosen);
 
 // Encodes the PDF and writes it with WriteFileSafely: a cancelled or failed
 // job leaves no partial file and the old file whole.
