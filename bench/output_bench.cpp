@@ -65,7 +65,7 @@ void BM_YearBuiltAndSaved(benchmark::State& state) {
       numchart::FieldTexts fields = kFields;
       fields.PeriodMonth = std::to_string(month);
       (void)builder.Build(fields);
-      const auto saved = numchart::SaveChartJpeg(
+      const numchart::DoneOrMessage saved = numchart::SaveChartJpeg(
           builder.Chart(), dir.filePath(QStringLiteral("month%1.jpg").arg(month)));
       if (!saved) state.SkipWithError(saved.Error().toStdString().c_str());
     }

@@ -27,8 +27,10 @@
 #include "batch/file_names.h"
 #include "batch/messages.h"
 #include "chart/chart_builder.h"
+#include "chart/year_charts.h"
 #include "output/chart_file.h"
 #include "output/safe_file.h"
+#include "output/year_files.h"
 #include "render/batch_messages.h"
 #include "render/dotted_fields.h"
 #include "worksheet/calculate.h"
@@ -69,16 +71,12 @@ const char* Extension(BatchFormat format) {
   switch (format) {
     case BatchFormat::Png:
       return ".png";
+    case BatchFormat::Pdf:
+      return ".pdf";
     case BatchFormat::Jpeg:
       break;
   }
   return ".jpg";
-}
-
-// The period month the window holds for `month` of a whole year: the
-// calculate command starts at "01", Prev and Next write a plain number.
-std::string YearMonthText(int month) {
-  return month == 1 ? kWholeYearFirstMonth : std::to_string(month);
 }
 
 FilePath FileIn(const QByteArray& folder, const std::string& name) {
@@ -94,16 +92,20 @@ PersonResult Stop(const QString& message) {
 
 // Renders this person to this folder in this format: the chart of the
 // period month, or the twelve months of the period year as STEM-01 to
-// STEM-12. Files are synced by the caller, once for the whole run.
-PersonResult RenderPerson(ChartBuilder& builder, const Person& person, const QByteArray& folder,
-                          BatchFormat format) {
+// STEM-12; a PDF holds them all, a page a month, as STEM.pdf. Files are
+// synced by the caller, once for the whole run.
+PersonResult RenderPerson(ChartBuilder& builder, const Person& person,
+                          const BatchRequest& request) {
+  const BatchFormat format = request.format;
+  std::vector<QImage> pages;  // of a PDF
   const int first = person.wholeYear ? 1 : 0;
-  const int last = person.wholeYear ? 12 : 0;
+  const int last = person.wholeYear ? kMonthsInYear : 0;
   for (int month = first; month <= last; ++month) {
     FieldTexts fields = person.fields;
     std::string name = person.stem;
     if (person.wholeYear) {
-      fields.PeriodMonth = YearMonthText(month);
+      // The months as the window steps through a whole year.
+      fields.PeriodMonth = WholeYearMonthText(month);
       name += month < 10 ? "-0" : "-";
       name += std::to_string(month);
     }
@@ -116,10 +118,22 @@ PersonResult RenderPerson(ChartBuilder& builder, const Person& person, const QBy
       }
       return PersonResult::Fail(std::move(failure));
     }
+    if (format == BatchFormat::Pdf) {
+      pages.push_back(builder.Chart().copy());
+      continue;
+    }
     const ChartFormat chartFormat =
         format == BatchFormat::Png ? ChartFormat::Png : ChartFormat::Jpeg;
-    const DoneOrMessage saved = SaveChart(builder.Chart(), FileIn(folder, name + Extension(format)),
-                                          chartFormat, FileSync::Later);
+    const DoneOrMessage saved =
+        SaveChart(builder.Chart(), FileIn(request.folder, name + Extension(format)), chartFormat,
+                  FileSync::Later);
+    if (!saved) return Stop(saved.Error());
+  }
+  if (format == BatchFormat::Pdf) {
+    const auto document = EncodeChartsPdf(pages, request.paper);
+    if (!document) return Stop(document.Error().message);
+    const DoneOrMessage saved = WriteFileSafely(
+        FileIn(request.folder, person.stem + Extension(format)), document.Value(), FileSync::Later);
     if (!saved) return Stop(saved.Error());
   }
   return Done{};
@@ -364,7 +378,7 @@ int RunBatch(const BatchRequest& request) {
       try {
         ChartBuilder builder(clock);
         while (std::optional<Person> person = queue.Pop()) {
-          const PersonResult done = RenderPerson(builder, *person, request.folder, request.format);
+          const PersonResult done = RenderPerson(builder, *person, request);
           if (done) {
             tally.Charted();
           } else if (done.Error().stopsRun) {

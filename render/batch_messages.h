@@ -19,6 +19,7 @@ inline constexpr char kCannotWriteFolderMessage[] = "cannot write into the folde
 inline constexpr char kBatchStoppedMessage[] = "stopped: no further charts are written";
 // Rows skipped, rows charted.
 inline constexpr char kSkippedSummaryMessage[] = "%1 rows skipped, %2 charted";
-inline constexpr char kBadFormatMessage[] = "--format must be jpg or png";
+inline constexpr char kBadFormatMessage[] = "--format must be jpg, png or pdf";
+inline constexpr char kPageNotPdfMessage[] = "--page is for --format pdf only";
 
 }  // namespace numchart

@@ -2,8 +2,15 @@
 // chart from the command line.
 //
 //   numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS]
-//                   [--texts] [-o FILE]
-//   numchart-render --batch FILE.csv --period M.Y -o FOLDER/ [--format jpg|png]
+//                   [--texts] [-o FILE] [--page a4|letter]
+//   numchart-render --batch FILE.csv --period M.Y -o FOLDER/ [--format jpg|png|pdf]
+//                   [--page a4|letter]
+//
+// A period month of 99 charts the whole year: --texts prints the twelve
+// display lists, each after a line "month N"; -o NAME.pdf writes one PDF of
+// twelve pages (one page for a single month, on A4 or --page letter), and
+// -o NAME.jpg or NAME.png writes NAME-01 .. NAME-12 (render/year_output.h).
+// --batch charts every person of a list (render/batch.h).
 //
 // The birth date and the period are the texts of the entry fields joined by
 // dots, as a user types them: digits only, leading zeros kept, a part may be
@@ -42,20 +49,23 @@
 #include "render/batch.h"
 #include "render/batch_messages.h"
 #include "render/dotted_fields.h"
+#include "render/year_messages.h"
+#include "render/year_output.h"
 #include "worksheet/calculate.h"
 
 namespace {
 
 constexpr char kUsage[] =
     "usage: numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS] [--texts] "
-    "[-o FILE]\n"
-    "       numchart-render --batch FILE.csv --period M.Y -o FOLDER/ [--format jpg|png] "
-    "[--time HH:MM:SS]\n";
+    "[-o FILE] [--page a4|letter]\n"
+    "       numchart-render --batch FILE.csv --period M.Y -o FOLDER/ [--format jpg|png|pdf] "
+    "[--page a4|letter] [--time HH:MM:SS]\n";
 constexpr char kMoreHelp[] =
     "\n"
     "Examples:\n"
     "  numchart-render --birth 15.8.1985 --period 3.2024 --name \"Jan Novak\" -o chart.jpg\n"
     "  numchart-render --birth 05.03.1970 --period 99.2024 --name Eva --time 09:05:03 --texts\n"
+    "  numchart-render --birth 15.8.1985 --period 99.2024 --name \"Jan Novak\" -o year.pdf\n"
     "  numchart-render --batch klienti.csv --period 3.2024 -o grafy/\n"
     "\n"
     "Exit status:\n"
@@ -90,8 +100,9 @@ constexpr char kMoreHelp[] =
     "  after them; a name with no letter or digit left is named RIADOK and its\n"
     "  row. The second person of the same name gets \" (2)\", the third \" (3)\":\n"
     "  JAN NOVAK.jpg, JAN NOVAK (2).jpg. With --period 99.YYYY each person gets\n"
-    "  twelve files, NAME-01 to NAME-12. Files of the same name already in the\n"
-    "  folder are replaced; the folder must exist.\n";
+    "  twelve files, NAME-01 to NAME-12, or with --format pdf one NAME.pdf of\n"
+    "  twelve pages. Files of the same name already in the folder are replaced;\n"
+    "  the folder must exist.\n";
 using numchart::Result;
 
 constexpr int kFailed = 1;
@@ -103,6 +114,7 @@ struct Options {
   std::optional<std::string> name;
   std::optional<std::string> time;
   std::optional<std::string> output;
+  std::optional<std::string> page;
   std::optional<std::string> batch;
   std::optional<std::string> format;
   bool texts = false;
@@ -173,6 +185,7 @@ void EndFatalMessagesCleanly(QtMsgType type, const QMessageLogContext& context,
 std::optional<numchart::BatchFormat> BatchFormatNamed(std::string_view name) {
   if (name == "jpg") return numchart::BatchFormat::Jpeg;
   if (name == "png") return numchart::BatchFormat::Png;
+  if (name == "pdf") return numchart::BatchFormat::Pdf;
   return std::nullopt;
 }
 
@@ -199,8 +212,8 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
       "D.M.Y");
   const QCommandLineOption period =
       option("period",
-             "The month charted: month and year joined by a dot, up to 2 and 4 digits; month 99 is "
-             "month 1 of the whole-year chart. Example: --period 3.2024",
+             "The month charted: month and year joined by a dot, up to 2 and 4 digits; month 99 "
+             "charts the twelve months of the year. Example: --period 3.2024",
              "M.Y");
   const QCommandLineOption name =
       option("name",
@@ -216,21 +229,32 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
       QStringLiteral("Print what the chart paints on standard output, one line per call: "
                      "\"text X Y #rrggbb TEXT\" or \"rect X1 Y1 X2 Y2 #pen #brush\". "
                      "Example: --texts"));
-  const QCommandLineOption output =
-      option("o",
-             "Write the chart picture to FILE: PNG when the name ends in .png, JPEG otherwise; - "
-             "writes the JPEG to standard output. Example: -o chart.jpg",
-             "FILE");
+  const QCommandLineOption output = option(
+      "o",
+      "Write the chart picture to FILE: PNG when the name ends in .png, a PDF of one page per "
+      "month when it ends in .pdf, JPEG otherwise; - writes the JPEG to standard output. A "
+      "year writes one PDF, or the pictures NAME-01 .. NAME-12 (\".jpg\" is added to a "
+      "name without a three-letter extension, as the window's Uloz adds it). "
+      "Example: -o chart.jpg",
+      "FILE");
+  const QCommandLineOption page =
+      option("page",
+             "The paper of a PDF, portrait: a4 (the default) or letter. Refused for other output. "
+             "Example: --page letter",
+             "a4|letter");
   const QCommandLineOption batch =
       option("batch",
              "Chart every person of a CSV list (see below), each into its own file in the folder "
              "named by -o, on all cores; - reads the list from standard input. "
              "Example: --batch klienti.csv --period 3.2024 -o grafy/",
              "FILE.csv");
-  const QCommandLineOption format =
-      option("format", "With --batch: the files' format, jpg (the default) or png.", "jpg|png");
+  const QCommandLineOption format = option(
+      "format",
+      "With --batch: the files' format, jpg (the default), png or pdf (one document a person, "
+      "a page a month).",
+      "jpg|png|pdf");
   for (const QCommandLineOption* option :
-       {&birth, &period, &name, &time, &texts, &output, &batch, &format}) {
+       {&birth, &period, &name, &time, &texts, &output, &page, &batch, &format}) {
     parser.addOption(*option);
   }
   // Qt's own help option would also offer --help-all with Qt's options,
@@ -266,9 +290,9 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
   }
 
   const std::pair<const QCommandLineOption*, std::optional<std::string>*> values[] = {
-      {&birth, &options.birth},  {&period, &options.period}, {&name, &options.name},
-      {&time, &options.time},    {&output, &options.output}, {&batch, &options.batch},
-      {&format, &options.format}};
+      {&birth, &options.birth}, {&period, &options.period}, {&name, &options.name},
+      {&time, &options.time},   {&output, &options.output}, {&page, &options.page},
+      {&batch, &options.batch}, {&format, &options.format}};
   for (const auto& [option, target] : values) {
     const QStringList given = parser.values(*option);
     const std::string flag =
@@ -313,6 +337,37 @@ int WriteChart(const QImage& chart, const char* outputArg) {
   return 1;
 }
 
+// The messages of a run that stopped: out of memory, or refused input.
+int BuildRefused(const std::vector<numchart::StageMessage>& messages) {
+  if (std::any_of(messages.begin(), messages.end(), [](const auto& message) {
+        return message.kind == numchart::MessageKind::OutOfMemory;
+      })) {
+    return OutOfMemory();
+  }
+  for (const numchart::StageMessage& message : messages) {
+    std::fprintf(stderr, "%s\n", message.text.c_str());
+  }
+  return kBadInput;
+}
+
+// A year, or a PDF: the months charted, their texts and their document.
+int RunDocument(const numchart::CalculateRun& run, QTime time, const Options& options) {
+  const auto plan = numchart::render::PlanDocument(run.wholeYear, options.output, options.page);
+  if (!plan) return Usage(plan.Error());
+  const numchart::YearCharts months =
+      numchart::render::ChartMonths(run.fields, run.wholeYear, time);
+  if (!months) return BuildRefused(months.Error().messages);
+  if (options.texts) {
+    const QByteArray texts = numchart::render::MonthTexts(months.Value(), run.wholeYear);
+    if (const int error = WriteStdout(texts)) return StdoutFailed(error);
+  }
+  const numchart::DoneOrMessage written =
+      numchart::render::WriteMonths(months.Value(), plan.Value());
+  if (written) return 0;
+  std::fprintf(stderr, "%s\n", written.Error().toLocal8Bit().constData());
+  return kFailed;
+}
+
 int Run(int argc, char** argv) {
   const Result<Options, int> parsed = ParseArguments(argc, argv);
   if (!parsed) return parsed.Error();
@@ -346,11 +401,22 @@ int Run(int argc, char** argv) {
   if (options.batch) {
     const auto format = BatchFormatNamed(options.format.value_or("jpg"));
     if (!format) return Usage(numchart::kBadFormatMessage);
+    numchart::PaperSize paper = numchart::PaperSize::A4;
+    if (options.page) {
+      const QString page = QString::fromStdString(*options.page).toLower();
+      if (page == QStringLiteral("letter")) {
+        paper = numchart::PaperSize::Letter;
+      } else if (page != QStringLiteral("a4")) {
+        return Usage(numchart::render::kPageValueProblem);
+      }
+      if (*format != numchart::BatchFormat::Pdf) return Usage(numchart::kPageNotPdfMessage);
+    }
     return numchart::RunBatch({.list = QByteArray::fromStdString(*options.batch),
                                .periodMonth = (*period)[0],
                                .periodYear = (*period)[1],
                                .folder = QByteArray::fromStdString(*options.output),
                                .format = *format,
+                               .paper = paper,
                                .time = time});
   }
 
@@ -366,20 +432,13 @@ int Run(int argc, char** argv) {
     return kBadInput;
   }
 
+  if (numchart::render::IsDocumentRun(prepared.Value().wholeYear, options.output, options.page)) {
+    return RunDocument(prepared.Value(), time, options);
+  }
+
   numchart::ChartBuilder builder([time] { return time; });
   const numchart::BuildResult result = builder.Build(prepared.Value().fields);
-  if (!result.Ok()) {
-    const std::vector<numchart::StageMessage>& messages = result.Error();
-    if (std::any_of(messages.begin(), messages.end(), [](const auto& message) {
-          return message.kind == numchart::MessageKind::OutOfMemory;
-        })) {
-      return OutOfMemory();
-    }
-    for (const numchart::StageMessage& message : messages) {
-      std::fprintf(stderr, "%s\n", message.text.c_str());
-    }
-    return kBadInput;
-  }
+  if (!result.Ok()) return BuildRefused(result.Error());
 
   if (options.texts) {
     if (const int error = WriteStdout(numchart::DisplayListText(builder.DisplayList()).toUtf8())) {

@@ -20,8 +20,11 @@
 #include <string>
 
 #include "batch/messages.h"
+#include "output/chart_page.h"
 #include "render/batch.h"
 #include "render/batch_messages.h"
+#include "render/year_messages.h"
+#include "tests/output/cups_fixture.h"
 #include "worksheet/messages.h"
 
 namespace {
@@ -97,15 +100,17 @@ class RenderBatch : public ::testing::Test {
 
   // The chart numchart-render draws for one person, as a file's bytes.
   QByteArray Single(const char* birth, const char* period, const QByteArray& name,
-                    const char* extension = ".jpg") {
+                    const char* extension = ".jpg", const QStringList& more = {}) {
     const QString file = Path(QStringLiteral("single") + QLatin1String(extension));
     QProcess process;
     process.setProcessEnvironment(env_);
     process.start(
         QStringLiteral(NUMCHART_RENDER),
-        {QStringLiteral("--birth"), QLatin1String(birth), QStringLiteral("--period"),
-         QLatin1String(period), QStringLiteral("--name"), QString::fromUtf8(name),
-         QStringLiteral("--time"), QStringLiteral("10:20:30"), QStringLiteral("-o"), file});
+        QStringList{QStringLiteral("--birth"), QLatin1String(birth), QStringLiteral("--period"),
+                    QLatin1String(period), QStringLiteral("--name"), QString::fromUtf8(name),
+                    QStringLiteral("--time"), QStringLiteral("10:20:30"), QStringLiteral("-o"),
+                    file} +
+            more);
     EXPECT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     return Bytes(file);
@@ -210,11 +215,34 @@ TEST_F(RenderBatch, AWholeYearGivesTwelveFilesAPerson) {
   }
   std::sort(expected.begin(), expected.end());
   EXPECT_THAT(OutFiles(), ElementsAreArray(expected));
-  // The first month as the calculate command starts a whole year, the others
-  // as the window's Dalsi steps to them.
-  EXPECT_EQ(OutBytes("EVA-01.jpg"), Single("5.3.1970", "99.2024", "Eva"));
+  // The first month as the calculate command starts a whole year ("01"), the
+  // others as the window's Dalsi steps to them.
+  EXPECT_EQ(OutBytes("EVA-01.jpg"), Single("5.3.1970", "01.2024", "Eva"));
   EXPECT_EQ(OutBytes("EVA (2)-07.jpg"), Single("15.8.1985", "7.2024", "Eva"));
   EXPECT_EQ(OutBytes("EVA-12.jpg"), Single("5.3.1970", "12.2024", "Eva"));
+}
+
+TEST_F(RenderBatch, AYearAsPdfIsOneDocumentAPerson) {
+  WriteList("meno;datum narodenia\nEva;5.3.1970\nJan Novak;15.8.1985\n");
+  const Outcome run =
+      Batch(QStringLiteral("99.2024"), {QStringLiteral("--format"), QStringLiteral("pdf"),
+                                        QStringLiteral("--page"), QStringLiteral("letter")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(OutFiles(), ElementsAre("EVA.pdf", "JAN NOVAK.pdf"));
+  const std::string batch = (Out() + QStringLiteral("/JAN NOVAK.pdf")).toStdString();
+  const numchart::testing::PdfFacts facts = numchart::testing::ReadPdfFacts(batch);
+  ASSERT_TRUE(facts.ok) << facts.raw;
+  EXPECT_EQ(facts.pages, 12);
+  EXPECT_EQ(facts.pageSizePoints.toSize(), QSize(612, 792));
+  // The pages are those numchart-render writes for the year alone.
+  (void)Single("15.8.1985", "99.2024", "Jan Novak", ".pdf",
+               {QStringLiteral("--page"), QStringLiteral("letter")});
+  const std::string single = Path(QStringLiteral("single.pdf")).toStdString();
+  for (const int page : {1, 7, 12}) {
+    const QImage rendered = numchart::testing::RenderPdfPage(batch, page, 72);
+    ASSERT_FALSE(rendered.isNull());
+    EXPECT_EQ(rendered, numchart::testing::RenderPdfPage(single, page, 72)) << "page " << page;
+  }
 }
 
 // The list is read as it comes: the first person is charted while the rest
@@ -285,7 +313,16 @@ INSTANTIATE_TEST_SUITE_P(
                     kPeriod + QStringList{QStringLiteral("-o"), QStringLiteral("out"),
                                           QStringLiteral("--name"), QStringLiteral("Eva")},
                     2, "no --birth, --name or --texts"},
-        RefusedCase{"NoFolder", kPeriod, 2, "numchart-render: -o FOLDER is missing\n"}),
+        RefusedCase{"NoFolder", kPeriod, 2, "numchart-render: -o FOLDER is missing\n"},
+        RefusedCase{"PageWithoutPdf",
+                    kPeriod + QStringList{QStringLiteral("-o"), QStringLiteral("out"),
+                                          QStringLiteral("--page"), QStringLiteral("letter")},
+                    2, Line(numchart::kPageNotPdfMessage)},
+        RefusedCase{"UnknownPage",
+                    kPeriod + QStringList{QStringLiteral("-o"), QStringLiteral("out"),
+                                          QStringLiteral("--format"), QStringLiteral("pdf"),
+                                          QStringLiteral("--page"), QStringLiteral("a5")},
+                    2, Line(numchart::render::kPageValueProblem)}),
     [](const auto& info) { return info.param.label; });
 
 TEST_F(RenderBatch, AListWithoutItsColumnsIsRefused) {
