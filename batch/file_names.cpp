@@ -307,7 +307,7 @@ std::string SafeFileStem(std::string_view utf8Name) {
     stem.resize(kMaxFileStemBytes);  // every byte is ASCII by now
     TrimBlanksAndDots(stem);
   }
-  if (IsDeviceName(stem)) stem.insert(std::min(stem.find('.'), stem.size()), "_");
+  if (IsDeviceName(stem)) stem.insert(std::min(stem.find('.'), stem.size()), 1, '_');
   return stem;
 }
 
