@@ -3,13 +3,15 @@
 //
 //   numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS]
 //                   [--texts] [-o FILE]
+//   numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv
 //
 // The birth date and the period are the texts of the entry fields joined by
 // dots, as a user types them: digits only, leading zeros kept, a part may be
-// empty (a field left empty). Exit status: 0 when the chart was built (and
-// written), 2 for bad usage or input the program refuses, 1 when standard
-// output or the file cannot be written, when memory runs out, or when Qt
-// cannot start.
+// empty (a field left empty). --values prints the chart's values instead of
+// painting: JSON in the shape of docs/values.schema.json (an array of twelve
+// months for a period month of 99), or CSV with one row per day. Exit status: 0 when the chart was
+// built (and written), 2 for bad usage or input the program refuses, 1 when standard output or the
+// file cannot be written, when memory runs out, or when Qt cannot start.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -38,18 +40,22 @@
 #include "chart/chart_builder.h"
 #include "chart/display_list.h"
 #include "output/chart_file.h"
+#include "render/values_output.h"
 #include "worksheet/calculate.h"
 
 namespace {
 
 constexpr char kUsage[] =
     "usage: numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS] [--texts] "
-    "[-o FILE]\n";
+    "[-o FILE]\n"
+    "       numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv\n";
 constexpr char kMoreHelp[] =
     "\n"
     "Examples:\n"
     "  numchart-render --birth 15.8.1985 --period 3.2024 --name \"Jan Novak\" -o chart.jpg\n"
     "  numchart-render --birth 05.03.1970 --period 99.2024 --name Eva --time 09:05:03 --texts\n"
+    "  numchart-render --birth 15.8.1985 --period 3.2024 --name \"Jan Novak\" --values json\n"
+    "  numchart-render --birth 15.8.1985 --period 99.2024 --name \"Jan Novak\" --values csv\n"
     "\n"
     "Exit status:\n"
     "  0  the chart was built, and its texts and picture written as asked\n"
@@ -67,6 +73,7 @@ struct Options {
   std::optional<std::string> name;
   std::optional<std::string> time;
   std::optional<std::string> output;
+  std::optional<numchart::ValuesFormat> values;
   bool texts = false;
 };
 
@@ -199,7 +206,18 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
              "Write the chart picture to FILE: PNG when the name ends in .png, JPEG otherwise; - "
              "writes the JPEG to standard output. Example: -o chart.jpg",
              "FILE");
-  for (const QCommandLineOption* option : {&birth, &period, &name, &time, &texts, &output}) {
+  const QCommandLineOption valuesOption = option(
+      "values",
+      "Print the chart's values by name instead of painting, each with its working (the sums "
+      "and reductions). json: one object per month, an array of twelve for a period month of "
+      "99, in the shape of docs/values.schema.json. csv: a header row "
+      "\"date,daily_cycle,cycle_source,day_aspect\", then one row per day; dates are ISO 8601 "
+      "(YYYY-MM-DD), cycle_source is empty when the cycle came from no two-digit value, and the "
+      "file follows RFC 4180 (lines end in CR LF; no field needs quotes, so none is quoted). "
+      "Not with --texts or -o. Example: --values json",
+      "json|csv");
+  for (const QCommandLineOption* option :
+       {&birth, &period, &name, &time, &texts, &output, &valuesOption}) {
     parser.addOption(*option);
   }
   // Qt's own help option would also offer --help-all with Qt's options,
@@ -248,10 +266,48 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
     if (!given.isEmpty()) *target = given.first().toLatin1().toStdString();
   }
   options.texts = parser.isSet(texts);
+  if (parser.isSet(valuesOption)) {
+    const QStringList given = parser.values(valuesOption);
+    if (given.size() > 1) return Fail(Usage("--values given twice"));
+    if (given.first() == QLatin1String("json")) {
+      options.values = numchart::ValuesFormat::Json;
+    } else if (given.first() == QLatin1String("csv")) {
+      options.values = numchart::ValuesFormat::Csv;
+    } else {
+      return Fail(Usage(numchart::kValuesFormatMessage));
+    }
+    if (options.texts || options.output) return Fail(Usage(numchart::kValuesAloneMessage));
+  }
   if (!options.birth) return Fail(Usage("--birth is missing"));
   if (!options.period) return Fail(Usage("--period is missing"));
   if (!options.name) return Fail(Usage("--name is missing"));
   return options;
+}
+
+// A build that stopped: its messages, in order. The exit status.
+int BuildFailed(const std::vector<numchart::StageMessage>& messages) {
+  if (std::any_of(messages.begin(), messages.end(), [](const auto& message) {
+        return message.kind == numchart::MessageKind::OutOfMemory;
+      })) {
+    return OutOfMemory();
+  }
+  for (const numchart::StageMessage& message : messages) {
+    std::fprintf(stderr, "%s\n", message.text.c_str());
+  }
+  return kBadInput;
+}
+
+// --values: the values of the month, or of the twelve months of a whole-year
+// run, on standard output. The exit status.
+int PrintValues(numchart::ChartBuilder& builder, const numchart::CalculateRun& run,
+                numchart::ValuesFormat format) {
+  const numchart::ValuesResult months = numchart::BuildValues(builder, run);
+  if (!months) return BuildFailed(months.Error());
+  const QByteArray text = format == numchart::ValuesFormat::Json
+                              ? numchart::ValuesJson(months.Value(), run.wholeYear)
+                              : numchart::ValuesCsv(months.Value());
+  if (const int error = WriteStdout(text)) return StdoutFailed(error);
+  return 0;
 }
 
 // Writes the chart to the file named by -o: PNG when the name ends in ".png",
@@ -317,19 +373,9 @@ int Run(int argc, char** argv) {
   }
 
   numchart::ChartBuilder builder([time] { return time; });
+  if (options.values) return PrintValues(builder, prepared.Value(), *options.values);
   const numchart::BuildResult result = builder.Build(prepared.Value().fields);
-  if (!result.Ok()) {
-    const std::vector<numchart::StageMessage>& messages = result.Error();
-    if (std::any_of(messages.begin(), messages.end(), [](const auto& message) {
-          return message.kind == numchart::MessageKind::OutOfMemory;
-        })) {
-      return OutOfMemory();
-    }
-    for (const numchart::StageMessage& message : messages) {
-      std::fprintf(stderr, "%s\n", message.text.c_str());
-    }
-    return kBadInput;
-  }
+  if (!result.Ok()) return BuildFailed(result.Error());
 
   if (options.texts) {
     if (const int error = WriteStdout(numchart::DisplayListText(builder.DisplayList()).toUtf8())) {

@@ -7,7 +7,7 @@
 namespace numchart {
 
 std::optional<std::int32_t> WorkedNumber::BeforeLastStep() const {
-  if (working.steps.size() < 2) return std::nullopt;
+  if (working.rule != Working::Rule::Sum || working.steps.size() < 2) return std::nullopt;
   return working.steps[working.steps.size() - 2];
 }
 

@@ -25,8 +25,8 @@ struct Working {
 struct WorkedNumber {
   std::int32_t value = 0;
   Working working;
-  // The value before the last reduction step, which the chart shows in
-  // parentheses; none when no step changed the value.
+  // The value before the last reduction step of a sum, which the chart shows
+  // in parentheses; none when no step changed the value.
   [[nodiscard]] std::optional<std::int32_t> BeforeLastStep() const;
   bool operator==(const WorkedNumber&) const = default;
 };
