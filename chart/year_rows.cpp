@@ -43,10 +43,10 @@ PinnacleLines ReadPinnacleLines(Worksheet& worksheet) {
     (void)worksheet.NextChar();    // "("
     const std::int32_t sum = worksheet.ReadNumber();
     (void)worksheet.NextChar();  // ")"
+    // The line keeps the sum and the pinnacle the stage reduced it to; the
+    // steps between are the stage's reduction again.
+    pinnacle.working = WorkedReduceByTens(sum).working;
     pinnacle.value = worksheet.ReadNumber();
-    // The worksheet keeps the sum and the reduced pinnacle, not the steps between.
-    pinnacle.working.steps = {sum};
-    if (pinnacle.value != sum) pinnacle.working.steps.push_back(pinnacle.value);
   }
   return lines;
 }
