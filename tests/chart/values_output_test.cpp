@@ -139,9 +139,8 @@ void ExpectMonthMatchesDisplayList(const QJsonObject& m, const std::vector<DrawC
 
   const QJsonObject monthHouse = m["monthHouse"].toObject();
   EXPECT_THAT(TextsAt(calls, 173, 238), ElementsAreArray({Text(monthHouse)}));
-  EXPECT_EQ(Text(monthHouse),
-            Num(monthHouse["previous"].toObject()["value"]) + ',' +
-                Num(monthHouse["current"].toObject()["value"]));
+  EXPECT_EQ(Text(monthHouse), Num(monthHouse["previous"].toObject()["value"]) + ',' +
+                                  Num(monthHouse["current"].toObject()["value"]));
   const QJsonObject monthCycle = m["monthCycle"].toObject();
   EXPECT_THAT(TextsAt(calls, 189, 238), ElementsAreArray({Text(monthCycle)}));
   EXPECT_EQ(Text(monthCycle), ReducedShown(monthCycle["beforeBirthday"].toObject()) + ',' +
@@ -182,8 +181,8 @@ void ExpectMonthMatchesDisplayList(const QJsonObject& m, const std::vector<DrawC
         << where;
     EXPECT_EQ(TextsAt(calls, 307, x), QStringList{Num(day["aspect"]).rightJustified(2)}) << where;
     // The month term switches at the birthday's day.
-    const QJsonObject cycle = monthCycle[d < birthdayDay ? "beforeBirthday" : "fromBirthday"]
-                                  .toObject();
+    const QJsonObject cycle =
+        monthCycle[d < birthdayDay ? "beforeBirthday" : "fromBirthday"].toObject();
     EXPECT_EQ(day["monthTerm"], cycle["value"]) << where;
     ExpectWorkingAddsUp(day["cycleWorking"].toObject(), day["cycle"].toInt(), where);
     ExpectWorkingAddsUp(day["aspectWorking"].toObject(), day["aspect"].toInt(), where);
@@ -193,8 +192,8 @@ void ExpectMonthMatchesDisplayList(const QJsonObject& m, const std::vector<DrawC
     EXPECT_EQ(day["aspectWorking"].toObject()["terms"].toArray(),
               (QJsonArray{day["cycle"].toInt(), day["monthTerm"].toInt(), day["yearTerm"].toInt()}))
         << where;
-    EXPECT_EQ(day["date"].toString(), QDate(period["year"].toInt(), period["month"].toInt(), d)
-                                          .toString(Qt::ISODate))
+    EXPECT_EQ(day["date"].toString(),
+              QDate(period["year"].toInt(), period["month"].toInt(), d).toString(Qt::ISODate))
         << where;
   }
 }
@@ -215,8 +214,7 @@ void ExpectCsvMatchesDisplayList(const QByteArray& csv, const CalcState& dates,
     ASSERT_EQ(fields.size(), 4) << lines[i].toStdString();
     EXPECT_EQ(fields[0], QDate(dates.PeriodYear, dates.PeriodMonth, d).toString(Qt::ISODate));
     EXPECT_EQ(TextsAt(calls, 257, x), QStringList{fields[1].rightJustified(2)}) << d;
-    EXPECT_EQ(TextsAt(calls, 277, x),
-              fields[2].isEmpty() ? QStringList{} : QStringList{fields[2]})
+    EXPECT_EQ(TextsAt(calls, 277, x), fields[2].isEmpty() ? QStringList{} : QStringList{fields[2]})
         << d;
     EXPECT_EQ(TextsAt(calls, 307, x), QStringList{fields[3].rightJustified(2)}) << d;
   }
@@ -234,8 +232,8 @@ class ValuesOfExamples : public ::testing::TestWithParam<ExampleCase> {};
 TEST_P(ValuesOfExamples, JsonAndCsvAreWhatTheChartPaints) {
   const ExampleCase& c = GetParam();
   ChartBuilder builder = NewBuilder();
-  const CalculateRun run = Prepared(QString::fromUtf8(c.birth), QString::fromUtf8(c.period),
-                                    QString::fromUtf8(c.name));
+  const CalculateRun run =
+      Prepared(QString::fromUtf8(c.birth), QString::fromUtf8(c.period), QString::fromUtf8(c.name));
   const ValuesResult months = BuildValues(builder, run);
   ASSERT_TRUE(months.Ok());
   ASSERT_EQ(months.Value().size(), 1u);
@@ -249,28 +247,27 @@ TEST_P(ValuesOfExamples, JsonAndCsvAreWhatTheChartPaints) {
 
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, ValuesOfExamples,
-    ::testing::Values(
-        ExampleCase{"JanNovak", "15.8.1985", "3.2024", "Jan Novak"},
-        // Life cycle and nine-year changes in the birth month, the pinnacle
-        // alone at its start, the second turning age.
-        ExampleCase{"LifeCycleChanges", "15.7.1985", "7.2013", "Jan Novak"},
-        ExampleCase{"NineYearToPinnacle2", "15.7.1985", "7.2021", "Jan Novak"},
-        ExampleCase{"FirstPinnacleAlone", "15.7.1985", "7.2012", "Jan Novak"},
-        ExampleCase{"SecondTurningAge", "15.7.1985", "7.2040", "Jan Novak"},
-        ExampleCase{"BeforeTheBirthMonth", "15.7.1985", "3.1994", "Jan Novak"},
-        ExampleCase{"LeapFebruary", "15.7.1985", "2.2024", "Jan Novak"},
-        ExampleCase{"DayTableInTheBirthMonth", "19.08.1975", "08.2024", "Eva"},
-        ExampleCase{"TwoDigitYearTerm", "29.09.1989", "10.2024", "Eva"},
-        ExampleCase{"SumsOf39And40", "1.1.1990", "3.2020", "Eva"},
-        ExampleCase{"BirthdayAfterTheLastDay", "31.1.1990", "4.2020", "Eva"},
-        ExampleCase{"MonthCycle2_11", "08.03.1970", "03.2024", "Eva"},
-        ExampleCase{"Pyramid22", "19.08.1975", "3.2024", "Eva"},
-        ExampleCase{"Pyramid10", "09.03.1999", "3.2024", "Eva"},
-        ExampleCase{"PyramidElevens", "29.11.1985", "3.2024", "Eva"},
-        // Names the JSON must escape or keep: quotes, a backslash, letters
-        // beyond ASCII.
-        ExampleCase{"QuoteAndBackslash", "15.8.1985", "3.2024", "o\"neil \\x"},
-        ExampleCase{"CentralEuropean", "15.8.1985", "3.2024", "Štefan Ľuboš"}),
+    ::testing::Values(ExampleCase{"JanNovak", "15.8.1985", "3.2024", "Jan Novak"},
+                      // Life cycle and nine-year changes in the birth month, the pinnacle
+                      // alone at its start, the second turning age.
+                      ExampleCase{"LifeCycleChanges", "15.7.1985", "7.2013", "Jan Novak"},
+                      ExampleCase{"NineYearToPinnacle2", "15.7.1985", "7.2021", "Jan Novak"},
+                      ExampleCase{"FirstPinnacleAlone", "15.7.1985", "7.2012", "Jan Novak"},
+                      ExampleCase{"SecondTurningAge", "15.7.1985", "7.2040", "Jan Novak"},
+                      ExampleCase{"BeforeTheBirthMonth", "15.7.1985", "3.1994", "Jan Novak"},
+                      ExampleCase{"LeapFebruary", "15.7.1985", "2.2024", "Jan Novak"},
+                      ExampleCase{"DayTableInTheBirthMonth", "19.08.1975", "08.2024", "Eva"},
+                      ExampleCase{"TwoDigitYearTerm", "29.09.1989", "10.2024", "Eva"},
+                      ExampleCase{"SumsOf39And40", "1.1.1990", "3.2020", "Eva"},
+                      ExampleCase{"BirthdayAfterTheLastDay", "31.1.1990", "4.2020", "Eva"},
+                      ExampleCase{"MonthCycle2_11", "08.03.1970", "03.2024", "Eva"},
+                      ExampleCase{"Pyramid22", "19.08.1975", "3.2024", "Eva"},
+                      ExampleCase{"Pyramid10", "09.03.1999", "3.2024", "Eva"},
+                      ExampleCase{"PyramidElevens", "29.11.1985", "3.2024", "Eva"},
+                      // Names the JSON must escape or keep: quotes, a backslash, letters
+                      // beyond ASCII.
+                      ExampleCase{"QuoteAndBackslash", "15.8.1985", "3.2024", "o\"neil \\x"},
+                      ExampleCase{"CentralEuropean", "15.8.1985", "3.2024", "Štefan Ľuboš"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // The working a client's question needs, for worked examples of the chart.
