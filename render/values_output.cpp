@@ -68,6 +68,13 @@ class Json {
     }
     out_ += '"';
   }
+  // A text known to hold printable ASCII other than quotes and backslashes.
+  void Ascii(const QByteArray& text) {
+    Separate();
+    out_ += '"';
+    out_ += text;
+    out_ += '"';
+  }
   void Key(const char* key) {
     Separate();
     out_ += '"';
@@ -105,26 +112,31 @@ class Json {
   bool afterKey_ = false;
 };
 
-QString WorkingText(const Working& working) {
+// The working written out, e.g. "6 + 8 + 23 = 37 -> 10 -> 1": digits, blanks
+// and signs only, so it needs no escaping.
+QByteArray WorkingText(const Working& working) {
   const auto& steps = working.steps;
-  if (steps.empty()) return QString();
+  QByteArray text;
+  if (steps.empty()) return text;
   switch (working.rule) {
     case Working::Rule::HouseOfAge:
-      return QStringLiteral("1 + ((-%1) mod 12) = %2").arg(steps.front()).arg(steps.back());
+      return "1 + ((-" + QByteArray::number(steps.front()) +
+             ") mod 12) = " + QByteArray::number(steps.back());
     case Working::Rule::HouseOfMonth:
-      return QStringLiteral("1 + (%1 mod 12) = %2").arg(steps.front()).arg(steps.back());
+      return "1 + (" + QByteArray::number(steps.front()) +
+             " mod 12) = " + QByteArray::number(steps.back());
     case Working::Rule::Sum:
       break;
   }
-  QString text;
+  text.reserve(48);
   for (std::size_t i = 0; i < working.terms.size(); ++i) {
-    if (i > 0) text += QStringLiteral(" + ");
-    text += QString::number(working.terms[i]);
+    if (i > 0) text += " + ";
+    text += QByteArray::number(working.terms[i]);
   }
-  if (!working.terms.empty()) text += QStringLiteral(" = ");
+  if (!working.terms.empty()) text += " = ";
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    if (i > 0) text += QStringLiteral(" -> ");
-    text += QString::number(steps[i]);
+    if (i > 0) text += " -> ";
+    text += QByteArray::number(steps[i]);
   }
   return text;
 }
@@ -144,13 +156,13 @@ const char* RuleName(Working::Rule rule) {
 void WriteWorking(Json& json, const Working& working) {
   json.Begin('{');
   json.Key("rule");
-  json.String(QString::fromLatin1(RuleName(working.rule)));
+  json.Ascii(RuleName(working.rule));
   json.Key("terms");
   json.IntArray(working.terms);
   json.Key("steps");
   json.IntArray(working.steps);
   json.Key("text");
-  json.String(WorkingText(working));
+  json.Ascii(WorkingText(working));
   json.End('}');
 }
 
@@ -309,7 +321,7 @@ void WriteMonth(Json& json, const ChartValues& v) {
     json.Key("day");
     json.Int(day.day);
     json.Key("date");
-    json.String(QString::fromLatin1(IsoDate(v.dates, day.day)));
+    json.Ascii(IsoDate(v.dates, day.day));
     json.Key("cycle");
     json.Int(day.cycle);
     json.Key("source");
