@@ -100,9 +100,9 @@ void ChartBuilder::RestoreTemplate() {
   painted_.clear();
 }
 
-ChartValues PaintChart(Worksheet& worksheet, CalcState& state, Canvas& canvas,
+MonthValues PaintChart(Worksheet& worksheet, CalcState& state, Canvas& canvas,
                        const QString& timeText, QRgb windowText, std::int32_t previousDays) {
-  ChartValues values = ComputeChartValues(worksheet, state, previousDays);
+  MonthValues values = ComputeMonthValues(worksheet, state, previousDays);
   canvas.SetFontColor(windowText);
   PaintHeader(values.header, values.dates, canvas, timeText);
   PaintLifeRows(values.life, canvas);

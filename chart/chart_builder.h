@@ -55,7 +55,7 @@ class ChartBuilder {
   [[nodiscard]] const Worksheet& GetWorksheet() const { return worksheet_; }
   [[nodiscard]] const CalcState& State() const { return state_; }
   // The values of the last painted chart, with their working.
-  [[nodiscard]] const ChartValues& Values() const { return values_; }
+  [[nodiscard]] const MonthValues& Values() const { return values_; }
 
   // The font colour of the name, the birth date and the period: the window
   // text colour, taken as the nearest chart colour so that the chart keeps
@@ -73,7 +73,7 @@ class ChartBuilder {
   QImage template_;
   QImage chart_;
   std::vector<DrawCall> displayList_;
-  ChartValues values_;
+  MonthValues values_;
   std::vector<QRect> painted_;  // what the last run painted on chart_
   Worksheet worksheet_;
   CalcState state_;
@@ -85,7 +85,7 @@ class ChartBuilder {
 // rows, the month cycle and day table, and the pyramid, in that order.
 // Returns the values painted; a period month outside 1 to 12 keeps
 // `previousDays` as its days.
-[[nodiscard]] ChartValues PaintChart(Worksheet& worksheet, CalcState& state, Canvas& canvas,
+[[nodiscard]] MonthValues PaintChart(Worksheet& worksheet, CalcState& state, Canvas& canvas,
                                      const QString& timeText, QRgb windowText,
                                      std::int32_t previousDays);
 

@@ -2,10 +2,10 @@
 
 namespace numchart {
 
-ChartValues ComputeChartValues(Worksheet& worksheet, CalcState& state, std::int32_t previousDays) {
+MonthValues ComputeMonthValues(Worksheet& worksheet, CalcState& state, std::int32_t previousDays) {
   // In the order the chart reads the worksheet: the header sets the period,
   // which every later section takes.
-  ChartValues values;
+  MonthValues values;
   values.header = ReadHeader(worksheet, state);
   values.life = ComputeLifeRows(state);
   values.vibrations = ComputeYearVibrations(state);

@@ -10,7 +10,7 @@ namespace numchart {
 
 // Everything one chart shows, by name, with the working of each value: what
 // the painters paint, for tools that take the numbers instead of the picture.
-struct ChartValues {
+struct MonthValues {
   HeaderValues header;
   CalcState dates;  // the birth date and the period as the chart shows them
   LifeRows life;
@@ -23,7 +23,7 @@ struct ChartValues {
 // Works out every value of the chart from the worksheet of a run that passed
 // its checks, reading it as the painters do. A period month outside 1 to 12
 // keeps `previousDays`.
-[[nodiscard]] ChartValues ComputeChartValues(Worksheet& worksheet, CalcState& state,
+[[nodiscard]] MonthValues ComputeMonthValues(Worksheet& worksheet, CalcState& state,
                                              std::int32_t previousDays);
 
 }  // namespace numchart

@@ -10,7 +10,7 @@
 namespace numchart {
 
 ValuesResult BuildValues(ChartBuilder& builder, const CalculateRun& run) {
-  std::vector<ChartValues> months;
+  std::vector<MonthValues> months;
   FieldTexts fields = run.fields;
   const int last = run.wholeYear ? 12 : 1;
   for (int month = 1; month <= last; ++month) {
@@ -212,7 +212,7 @@ QString NumbersJoined(const RowValue& row) {
   return texts.join(QLatin1Char(' '));
 }
 
-void WriteMonth(Json& json, const ChartValues& v) {
+void WriteMonth(Json& json, const MonthValues& v) {
   json.Begin('{');
   json.Key("name");
   json.Begin('{');
@@ -348,7 +348,7 @@ void WriteMonth(Json& json, const ChartValues& v) {
 
 }  // namespace
 
-QByteArray ValuesJson(const std::vector<ChartValues>& months, bool wholeYear) {
+QByteArray ValuesJson(const std::vector<MonthValues>& months, bool wholeYear) {
   QByteArray out;
   out.reserve(static_cast<qsizetype>(months.size()) * 24 * 1024);
   for (std::size_t i = 0; i < months.size(); ++i) {
@@ -362,9 +362,9 @@ QByteArray ValuesJson(const std::vector<ChartValues>& months, bool wholeYear) {
   return out;
 }
 
-QByteArray ValuesCsv(const std::vector<ChartValues>& months) {
+QByteArray ValuesCsv(const std::vector<MonthValues>& months) {
   QByteArray out = "date,daily_cycle,cycle_source,day_aspect\r\n";
-  for (const ChartValues& month : months) {
+  for (const MonthValues& month : months) {
     for (const DayValues& day : month.month.days) {
       out += IsoDate(month.dates, day.day);
       out += ',' + QByteArray::number(day.cycle) + ',';

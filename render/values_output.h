@@ -19,18 +19,18 @@ enum class ValuesFormat { Json, Csv };
 
 // The values of every month a run asks for: the one month, or months 1 to 12
 // of a whole-year run, built in order with one builder.
-using ValuesResult = Result<std::vector<ChartValues>, std::vector<StageMessage>>;
+using ValuesResult = Result<std::vector<MonthValues>, std::vector<StageMessage>>;
 [[nodiscard]] ValuesResult BuildValues(ChartBuilder& builder, const CalculateRun& run);
 
 // One JSON object per month in the shape of docs/values.schema.json: the
 // object itself for a single month, an array of them for a whole year.
-[[nodiscard]] QByteArray ValuesJson(const std::vector<ChartValues>& months, bool wholeYear);
+[[nodiscard]] QByteArray ValuesJson(const std::vector<MonthValues>& months, bool wholeYear);
 
 // One CSV row per day of every month, after a header row:
 //   date,daily_cycle,cycle_source,day_aspect
 // The date is ISO 8601 (YYYY-MM-DD); cycle_source is empty on days whose
 // cycle came from no two-digit value. RFC 4180: lines end in CR LF; no field
 // ever holds a comma, a quote or a line break, so none is quoted.
-[[nodiscard]] QByteArray ValuesCsv(const std::vector<ChartValues>& months);
+[[nodiscard]] QByteArray ValuesCsv(const std::vector<MonthValues>& months);
 
 }  // namespace numchart
