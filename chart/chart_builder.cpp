@@ -49,8 +49,8 @@ BuildResult ChartBuilder::Build(const FieldTexts& fields) {
       CheckNumberFields(fields.BirthDay, fields.BirthMonth, fields.BirthYear, fields.PeriodYear);
   if (!checks.empty()) return BuildResult::Fail(std::move(checks));
   ComposeWorksheet(worksheet_, fields);
-  BirthDateReport report = BirthDateStage(worksheet_, fields.PeriodMonth, state_);
-  if (!report.Passed()) return BuildResult::Fail(std::move(report.messages));
+  StageResult birthDate = BirthDateStage(worksheet_, fields.PeriodMonth, state_);
+  if (!birthDate) return BuildResult::Fail(std::move(birthDate).Error());
   PinnacleStage(worksheet_, state_);
   worksheet_.Rewind();
 

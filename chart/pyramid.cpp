@@ -14,7 +14,7 @@ WorkedNumber ReducedSum(const WorkedNumber& a, const WorkedNumber& b) {
 }  // namespace
 
 PyramidValues ComputePyramid(Worksheet& worksheet, CalcState& state) {
-  ReadBirthDate(worksheet, state.BirthDay, state.BirthMonth, state.BirthYear);
+  state.SetBirthDate(ReadBirthDate(worksheet));
   PyramidValues p;
   p.month = WorkedReduceByTens(state.BirthMonth);
   p.day = WorkedReduceByTens(state.BirthDay);

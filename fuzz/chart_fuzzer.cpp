@@ -76,9 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   numchart::Worksheet worksheet;
   numchart::CalcState state;
   numchart::ComposeWorksheet(worksheet, fields);
-  const numchart::BirthDateReport report =
+  const numchart::StageResult birthDate =
       numchart::BirthDateStage(worksheet, fields.PeriodMonth, state);
-  if (report.conversionFailed) return 0;
+  if (numchart::StoppedBeforeLine(birthDate)) return 0;
   numchart::PinnacleStage(worksheet, state);
   worksheet.Rewind();
   QImage picture = builder.Template().copy();

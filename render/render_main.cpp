@@ -2,16 +2,22 @@
 // chart from the command line.
 //
 //   numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS]
-//                   [--texts] [-o FILE]
+//                   [--texts] [-o FILE] [--page a4|letter]
 //   numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv
+//
+// A period month of 99 charts the whole year: --texts prints the twelve
+// display lists, each after a line "month N"; -o NAME.pdf writes one PDF of
+// twelve pages (one page for a single month, on A4 or --page letter), and
+// -o NAME.jpg or NAME.png writes NAME-01 .. NAME-12 (render/year_output.h).
 //
 // The birth date and the period are the texts of the entry fields joined by
 // dots, as a user types them: digits only, leading zeros kept, a part may be
 // empty (a field left empty). --values prints the chart's values instead of
 // painting: JSON in the shape of docs/values.schema.json (an array of twelve
-// months for a period month of 99), or CSV with one row per day. Exit status: 0 when the chart was
-// built (and written), 2 for bad usage or input the program refuses, 1 when standard output or the
-// file cannot be written, when memory runs out, or when Qt cannot start.
+// months for a period month of 99), or CSV with one row per day. Exit
+// status: 0 when the chart was built (and written), 2 for bad usage or input
+// the program refuses, 1 when standard output or the file cannot be written,
+// when memory runs out, or when Qt cannot start.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -41,19 +47,21 @@
 #include "chart/display_list.h"
 #include "output/chart_file.h"
 #include "render/values_output.h"
+#include "render/year_output.h"
 #include "worksheet/calculate.h"
 
 namespace {
 
 constexpr char kUsage[] =
     "usage: numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS] [--texts] "
-    "[-o FILE]\n"
+    "[-o FILE] [--page a4|letter]\n"
     "       numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv\n";
 constexpr char kMoreHelp[] =
     "\n"
     "Examples:\n"
     "  numchart-render --birth 15.8.1985 --period 3.2024 --name \"Jan Novak\" -o chart.jpg\n"
     "  numchart-render --birth 05.03.1970 --period 99.2024 --name Eva --time 09:05:03 --texts\n"
+    "  numchart-render --birth 15.8.1985 --period 99.2024 --name \"Jan Novak\" -o year.pdf\n"
     "  numchart-render --birth 15.8.1985 --period 3.2024 --name \"Jan Novak\" --values json\n"
     "  numchart-render --birth 15.8.1985 --period 99.2024 --name \"Jan Novak\" --values csv\n"
     "\n"
@@ -73,6 +81,7 @@ struct Options {
   std::optional<std::string> name;
   std::optional<std::string> time;
   std::optional<std::string> output;
+  std::optional<std::string> page;
   std::optional<numchart::ValuesFormat> values;
   bool texts = false;
 };
@@ -184,8 +193,8 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
       "D.M.Y");
   const QCommandLineOption period =
       option("period",
-             "The month charted: month and year joined by a dot, up to 2 and 4 digits; month 99 is "
-             "month 1 of the whole-year chart. Example: --period 3.2024",
+             "The month charted: month and year joined by a dot, up to 2 and 4 digits; month 99 "
+             "charts the twelve months of the year. Example: --period 3.2024",
              "M.Y");
   const QCommandLineOption name =
       option("name",
@@ -201,11 +210,19 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
       QStringLiteral("Print what the chart paints on standard output, one line per call: "
                      "\"text X Y #rrggbb TEXT\" or \"rect X1 Y1 X2 Y2 #pen #brush\". "
                      "Example: --texts"));
-  const QCommandLineOption output =
-      option("o",
-             "Write the chart picture to FILE: PNG when the name ends in .png, JPEG otherwise; - "
-             "writes the JPEG to standard output. Example: -o chart.jpg",
-             "FILE");
+  const QCommandLineOption output = option(
+      "o",
+      "Write the chart picture to FILE: PNG when the name ends in .png, a PDF of one page per "
+      "month when it ends in .pdf, JPEG otherwise; - writes the JPEG to standard output. A "
+      "year writes one PDF, or the pictures NAME-01 .. NAME-12 (\".jpg\" is added to a "
+      "name without a three-letter extension, as the window's Uloz adds it). "
+      "Example: -o chart.jpg",
+      "FILE");
+  const QCommandLineOption page =
+      option("page",
+             "The paper of a PDF, portrait: a4 (the default) or letter. Refused for other output. "
+             "Example: --page letter",
+             "a4|letter");
   const QCommandLineOption valuesOption = option(
       "values",
       "Print the chart's values by name instead of painting, each with its working (the sums "
@@ -214,10 +231,10 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
       "\"date,daily_cycle,cycle_source,day_aspect\", then one row per day; dates are ISO 8601 "
       "(YYYY-MM-DD), cycle_source is empty when the cycle came from no two-digit value, and the "
       "file follows RFC 4180 (lines end in CR LF; no field needs quotes, so none is quoted). "
-      "Not with --texts or -o. Example: --values json",
+      "Not with --texts, -o or --page. Example: --values json",
       "json|csv");
   for (const QCommandLineOption* option :
-       {&birth, &period, &name, &time, &texts, &output, &valuesOption}) {
+       {&birth, &period, &name, &time, &texts, &output, &page, &valuesOption}) {
     parser.addOption(*option);
   }
   // Qt's own help option would also offer --help-all with Qt's options,
@@ -253,11 +270,8 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
   }
 
   const std::pair<const QCommandLineOption*, std::optional<std::string>*> values[] = {
-      {&birth, &options.birth},
-      {&period, &options.period},
-      {&name, &options.name},
-      {&time, &options.time},
-      {&output, &options.output}};
+      {&birth, &options.birth}, {&period, &options.period}, {&name, &options.name},
+      {&time, &options.time},   {&output, &options.output}, {&page, &options.page}};
   for (const auto& [option, target] : values) {
     const QStringList given = parser.values(*option);
     const std::string flag =
@@ -276,38 +290,14 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
     } else {
       return Fail(Usage(numchart::kValuesFormatMessage));
     }
-    if (options.texts || options.output) return Fail(Usage(numchart::kValuesAloneMessage));
+    if (options.texts || options.output || options.page) {
+      return Fail(Usage(numchart::kValuesAloneMessage));
+    }
   }
   if (!options.birth) return Fail(Usage("--birth is missing"));
   if (!options.period) return Fail(Usage("--period is missing"));
   if (!options.name) return Fail(Usage("--name is missing"));
   return options;
-}
-
-// A build that stopped: its messages, in order. The exit status.
-int BuildFailed(const std::vector<numchart::StageMessage>& messages) {
-  if (std::any_of(messages.begin(), messages.end(), [](const auto& message) {
-        return message.kind == numchart::MessageKind::OutOfMemory;
-      })) {
-    return OutOfMemory();
-  }
-  for (const numchart::StageMessage& message : messages) {
-    std::fprintf(stderr, "%s\n", message.text.c_str());
-  }
-  return kBadInput;
-}
-
-// --values: the values of the month, or of the twelve months of a whole-year
-// run, on standard output. The exit status.
-int PrintValues(numchart::ChartBuilder& builder, const numchart::CalculateRun& run,
-                numchart::ValuesFormat format) {
-  const numchart::ValuesResult months = numchart::BuildValues(builder, run);
-  if (!months) return BuildFailed(months.Error());
-  const QByteArray text = format == numchart::ValuesFormat::Json
-                              ? numchart::ValuesJson(months.Value(), run.wholeYear)
-                              : numchart::ValuesCsv(months.Value());
-  if (const int error = WriteStdout(text)) return StdoutFailed(error);
-  return 0;
 }
 
 // Writes the chart to the file named by -o: PNG when the name ends in ".png",
@@ -327,6 +317,50 @@ int WriteChart(const QImage& chart, const char* outputArg) {
   const QByteArray message = written.Error().toLocal8Bit();
   std::fprintf(stderr, "%s\n", message.constData());
   return 1;
+}
+
+// The messages of a run that stopped: out of memory, or refused input.
+int BuildRefused(const std::vector<numchart::StageMessage>& messages) {
+  if (std::any_of(messages.begin(), messages.end(), [](const auto& message) {
+        return message.kind == numchart::MessageKind::OutOfMemory;
+      })) {
+    return OutOfMemory();
+  }
+  for (const numchart::StageMessage& message : messages) {
+    std::fprintf(stderr, "%s\n", message.text.c_str());
+  }
+  return kBadInput;
+}
+
+// --values: the values of the month, or of the twelve months of a whole-year
+// run, on standard output. The exit status.
+int PrintValues(numchart::ChartBuilder& builder, const numchart::CalculateRun& run,
+                numchart::ValuesFormat format) {
+  const numchart::ValuesResult months = numchart::BuildValues(builder, run);
+  if (!months) return BuildRefused(months.Error());
+  const QByteArray text = format == numchart::ValuesFormat::Json
+                              ? numchart::ValuesJson(months.Value(), run.wholeYear)
+                              : numchart::ValuesCsv(months.Value());
+  if (const int error = WriteStdout(text)) return StdoutFailed(error);
+  return 0;
+}
+
+// A year, or a PDF: the months charted, their texts and their document.
+int RunDocument(const numchart::CalculateRun& run, QTime time, const Options& options) {
+  const auto plan = numchart::render::PlanDocument(run.wholeYear, options.output, options.page);
+  if (!plan) return Usage(plan.Error());
+  const numchart::YearCharts months =
+      numchart::render::ChartMonths(run.fields, run.wholeYear, time);
+  if (!months) return BuildRefused(months.Error().messages);
+  if (options.texts) {
+    const QByteArray texts = numchart::render::MonthTexts(months.Value(), run.wholeYear);
+    if (const int error = WriteStdout(texts)) return StdoutFailed(error);
+  }
+  const numchart::DoneOrMessage written =
+      numchart::render::WriteMonths(months.Value(), plan.Value());
+  if (written) return 0;
+  std::fprintf(stderr, "%s\n", written.Error().toLocal8Bit().constData());
+  return kFailed;
 }
 
 int Run(int argc, char** argv) {
@@ -374,8 +408,11 @@ int Run(int argc, char** argv) {
 
   numchart::ChartBuilder builder([time] { return time; });
   if (options.values) return PrintValues(builder, prepared.Value(), *options.values);
+  if (numchart::render::IsDocumentRun(prepared.Value().wholeYear, options.output, options.page)) {
+    return RunDocument(prepared.Value(), time, options);
+  }
   const numchart::BuildResult result = builder.Build(prepared.Value().fields);
-  if (!result.Ok()) return BuildFailed(result.Error());
+  if (!result.Ok()) return BuildRefused(result.Error());
 
   if (options.texts) {
     if (const int error = WriteStdout(numchart::DisplayListText(builder.DisplayList()).toUtf8())) {

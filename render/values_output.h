@@ -13,7 +13,7 @@ namespace numchart {
 
 inline constexpr char kValuesFormatMessage[] = "--values must be json or csv";
 inline constexpr char kValuesAloneMessage[] =
-    "--values prints the values instead of painting: leave out --texts and -o";
+    "--values prints the values instead of painting: leave out --texts, -o and --page";
 
 enum class ValuesFormat { Json, Csv };
 

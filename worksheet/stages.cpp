@@ -1,18 +1,21 @@
 #include "worksheet/stages.h"
 
+#include <algorithm>
+
 #include "worksheet/convert.h"
 #include "worksheet/digits.h"
 
 namespace numchart {
 
-void ReadBirthDate(Worksheet& worksheet, std::int32_t& day, std::int32_t& month,
-                   std::int32_t& year) {
+BirthDate ReadBirthDate(Worksheet& worksheet) {
   worksheet.Rewind();
-  day = worksheet.ReadNumber();
+  BirthDate date;
+  date.day = worksheet.ReadNumber();
   (void)worksheet.NextChar();
-  month = worksheet.ReadNumber();
+  date.month = worksheet.ReadNumber();
   (void)worksheet.NextChar();
-  year = worksheet.ReadNumber();
+  date.year = worksheet.ReadNumber();
+  return date;
 }
 
 std::vector<StageMessage> CheckNumberFields(std::string_view day, std::string_view month,
@@ -26,25 +29,31 @@ std::vector<StageMessage> CheckNumberFields(std::string_view day, std::string_vi
   return messages;
 }
 
-BirthDateReport BirthDateStage(Worksheet& worksheet, std::string_view periodMonthText,
-                               CalcState& state) {
-  ReadBirthDate(worksheet, state.BirthDay, state.BirthMonth, state.BirthYear);
+bool StoppedBeforeLine(const StageResult& result) {
+  return !result &&
+         std::any_of(result.Error().begin(), result.Error().end(), [](const StageMessage& message) {
+           return message.kind == MessageKind::ConversionError;
+         });
+}
 
-  BirthDateReport report;
+StageResult BirthDateStage(Worksheet& worksheet, std::string_view periodMonthText,
+                           CalcState& state) {
+  state.SetBirthDate(ReadBirthDate(worksheet));
+
+  std::vector<StageMessage> messages;
   if (state.BirthMonth < 1 || state.BirthMonth > 12) {
-    report.messages.push_back({MessageKind::Check, kBadMonthMessage});
+    messages.push_back({MessageKind::Check, kBadMonthMessage});
   }
   if (state.BirthDay < 1 || state.BirthDay > 31) {
-    report.messages.push_back({MessageKind::Check, kBadDayMessage});
+    messages.push_back({MessageKind::Check, kBadDayMessage});
   }
   const auto periodMonth = StrToInt(periodMonthText);
   if (!periodMonth) {
-    report.messages.push_back({MessageKind::ConversionError, NotAnIntegerMessage(periodMonthText)});
-    report.conversionFailed = true;
-    return report;
+    messages.push_back({MessageKind::ConversionError, NotAnIntegerMessage(periodMonthText)});
+    return StageResult::Fail(std::move(messages));
   }
   if ((*periodMonth < 1 || *periodMonth > 12) && *periodMonth != 99) {
-    report.messages.push_back({MessageKind::Check, kBadPeriodMonthMessage});
+    messages.push_back({MessageKind::Check, kBadPeriodMonthMessage});
   }
 
   const Reduced lifePath =
@@ -53,7 +62,8 @@ BirthDateReport BirthDateStage(Worksheet& worksheet, std::string_view periodMont
   if (lifePath.hasCompound) line += "(" + std::to_string(lifePath.compound) + ")";
   line += "#";
   worksheet.Append(line);
-  return report;
+  if (!messages.empty()) return StageResult::Fail(std::move(messages));
+  return Done{};
 }
 
 void PinnacleStage(Worksheet& worksheet, const CalcState& state) {

@@ -6,12 +6,26 @@
 #include <vector>
 
 #include "worksheet/messages.h"
+#include "worksheet/result.h"
 #include "worksheet/worksheet.h"
 
 namespace numchart {
 
 // The calculation state that the stages and the chart rows share.
+// The birth date as the worksheet's first line holds it.
+struct BirthDate {
+  std::int32_t day = 0;
+  std::int32_t month = 0;
+  std::int32_t year = 0;
+};
+
 struct CalcState {
+  void SetBirthDate(const BirthDate& date) {
+    BirthDay = date.day;
+    BirthMonth = date.month;
+    BirthYear = date.year;
+  }
+
   std::int32_t BirthDay = 0;
   std::int32_t BirthMonth = 0;
   std::int32_t BirthYear = 0;
@@ -31,11 +45,12 @@ struct StageMessage {
   bool operator==(const StageMessage&) const = default;
 };
 
-struct BirthDateReport {
-  std::vector<StageMessage> messages;  // in the order they are to be shown
-  bool conversionFailed = false;       // the stage stopped before its line
-  [[nodiscard]] bool Passed() const { return messages.empty(); }
-};
+// A stage that passed, or its messages in the order they are to be shown.
+using StageResult = Result<Done, std::vector<StageMessage>>;
+
+// Whether the birth-date stage stopped before writing its line: only a
+// conversion error stops it; failed checks let it go on.
+[[nodiscard]] bool StoppedBeforeLine(const StageResult& result);
 
 // The birth day, month and year and the period year must each be empty or a
 // whole number (digits only): the worksheet keeps only the digits of a field,
@@ -49,15 +64,14 @@ struct BirthDateReport {
 
 // Reads day, month and year from the start of the worksheet (each separator
 // skipped with one NextChar), leaving the cursor after the year's digits.
-void ReadBirthDate(Worksheet& worksheet, std::int32_t& day, std::int32_t& month,
-                   std::int32_t& year);
+[[nodiscard]] BirthDate ReadBirthDate(Worksheet& worksheet);
 
 // Parses the birth date into `state`, checks month, day and the period month
 // text in that order (every check runs), and appends the life-path line. A
 // period month text that is not a whole number stops the stage before the
 // line is written. The stage shows nothing: the caller shows the messages.
-[[nodiscard]] BirthDateReport BirthDateStage(Worksheet& worksheet, std::string_view periodMonthText,
-                                             CalcState& state);
+[[nodiscard]] StageResult BirthDateStage(Worksheet& worksheet, std::string_view periodMonthText,
+                                         CalcState& state);
 
 // Reads the life path back and appends the first-pinnacle age line and the
 // four pinnacle lines.

@@ -96,8 +96,8 @@ TEST_P(PaintParsed, PaintsTheBirthdayBarAtTheWrappedColumn) {
   Worksheet worksheet;
   CalcState state;
   ComposeWorksheet(worksheet, fields);
-  const BirthDateReport report = BirthDateStage(worksheet, fields.PeriodMonth, state);
-  ASSERT_FALSE(report.conversionFailed);
+  const StageResult birthDate = BirthDateStage(worksheet, fields.PeriodMonth, state);
+  ASSERT_FALSE(StoppedBeforeLine(birthDate));
   PinnacleStage(worksheet, state);
   worksheet.Rewind();
   QImage picture = LoadChartTemplate();

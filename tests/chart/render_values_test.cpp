@@ -95,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                     numchart::kValuesAloneMessage},
         RefusedCase{"WithTexts", kJanNovak + QStringList{"--values", "csv", "--texts"},
                     numchart::kValuesAloneMessage},
+        RefusedCase{"WithPage", kJanNovak + QStringList{"--values", "json", "--page", "a4"},
+                    numchart::kValuesAloneMessage},
         RefusedCase{"Twice", kJanNovak + QStringList{"--values", "csv", "--values", "json"},
                     "--values given twice"},
         RefusedCase{

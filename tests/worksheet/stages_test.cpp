@@ -12,7 +12,7 @@ namespace {
 struct StageRun {
   Worksheet ws;
   CalcState state;
-  BirthDateReport report;
+  StageResult birthDate = Done{};
 };
 
 // Composes the worksheet and runs both stages as a calculation does.
@@ -21,8 +21,8 @@ StageRun Calculate(const std::string& d, const std::string& m, const std::string
                    const std::string& name = "JAN NOVAK") {
   StageRun run;
   ComposeWorksheet(run.ws, {d, m, y, pm, py, name});
-  run.report = BirthDateStage(run.ws, pm, run.state);
-  if (!run.report.conversionFailed) PinnacleStage(run.ws, run.state);
+  run.birthDate = BirthDateStage(run.ws, pm, run.state);
+  if (!StoppedBeforeLine(run.birthDate)) PinnacleStage(run.ws, run.state);
   return run;
 }
 
@@ -35,7 +35,7 @@ std::string StageLines(const StageRun& run, const std::string& name = "JAN NOVAK
 
 TEST(Stages, WorkedExampleGivesAllNinePieces) {
   const StageRun run = Calculate("15", "8", "1985");
-  EXPECT_TRUE(run.report.Passed());
+  EXPECT_TRUE(run.birthDate.Ok());
   EXPECT_EQ(run.ws.Text(),
             "15.8.1985# \r\n|3.2024# \r\n* JAN NOVAK # \r\n!1(10)#\r\n.35#\r\n:35(14)5#"
             "\r\n:44(29)2#\r\n:53(7)7#\r\n:62(31)4#");
@@ -100,7 +100,9 @@ TEST(BirthDateStage, ChecksRunInOrderAndAllRun) {
   for (const Case& c : cases) {
     const StageRun run = Calculate(c.d, c.m, "1990", c.pm);
     std::vector<std::string> texts;
-    for (const StageMessage& msg : run.report.messages) {
+    EXPECT_FALSE(StoppedBeforeLine(run.birthDate));
+    const std::vector<StageMessage> none;
+    for (const StageMessage& msg : run.birthDate ? none : run.birthDate.Error()) {
       EXPECT_EQ(msg.kind, MessageKind::Check);
       texts.push_back(msg.text);
     }
@@ -131,9 +133,10 @@ TEST(BirthDateStage, PeriodMonthThatIsNoNumberStopsBeforeTheLifePathLine) {
     CalcState state;
     ComposeWorksheet(ws, {c.d, c.m, "1990", c.pm, "2024", "EVA"});
     const std::int32_t lenBefore = ws.WorksheetLen();
-    const BirthDateReport report = BirthDateStage(ws, c.pm, state);
-    EXPECT_TRUE(report.conversionFailed);
-    EXPECT_EQ(report.messages, c.messages);
+    const StageResult birthDate = BirthDateStage(ws, c.pm, state);
+    EXPECT_TRUE(StoppedBeforeLine(birthDate));
+    ASSERT_FALSE(birthDate.Ok());
+    EXPECT_EQ(birthDate.Error(), c.messages);
     EXPECT_EQ(ws.WorksheetLen(), lenBefore) << "no life-path line";
   }
 }
