@@ -3,6 +3,7 @@
 //
 //   numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS]
 //                   [--texts] [-o FILE] [--page a4|letter]
+//   numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv
 //
 // A period month of 99 charts the whole year: --texts prints the twelve
 // display lists, each after a line "month N"; -o NAME.pdf writes one PDF of
@@ -11,10 +12,12 @@
 //
 // The birth date and the period are the texts of the entry fields joined by
 // dots, as a user types them: digits only, leading zeros kept, a part may be
-// empty (a field left empty). Exit status: 0 when the chart was built (and
-// written), 2 for bad usage or input the program refuses, 1 when standard
-// output or the file cannot be written, when memory runs out, or when Qt
-// cannot start.
+// empty (a field left empty). --values prints the chart's values instead of
+// painting: JSON in the shape of docs/values.schema.json (an array of twelve
+// months for a period month of 99), or CSV with one row per day. Exit
+// status: 0 when the chart was built (and written), 2 for bad usage or input
+// the program refuses, 1 when standard output or the file cannot be written,
+// when memory runs out, or when Qt cannot start.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -43,6 +46,7 @@
 #include "chart/chart_builder.h"
 #include "chart/display_list.h"
 #include "output/chart_file.h"
+#include "render/values_output.h"
 #include "render/year_output.h"
 #include "worksheet/calculate.h"
 
@@ -50,13 +54,16 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS] [--texts] "
-    "[-o FILE] [--page a4|letter]\n";
+    "[-o FILE] [--page a4|letter]\n"
+    "       numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv\n";
 constexpr char kMoreHelp[] =
     "\n"
     "Examples:\n"
     "  numchart-render --birth 15.8.1985 --period 3.2024 --name \"Jan Novak\" -o chart.jpg\n"
     "  numchart-render --birth 05.03.1970 --period 99.2024 --name Eva --time 09:05:03 --texts\n"
     "  numchart-render --birth 15.8.1985 --period 99.2024 --name \"Jan Novak\" -o year.pdf\n"
+    "  numchart-render --birth 15.8.1985 --period 3.2024 --name \"Jan Novak\" --values json\n"
+    "  numchart-render --birth 15.8.1985 --period 99.2024 --name \"Jan Novak\" --values csv\n"
     "\n"
     "Exit status:\n"
     "  0  the chart was built, and its texts and picture written as asked\n"
@@ -75,6 +82,7 @@ struct Options {
   std::optional<std::string> time;
   std::optional<std::string> output;
   std::optional<std::string> page;
+  std::optional<numchart::ValuesFormat> values;
   bool texts = false;
 };
 
@@ -215,7 +223,18 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
              "The paper of a PDF, portrait: a4 (the default) or letter. Refused for other output. "
              "Example: --page letter",
              "a4|letter");
-  for (const QCommandLineOption* option : {&birth, &period, &name, &time, &texts, &output, &page}) {
+  const QCommandLineOption valuesOption = option(
+      "values",
+      "Print the chart's values by name instead of painting, each with its working (the sums "
+      "and reductions). json: one object per month, an array of twelve for a period month of "
+      "99, in the shape of docs/values.schema.json. csv: a header row "
+      "\"date,daily_cycle,cycle_source,day_aspect\", then one row per day; dates are ISO 8601 "
+      "(YYYY-MM-DD), cycle_source is empty when the cycle came from no two-digit value, and the "
+      "file follows RFC 4180 (lines end in CR LF; no field needs quotes, so none is quoted). "
+      "Not with --texts, -o or --page. Example: --values json",
+      "json|csv");
+  for (const QCommandLineOption* option :
+       {&birth, &period, &name, &time, &texts, &output, &page, &valuesOption}) {
     parser.addOption(*option);
   }
   // Qt's own help option would also offer --help-all with Qt's options,
@@ -261,6 +280,20 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
     if (!given.isEmpty()) *target = given.first().toLatin1().toStdString();
   }
   options.texts = parser.isSet(texts);
+  if (parser.isSet(valuesOption)) {
+    const QStringList given = parser.values(valuesOption);
+    if (given.size() > 1) return Fail(Usage("--values given twice"));
+    if (given.first() == QLatin1String("json")) {
+      options.values = numchart::ValuesFormat::Json;
+    } else if (given.first() == QLatin1String("csv")) {
+      options.values = numchart::ValuesFormat::Csv;
+    } else {
+      return Fail(Usage(numchart::kValuesFormatMessage));
+    }
+    if (options.texts || options.output || options.page) {
+      return Fail(Usage(numchart::kValuesAloneMessage));
+    }
+  }
   if (!options.birth) return Fail(Usage("--birth is missing"));
   if (!options.period) return Fail(Usage("--period is missing"));
   if (!options.name) return Fail(Usage("--name is missing"));
@@ -297,6 +330,19 @@ int BuildRefused(const std::vector<numchart::StageMessage>& messages) {
     std::fprintf(stderr, "%s\n", message.text.c_str());
   }
   return kBadInput;
+}
+
+// --values: the values of the month, or of the twelve months of a whole-year
+// run, on standard output. The exit status.
+int PrintValues(numchart::ChartBuilder& builder, const numchart::CalculateRun& run,
+                numchart::ValuesFormat format) {
+  const numchart::ValuesResult months = numchart::BuildValues(builder, run);
+  if (!months) return BuildRefused(months.Error());
+  const QByteArray text = format == numchart::ValuesFormat::Json
+                              ? numchart::ValuesJson(months.Value(), run.wholeYear)
+                              : numchart::ValuesCsv(months.Value());
+  if (const int error = WriteStdout(text)) return StdoutFailed(error);
+  return 0;
 }
 
 // A year, or a PDF: the months charted, their texts and their document.
@@ -360,11 +406,11 @@ int Run(int argc, char** argv) {
     return kBadInput;
   }
 
+  numchart::ChartBuilder builder([time] { return time; });
+  if (options.values) return PrintValues(builder, prepared.Value(), *options.values);
   if (numchart::render::IsDocumentRun(prepared.Value().wholeYear, options.output, options.page)) {
     return RunDocument(prepared.Value(), time, options);
   }
-
-  numchart::ChartBuilder builder([time] { return time; });
   const numchart::BuildResult result = builder.Build(prepared.Value().fields);
   if (!result.Ok()) return BuildRefused(result.Error());
 
