@@ -3,6 +3,7 @@
 //
 //   numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS]
 //                   [--texts] [-o FILE] [--page a4|letter]
+//   numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv
 //   numchart-render --batch FILE.csv --period M.Y -o FOLDER/ [--format jpg|png|pdf]
 //                   [--page a4|letter]
 //
@@ -14,10 +15,12 @@
 //
 // The birth date and the period are the texts of the entry fields joined by
 // dots, as a user types them: digits only, leading zeros kept, a part may be
-// empty (a field left empty). Exit status: 0 when the chart was built (and
-// written), 2 for bad usage or input the program refuses, 1 when standard
-// output or the file cannot be written, when memory runs out, or when Qt
-// cannot start.
+// empty (a field left empty). --values prints the chart's values instead of
+// painting: JSON in the shape of docs/values.schema.json (an array of twelve
+// months for a period month of 99), or CSV with one row per day. Exit
+// status: 0 when the chart was built (and written), 2 for bad usage or input
+// the program refuses, 1 when standard output or the file cannot be written,
+// when memory runs out, or when Qt cannot start.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -49,6 +52,7 @@
 #include "render/batch.h"
 #include "render/batch_messages.h"
 #include "render/dotted_fields.h"
+#include "render/values_output.h"
 #include "render/year_messages.h"
 #include "render/year_output.h"
 #include "worksheet/calculate.h"
@@ -58,6 +62,7 @@ namespace {
 constexpr char kUsage[] =
     "usage: numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS] [--texts] "
     "[-o FILE] [--page a4|letter]\n"
+    "       numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv\n"
     "       numchart-render --batch FILE.csv --period M.Y -o FOLDER/ [--format jpg|png|pdf] "
     "[--page a4|letter] [--time HH:MM:SS]\n";
 constexpr char kMoreHelp[] =
@@ -66,6 +71,8 @@ constexpr char kMoreHelp[] =
     "  numchart-render --birth 15.8.1985 --period 3.2024 --name \"Jan Novak\" -o chart.jpg\n"
     "  numchart-render --birth 05.03.1970 --period 99.2024 --name Eva --time 09:05:03 --texts\n"
     "  numchart-render --birth 15.8.1985 --period 99.2024 --name \"Jan Novak\" -o year.pdf\n"
+    "  numchart-render --birth 15.8.1985 --period 3.2024 --name \"Jan Novak\" --values json\n"
+    "  numchart-render --birth 15.8.1985 --period 99.2024 --name \"Jan Novak\" --values csv\n"
     "  numchart-render --batch klienti.csv --period 3.2024 -o grafy/\n"
     "\n"
     "Exit status:\n"
@@ -115,6 +122,7 @@ struct Options {
   std::optional<std::string> time;
   std::optional<std::string> output;
   std::optional<std::string> page;
+  std::optional<numchart::ValuesFormat> values;
   std::optional<std::string> batch;
   std::optional<std::string> format;
   bool texts = false;
@@ -242,6 +250,16 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
              "The paper of a PDF, portrait: a4 (the default) or letter. Refused for other output. "
              "Example: --page letter",
              "a4|letter");
+  const QCommandLineOption valuesOption = option(
+      "values",
+      "Print the chart's values by name instead of painting, each with its working (the sums "
+      "and reductions). json: one object per month, an array of twelve for a period month of "
+      "99, in the shape of docs/values.schema.json. csv: a header row "
+      "\"date,daily_cycle,cycle_source,day_aspect\", then one row per day; dates are ISO 8601 "
+      "(YYYY-MM-DD), cycle_source is empty when the cycle came from no two-digit value, and the "
+      "file follows RFC 4180 (lines end in CR LF; no field needs quotes, so none is quoted). "
+      "Not with --texts, -o or --page. Example: --values json",
+      "json|csv");
   const QCommandLineOption batch =
       option("batch",
              "Chart every person of a CSV list (see below), each into its own file in the folder "
@@ -254,7 +272,7 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
       "a page a month).",
       "jpg|png|pdf");
   for (const QCommandLineOption* option :
-       {&birth, &period, &name, &time, &texts, &output, &page, &batch, &format}) {
+       {&birth, &period, &name, &time, &texts, &output, &page, &valuesOption, &batch, &format}) {
     parser.addOption(*option);
   }
   // Qt's own help option would also offer --help-all with Qt's options,
@@ -301,11 +319,25 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
     if (!given.isEmpty()) *target = given.first().toLatin1().toStdString();
   }
   options.texts = parser.isSet(texts);
+  if (parser.isSet(valuesOption)) {
+    const QStringList given = parser.values(valuesOption);
+    if (given.size() > 1) return Fail(Usage("--values given twice"));
+    if (given.first() == QLatin1String("json")) {
+      options.values = numchart::ValuesFormat::Json;
+    } else if (given.first() == QLatin1String("csv")) {
+      options.values = numchart::ValuesFormat::Csv;
+    } else {
+      return Fail(Usage(numchart::kValuesFormatMessage));
+    }
+    if (options.texts || options.output || options.page) {
+      return Fail(Usage(numchart::kValuesAloneMessage));
+    }
+  }
   if (options.batch) {
-    if (options.birth || options.name || options.texts) {
+    if (options.birth || options.name || options.texts || options.values) {
       return Fail(
           Usage("--batch takes the names and birth dates from its list: no --birth, "
-                "--name or --texts"));
+                "--name, --texts or --values"));
     }
     if (!options.period) return Fail(Usage("--period is missing"));
     if (!options.output) return Fail(Usage("-o FOLDER is missing"));
@@ -348,6 +380,19 @@ int BuildRefused(const std::vector<numchart::StageMessage>& messages) {
     std::fprintf(stderr, "%s\n", message.text.c_str());
   }
   return kBadInput;
+}
+
+// --values: the values of the month, or of the twelve months of a whole-year
+// run, on standard output. The exit status.
+int PrintValues(numchart::ChartBuilder& builder, const numchart::CalculateRun& run,
+                numchart::ValuesFormat format) {
+  const numchart::ValuesResult months = numchart::BuildValues(builder, run);
+  if (!months) return BuildRefused(months.Error());
+  const QByteArray text = format == numchart::ValuesFormat::Json
+                              ? numchart::ValuesJson(months.Value(), run.wholeYear)
+                              : numchart::ValuesCsv(months.Value());
+  if (const int error = WriteStdout(text)) return StdoutFailed(error);
+  return 0;
 }
 
 // A year, or a PDF: the months charted, their texts and their document.
@@ -432,11 +477,11 @@ int Run(int argc, char** argv) {
     return kBadInput;
   }
 
+  numchart::ChartBuilder builder([time] { return time; });
+  if (options.values) return PrintValues(builder, prepared.Value(), *options.values);
   if (numchart::render::IsDocumentRun(prepared.Value().wholeYear, options.output, options.page)) {
     return RunDocument(prepared.Value(), time, options);
   }
-
-  numchart::ChartBuilder builder([time] { return time; });
   const numchart::BuildResult result = builder.Build(prepared.Value().fields);
   if (!result.Ok()) return BuildRefused(result.Error());
 

@@ -13,6 +13,8 @@ numchart_packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   cups libcups2-dev printer-driver-cups-pdf poppler-utils
+  # checks the JSON of numchart-render --values against its schema
+  python3-jsonschema
 )
 
 numchart_as_root() {

@@ -312,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NameBesideTheList",
                     kPeriod + QStringList{QStringLiteral("-o"), QStringLiteral("out"),
                                           QStringLiteral("--name"), QStringLiteral("Eva")},
-                    2, "no --birth, --name or --texts"},
+                    2, "no --birth, --name, --texts or --values"},
         RefusedCase{"NoFolder", kPeriod, 2, "numchart-render: -o FOLDER is missing\n"},
         RefusedCase{"PageWithoutPdf",
                     kPeriod + QStringList{QStringLiteral("-o"), QStringLiteral("out"),
