@@ -4,11 +4,14 @@
 //   numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS]
 //                   [--texts] [-o FILE] [--page a4|letter]
 //   numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv
+//   numchart-render --batch FILE.csv --period M.Y -o FOLDER/ [--format jpg|png|pdf]
+//                   [--page a4|letter]
 //
 // A period month of 99 charts the whole year: --texts prints the twelve
 // display lists, each after a line "month N"; -o NAME.pdf writes one PDF of
 // twelve pages (one page for a single month, on A4 or --page letter), and
 // -o NAME.jpg or NAME.png writes NAME-01 .. NAME-12 (render/year_output.h).
+// --batch charts every person of a list (render/batch.h).
 //
 // The birth date and the period are the texts of the entry fields joined by
 // dots, as a user types them: digits only, leading zeros kept, a part may be
@@ -46,7 +49,11 @@
 #include "chart/chart_builder.h"
 #include "chart/display_list.h"
 #include "output/chart_file.h"
+#include "render/batch.h"
+#include "render/batch_messages.h"
+#include "render/dotted_fields.h"
 #include "render/values_output.h"
+#include "render/year_messages.h"
 #include "render/year_output.h"
 #include "worksheet/calculate.h"
 
@@ -55,7 +62,9 @@ namespace {
 constexpr char kUsage[] =
     "usage: numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS] [--texts] "
     "[-o FILE] [--page a4|letter]\n"
-    "       numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv\n";
+    "       numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv\n"
+    "       numchart-render --batch FILE.csv --period M.Y -o FOLDER/ [--format jpg|png|pdf] "
+    "[--page a4|letter] [--time HH:MM:SS]\n";
 constexpr char kMoreHelp[] =
     "\n"
     "Examples:\n"
@@ -64,12 +73,43 @@ constexpr char kMoreHelp[] =
     "  numchart-render --birth 15.8.1985 --period 99.2024 --name \"Jan Novak\" -o year.pdf\n"
     "  numchart-render --birth 15.8.1985 --period 3.2024 --name \"Jan Novak\" --values json\n"
     "  numchart-render --birth 15.8.1985 --period 99.2024 --name \"Jan Novak\" --values csv\n"
+    "  numchart-render --batch klienti.csv --period 3.2024 -o grafy/\n"
     "\n"
     "Exit status:\n"
     "  0  the chart was built, and its texts and picture written as asked\n"
     "  1  standard output or the file could not be written, memory ran out,\n"
-    "     or Qt could not start\n"
-    "  2  bad usage, or input the program refuses (the messages say why)\n";
+    "     or Qt could not start; for --batch also a folder that takes no files,\n"
+    "     and a file that could not be written, which stops the run there\n"
+    "  2  bad usage, or input the program refuses (the messages say why); for\n"
+    "     --batch also a list that cannot be read or lacks its columns\n"
+    "  3  --batch only: some rows were skipped (each is named on standard error\n"
+    "     with its row and the reason); the others were charted\n"
+    "\n"
+    "The list of --batch:\n"
+    "  A CSV file as spreadsheets save it: UTF-8 (with or without a byte order\n"
+    "  mark), fields separated by semicolons or commas (whichever the first row\n"
+    "  uses; semicolons when it has both), double quotes around a field that\n"
+    "  holds a separator, a quote (written \"\") or a line break; CRLF or LF.\n"
+    "  The first row names the columns: \"meno\" (or \"meno a priezvisko\",\n"
+    "  \"name\") and \"datum narodenia\" (or \"narodenie\", \"birth\", \"birth date\"),\n"
+    "  in any order and case; other columns are ignored. A birth date is D.M.Y\n"
+    "  as for --birth (blanks around the dots are ignored); blanks around the\n"
+    "  name go. A row whose cells are all empty is skipped without a word. Rows\n"
+    "  are counted as a spreadsheet counts them: the first row is row 1.\n"
+    "    meno;datum narodenia\n"
+    "    Jan Novak;15.8.1985\n"
+    "    \"Novakova; Eva\";5.3.1970\n"
+    "  Each person's file is named after the name as charted, made safe for\n"
+    "  every file system and for copying to a USB stick or Windows: diacritics\n"
+    "  dropped (C for the Slovak C with caron), capitals, characters Windows\n"
+    "  refuses and control characters as _, no leading or trailing dot or\n"
+    "  blank, at most 100 bytes, Windows device names (CON, NUL, ...) with a _\n"
+    "  after them; a name with no letter or digit left is named RIADOK and its\n"
+    "  row. The second person of the same name gets \" (2)\", the third \" (3)\":\n"
+    "  JAN NOVAK.jpg, JAN NOVAK (2).jpg. With --period 99.YYYY each person gets\n"
+    "  twelve files, NAME-01 to NAME-12, or with --format pdf one NAME.pdf of\n"
+    "  twelve pages. Files of the same name already in the folder are replaced;\n"
+    "  the folder must exist.\n";
 using numchart::Result;
 
 constexpr int kFailed = 1;
@@ -83,6 +123,8 @@ struct Options {
   std::optional<std::string> output;
   std::optional<std::string> page;
   std::optional<numchart::ValuesFormat> values;
+  std::optional<std::string> batch;
+  std::optional<std::string> format;
   bool texts = false;
 };
 
@@ -148,26 +190,11 @@ void EndFatalMessagesCleanly(QtMsgType type, const QMessageLogContext& context,
   }
 }
 
-// Splits a dotted argument into field texts: exactly one text per field, each
-// digits only and no longer than the field holds.
-std::optional<std::vector<std::string>> SplitFields(std::string_view text,
-                                                    const std::vector<std::size_t>& maxLengths) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t dot = text.find('.', start);
-    parts.emplace_back(text.substr(start, dot == std::string_view::npos ? dot : dot - start));
-    if (dot == std::string_view::npos) break;
-    start = dot + 1;
-  }
-  if (parts.size() != maxLengths.size()) return std::nullopt;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (parts[i].size() > maxLengths[i]) return std::nullopt;
-    for (const char c : parts[i]) {
-      if (c < '0' || c > '9') return std::nullopt;
-    }
-  }
-  return parts;
+std::optional<numchart::BatchFormat> BatchFormatNamed(std::string_view name) {
+  if (name == "jpg") return numchart::BatchFormat::Jpeg;
+  if (name == "png") return numchart::BatchFormat::Png;
+  if (name == "pdf") return numchart::BatchFormat::Pdf;
+  return std::nullopt;
 }
 
 // The options given, or the exit status when parsing ends the program.
@@ -233,8 +260,19 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
       "file follows RFC 4180 (lines end in CR LF; no field needs quotes, so none is quoted). "
       "Not with --texts, -o or --page. Example: --values json",
       "json|csv");
+  const QCommandLineOption batch =
+      option("batch",
+             "Chart every person of a CSV list (see below), each into its own file in the folder "
+             "named by -o, on all cores; - reads the list from standard input. "
+             "Example: --batch klienti.csv --period 3.2024 -o grafy/",
+             "FILE.csv");
+  const QCommandLineOption format = option(
+      "format",
+      "With --batch: the files' format, jpg (the default), png or pdf (one document a person, "
+      "a page a month).",
+      "jpg|png|pdf");
   for (const QCommandLineOption* option :
-       {&birth, &period, &name, &time, &texts, &output, &page, &valuesOption}) {
+       {&birth, &period, &name, &time, &texts, &output, &page, &valuesOption, &batch, &format}) {
     parser.addOption(*option);
   }
   // Qt's own help option would also offer --help-all with Qt's options,
@@ -271,7 +309,8 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
 
   const std::pair<const QCommandLineOption*, std::optional<std::string>*> values[] = {
       {&birth, &options.birth}, {&period, &options.period}, {&name, &options.name},
-      {&time, &options.time},   {&output, &options.output}, {&page, &options.page}};
+      {&time, &options.time},   {&output, &options.output}, {&page, &options.page},
+      {&batch, &options.batch}, {&format, &options.format}};
   for (const auto& [option, target] : values) {
     const QStringList given = parser.values(*option);
     const std::string flag =
@@ -294,6 +333,17 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
       return Fail(Usage(numchart::kValuesAloneMessage));
     }
   }
+  if (options.batch) {
+    if (options.birth || options.name || options.texts || options.values) {
+      return Fail(
+          Usage("--batch takes the names and birth dates from its list: no --birth, "
+                "--name, --texts or --values"));
+    }
+    if (!options.period) return Fail(Usage("--period is missing"));
+    if (!options.output) return Fail(Usage("-o FOLDER is missing"));
+    return options;
+  }
+  if (options.format) return Fail(Usage("--format is for --batch"));
   if (!options.birth) return Fail(Usage("--birth is missing"));
   if (!options.period) return Fail(Usage("--period is missing"));
   if (!options.name) return Fail(Usage("--name is missing"));
@@ -368,9 +418,9 @@ int Run(int argc, char** argv) {
   if (!parsed) return parsed.Error();
   const Options& options = parsed.Value();
 
-  const auto birth = SplitFields(*options.birth, {2, 2, 4});
-  if (!birth) return Usage("--birth must be D.M.Y: up to 2, 2 and 4 digits");
-  const auto period = SplitFields(*options.period, {2, 4});
+  const auto birth = numchart::SplitDottedFields(options.birth.value_or(""), {2, 2, 4});
+  if (!birth && !options.batch) return Usage("--birth must be D.M.Y: up to 2, 2 and 4 digits");
+  const auto period = numchart::SplitDottedFields(*options.period, {2, 4});
   if (!period) return Usage("--period must be M.Y: up to 2 and 4 digits");
   QTime time = QTime::currentTime();
   if (options.time) {
@@ -393,6 +443,27 @@ int Run(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qtHandler = qInstallMessageHandler(EndFatalMessagesCleanly);
   QGuiApplication app(argc, argv);
+  if (options.batch) {
+    const auto format = BatchFormatNamed(options.format.value_or("jpg"));
+    if (!format) return Usage(numchart::kBadFormatMessage);
+    numchart::PaperSize paper = numchart::PaperSize::A4;
+    if (options.page) {
+      const QString page = QString::fromStdString(*options.page).toLower();
+      if (page == QStringLiteral("letter")) {
+        paper = numchart::PaperSize::Letter;
+      } else if (page != QStringLiteral("a4")) {
+        return Usage(numchart::render::kPageValueProblem);
+      }
+      if (*format != numchart::BatchFormat::Pdf) return Usage(numchart::kPageNotPdfMessage);
+    }
+    return numchart::RunBatch({.list = QByteArray::fromStdString(*options.batch),
+                               .periodMonth = (*period)[0],
+                               .periodYear = (*period)[1],
+                               .folder = QByteArray::fromStdString(*options.output),
+                               .format = *format,
+                               .paper = paper,
+                               .time = time});
+  }
 
   // The same rules as the window's calculate command.
   const auto prepared = numchart::PrepareCalculation({.BirthDay = (*birth)[0],
