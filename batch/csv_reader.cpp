@@ -85,22 +85,6 @@ Result<std::optional<CsvRecord>, CsvProblem> CsvReader::Next() {
   enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted } state = State::FieldStart;
   for (;; c = Get()) {
     switch (state) {
-      case State::FieldStart:
-      case State::Unquoted:
-        if (state == State::FieldStart && c == '"') {
-          state = State::Quoted;
-        } else if (c == separator_) {
-          endField();
-          state = State::FieldStart;
-        } else if (endsRecord(c)) {
-          endField();
-          if (tooLong) return Read::Fail({record.row, kRowTooLongMessage});
-          return std::optional<CsvRecord>(std::move(record));
-        } else {
-          add(c);
-          state = State::Unquoted;
-        }
-        break;
       case State::Quoted:
         if (c == kEnd) return Read::Fail({record.row, kUnclosedQuoteMessage});
         if (c == '"') {
@@ -113,6 +97,15 @@ Result<std::optional<CsvRecord>, CsvProblem> CsvReader::Next() {
         if (c == '"') {
           add(c);
           state = State::Quoted;
+          break;
+        }
+        // Text after a closing quote is kept, as spreadsheets keep it.
+        state = State::Unquoted;
+        [[fallthrough]];
+      case State::FieldStart:
+      case State::Unquoted:
+        if (state == State::FieldStart && c == '"') {
+          state = State::Quoted;
         } else if (c == separator_) {
           endField();
           state = State::FieldStart;
@@ -121,7 +114,6 @@ Result<std::optional<CsvRecord>, CsvProblem> CsvReader::Next() {
           if (tooLong) return Read::Fail({record.row, kRowTooLongMessage});
           return std::optional<CsvRecord>(std::move(record));
         } else {
-          // Text after a closing quote is kept, as spreadsheets keep it.
           add(c);
           state = State::Unquoted;
         }
