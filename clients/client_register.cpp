@@ -293,7 +293,8 @@ RegisterResult<Done> ClientRegister::Prepare() {
           // A removed person's bytes are overwritten, not only unlinked.
           ? QStringList{QStringLiteral("PRAGMA secure_delete = ON"),
                         QStringLiteral("PRAGMA journal_mode = WAL")}
-          : QStringList{QStringLiteral("SET statement_timeout = %1").arg(kStatementTimeoutMs)};
+          : QStringList{QStringLiteral("SET statement_timeout = %1").arg(kStatementTimeoutMs),
+                        QStringLiteral("SET client_min_messages = warning")};
   for (const QString& sql : settings) {
     if (QSqlError error = Exec(db, sql); error.isValid()) {
       lastError_ = error;
