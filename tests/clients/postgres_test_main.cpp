@@ -2,18 +2,54 @@
 // server before the tests and stops it after them. When it cannot start, the
 // tests on it fail with the reason and the others still run.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include <QCoreApplication>
+#include <QStringList>
+
+#include "clients/client_register.h"
 #include "tests/clients/postgres_fixture.h"
 #include "tests/support/qt_tests.h"
 
+namespace {
+
+// A second program writing the register, for the test of two at once:
+// NUMCHART_REGISTER_WRITER is "file|name prefix|how many".
+int Write(int argc, char** argv, const char* task) {
+  QCoreApplication application(argc, argv);
+  const QStringList parts = QString::fromUtf8(task).split(u'|');
+  if (parts.size() != 3) return 2;
+  auto opened = numchart::ClientRegister::OpenFile(parts[0]);
+  if (!opened) {
+    std::fprintf(stderr, "%s\n", qPrintable(opened.Error()));
+    return 1;
+  }
+  for (int i = 0; i < parts[2].toInt(); ++i) {
+    auto recorded = opened.Value()->Record({.name = QStringLiteral("%1 %2").arg(parts[1]).arg(i),
+                                            .birthDay = "1",
+                                            .birthMonth = "1",
+                                            .birthYear = "1980",
+                                            .periodMonth = "3",
+                                            .periodYear = "2024",
+                                            .charted = QDateTime::currentDateTimeUtc()});
+    if (!recorded) {
+      std::fprintf(stderr, "%s\n", qPrintable(recorded.Error()));
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const char* task = std::getenv("NUMCHART_REGISTER_WRITER")) return Write(argc, argv, task);
   using numchart::testing::PrivatePostgres;
-  // Listing the tests (as ctest's discovery does) needs no server, nor does a
-  // writer process started by a test.
-  bool needsServer = std::getenv("NUMCHART_REGISTER_WRITER") == nullptr;
+  // Listing the tests (as ctest's discovery does) needs no server.
+  bool needsServer = true;
   for (int i = 1; i < argc; ++i)
     needsServer = needsServer && std::strcmp(argv[i], "--gtest_list_tests") != 0;
   if (!needsServer) return numchart::testing::RunQtTests(argc, argv);

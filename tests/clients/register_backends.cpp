@@ -36,10 +36,12 @@ QVariant RawConnection::Value(const QString& sql) {
 }
 
 std::unique_ptr<RawConnection> SqliteBackend::Raw() const {
-  const QString path = Path();
-  return std::make_unique<RawConnection>(QStringLiteral("QSQLITE"),
-                                         [&](QSqlDatabase& db) { db.setDatabaseName(path); });
+  return std::move(RawAt(Path()).connection);
 }
+
+SqliteBackend::RawAt::RawAt(const QString& path)
+    : connection(std::make_unique<RawConnection>(
+          QStringLiteral("QSQLITE"), [&](QSqlDatabase& db) { db.setDatabaseName(path); })) {}
 
 bool PostgresBackend::SetUp() {
   if (ActivePostgres() == nullptr) {

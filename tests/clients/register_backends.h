@@ -45,6 +45,12 @@ class SqliteBackend {
   [[nodiscard]] std::unique_ptr<RawConnection> Raw() const;
   [[nodiscard]] QString Path() const { return folder_.path() + "/klienti.sqlite"; }
 
+  // A raw connection to the file given.
+  struct RawAt {
+    explicit RawAt(const QString& path);
+    std::unique_ptr<RawConnection> connection;
+  };
+
  private:
   QTemporaryDir folder_;
 };
