@@ -79,8 +79,9 @@ QSqlError CreatePeople(QSqlDatabase& db) {
 }
 
 // Version 2 searches a folded copy of the name, and walks the people most
-// recent first through an index that holds that copy, so a completer's search
-// stops after a few matches without reading the rows.
+// recent first through an index that holds everything a search gives back, so
+// a completer's search stops after a few matches and a list never looks up
+// the rows themselves.
 QSqlError AddFoldedName(QSqlDatabase& db) {
   for (const char* sql : {"ALTER TABLE people ADD COLUMN folded TEXT NOT NULL DEFAULT ''",
                           "DROP INDEX IF EXISTS people_recent"}) {
@@ -99,7 +100,9 @@ QSqlError AddFoldedName(QSqlDatabase& db) {
     update.bindValue(1, name);
     if (!update.exec()) return update.lastError();
   }
-  return Exec(db, "CREATE INDEX people_recent_folded ON people (charted_at, folded)");
+  return Exec(db,
+              "CREATE INDEX people_recent_folded ON people (charted_at, folded, name, birth_day, "
+              "birth_month, birth_year, period_month, period_year)");
 }
 
 const std::vector<Step>& Steps() {
@@ -292,7 +295,11 @@ RegisterResult<Done> ClientRegister::Prepare() {
       dialect_ == Dialect::Sqlite
           // A removed person's bytes are overwritten, not only unlinked.
           ? QStringList{QStringLiteral("PRAGMA secure_delete = ON"),
-                        QStringLiteral("PRAGMA journal_mode = WAL")}
+                        QStringLiteral("PRAGMA journal_mode = WAL"),
+                        // Listing 100,000 people otherwise rereads the file
+                        // from the system's cache page by page each time.
+                        QStringLiteral("PRAGMA mmap_size = 268435456"),
+                        QStringLiteral("PRAGMA cache_size = -32768")}
           : QStringList{QStringLiteral("SET statement_timeout = %1").arg(kStatementTimeoutMs),
                         QStringLiteral("SET client_min_messages = warning")};
   for (const QString& sql : settings) {
@@ -363,7 +370,7 @@ RegisterResult<int> ClientRegister::SchemaVersion() const {
   return query.value(0).toInt();
 }
 
-RegisterResult<Done> ClientRegister::Record(const Client& client) {
+RegisterResult<Done> ClientRegister::RecordAll(const std::vector<Client>& clients) {
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   const auto fail = [&](const QSqlError& error) {
     Exec(db, QStringLiteral("ROLLBACK"));
@@ -381,17 +388,19 @@ RegisterResult<Done> ClientRegister::Record(const Client& client) {
           "period_month = excluded.period_month, period_year = excluded.period_year, "
           "charted_at = excluded.charted_at")))
     return fail(query.lastError());
-  const QVariant values[] = {client.name,
-                             FoldedName(client.name),
-                             client.birthDay,
-                             client.birthMonth,
-                             client.birthYear,
-                             BirthKey(client.birthDay, client.birthMonth, client.birthYear),
-                             client.periodMonth,
-                             client.periodYear,
-                             QVariant::fromValue<qint64>(client.charted.toMSecsSinceEpoch())};
-  for (int i = 0; i < static_cast<int>(std::size(values)); ++i) query.bindValue(i, values[i]);
-  if (!query.exec()) return fail(query.lastError());
+  for (const Client& client : clients) {
+    const QVariant values[] = {client.name,
+                               FoldedName(client.name),
+                               client.birthDay,
+                               client.birthMonth,
+                               client.birthYear,
+                               BirthKey(client.birthDay, client.birthMonth, client.birthYear),
+                               client.periodMonth,
+                               client.periodYear,
+                               QVariant::fromValue<qint64>(client.charted.toMSecsSinceEpoch())};
+    for (int i = 0; i < static_cast<int>(std::size(values)); ++i) query.bindValue(i, values[i]);
+    if (!query.exec()) return fail(query.lastError());
+  }
   query.finish();
   if (QSqlError e = Exec(db, QStringLiteral("COMMIT")); e.isValid()) return fail(e);
   return Done{};
@@ -405,7 +414,7 @@ RegisterResult<std::vector<Client>> ClientRegister::Find(const QString& text, in
       "FROM people");
   const QString folded = FoldedName(text.trimmed());
   if (!folded.isEmpty()) sql += QStringLiteral(" WHERE folded LIKE ? ESCAPE '\\'");
-  sql += QStringLiteral(" ORDER BY charted_at DESC, name");
+  sql += QStringLiteral(" ORDER BY charted_at DESC, folded DESC");
   if (limit > 0) sql += QStringLiteral(" LIMIT ?");
   const auto fail = [&] {
     return RegisterResult<std::vector<Client>>::Fail(

@@ -92,7 +92,9 @@ class ClientRegister {
 
   // Adds the person, or updates the period and time of the one with the same
   // name and birth date.
-  [[nodiscard]] RegisterResult<Done> Record(const Client& client);
+  [[nodiscard]] RegisterResult<Done> Record(const Client& client) { return RecordAll({client}); }
+  // Records them all in one transaction: all or none.
+  [[nodiscard]] RegisterResult<Done> RecordAll(const std::vector<Client>& clients);
   // The people whose name holds text anywhere, ignoring case and accents,
   // most recently charted first; at most limit of them (0: all).
   [[nodiscard]] RegisterResult<std::vector<Client>> Find(const QString& text, int limit) const;

@@ -12,6 +12,11 @@
 #include "clients/client_register.h"
 #include "tests/clients/postgres_fixture.h"
 
+// Failures show the text, not its UTF-16 code units.
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
+
 namespace numchart::testing {
 
 // A connection of the test's own to the database a register uses, for what the
