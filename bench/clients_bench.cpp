@@ -83,25 +83,35 @@ BENCHMARK(BM_ClientsCompleterFind)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMil
 void BM_ClientsListAll(benchmark::State& state) {
   ClientRegister& reg = *Filled().reg;
   for (auto _ : state) {
-    auto all = reg.All();
-    if (!all || all.Value().size() < kPeople) state.SkipWithError("list failed");
+    auto all = reg.List();
+    if (!all || all.Value().clients.size() < kPeople) state.SkipWithError("list failed");
     benchmark::DoNotOptimize(all);
   }
 }
 BENCHMARK(BM_ClientsListAll)->Unit(benchmark::kMillisecond);
 
-// Typing in the dialog's search field: every match, one letter more each time.
+// Typing in the dialog's search field narrows the list it opened with, one
+// letter more each time.
+const QString kNarrowing[] = {"n", "no", "nov", "nova", "novak 1"};
+
 void BM_ClientsNarrowingSearch(benchmark::State& state) {
+  static const ClientList list = Filled().reg->List().Value();
+  const QString& text = kNarrowing[state.range(0)];
+  for (auto _ : state) benchmark::DoNotOptimize(list.Matching(text));
+}
+BENCHMARK(BM_ClientsNarrowingSearch)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The same searches asked of the database, for comparison.
+void BM_ClientsFindEveryMatch(benchmark::State& state) {
   ClientRegister& reg = *Filled().reg;
-  const QString texts[] = {"n", "no", "nov", "nova", "novak 1"};
-  const QString& text = texts[state.range(0)];
+  const QString& text = kNarrowing[state.range(0)];
   for (auto _ : state) {
     auto found = reg.Find(text, 0);
     if (!found) state.SkipWithError("find failed");
     benchmark::DoNotOptimize(found);
   }
 }
-BENCHMARK(BM_ClientsNarrowingSearch)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientsFindEveryMatch)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // A calculation recorded: a new person, and one charted before again.
 void BM_ClientsRecord(benchmark::State& state) {

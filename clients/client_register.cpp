@@ -110,6 +110,10 @@ const std::vector<Step>& Steps() {
   return steps;
 }
 
+// What a search gives back, in the order ClientFrom reads it.
+constexpr char kClientColumns[] =
+    "name, birth_day, birth_month, birth_year, period_month, period_year, charted_at";
+
 Client ClientFrom(const QSqlQuery& query) {
   return Client{.name = query.value(0).toString(),
                 .birthDay = query.value(1).toString(),
@@ -406,12 +410,47 @@ RegisterResult<Done> ClientRegister::RecordAll(const std::vector<Client>& client
   return Done{};
 }
 
+std::vector<int> ClientList::Matching(const QString& text) const {
+  const QString wanted = FoldedName(text.trimmed());
+  std::vector<int> matching;
+  for (std::size_t i = 0; i < folded.size(); ++i) {
+    if (folded[i].contains(wanted)) matching.push_back(static_cast<int>(i));
+  }
+  return matching;
+}
+
+RegisterResult<ClientList> ClientRegister::List() const {
+  QSqlQuery query(QSqlDatabase::database(connection_, false));
+  query.setForwardOnly(true);
+  // Room for everyone at once: 100,000 people grown step by step cost more
+  // than the count.
+  ClientList list;
+  if (query.exec(QStringLiteral("SELECT COUNT(*) FROM people")) && query.next()) {
+    list.clients.reserve(query.value(0).toULongLong());
+    list.folded.reserve(query.value(0).toULongLong());
+  }
+  query.finish();
+  if (!query.exec(QStringLiteral("SELECT ") + QLatin1String(kClientColumns) +
+                  QStringLiteral(", folded FROM people ORDER BY charted_at DESC, folded DESC"))) {
+    return RegisterResult<ClientList>::Fail(
+        Text(kCannotReadRegisterMessage).arg(shown_, Reason(query.lastError())));
+  }
+  while (query.next()) {
+    list.clients.push_back(ClientFrom(query));
+    list.folded.push_back(query.value(7).toString());
+  }
+  if (query.lastError().isValid()) {
+    return RegisterResult<ClientList>::Fail(
+        Text(kCannotReadRegisterMessage).arg(shown_, Reason(query.lastError())));
+  }
+  return list;
+}
+
 RegisterResult<std::vector<Client>> ClientRegister::Find(const QString& text, int limit) const {
   QSqlQuery query(QSqlDatabase::database(connection_, false));
   query.setForwardOnly(true);
-  QString sql = QStringLiteral(
-      "SELECT name, birth_day, birth_month, birth_year, period_month, period_year, charted_at "
-      "FROM people");
+  QString sql =
+      QStringLiteral("SELECT ") + QLatin1String(kClientColumns) + QStringLiteral(" FROM people");
   const QString folded = FoldedName(text.trimmed());
   if (!folded.isEmpty()) sql += QStringLiteral(" WHERE folded LIKE ? ESCAPE '\\'");
   sql += QStringLiteral(" ORDER BY charted_at DESC, folded DESC");

@@ -11,7 +11,8 @@
 //   keystroke and shows Client::name; choosing one fills the three birth
 //   fields with birthDay, birthMonth, birthYear and leaves the period alone;
 // - the "Klienti" dialog fills a QStandardItemModel (behind a sort proxy) from
-//   Clients::Find(text, 0) as the search field changes, Remove after the
+//   Clients::List() when it opens and narrows it with ClientList::Matching
+//   as the search field changes (no database on each key), Remove after the
 //   question, ExportCsv for "Exportovat CSV...".
 // A connection belongs to the thread that opened it. Call from one worker
 // thread that owns the Clients object (a QThread with queued calls): the
@@ -64,6 +65,18 @@ inline constexpr int kBusyTimeoutMs = 5000;
 // The schema this program writes; older ones are upgraded on opening.
 inline constexpr int kSchemaVersion = 2;
 
+// Everyone in the register, as the dialog lists them, with each name as
+// searched: the dialog's search field narrows this list in memory, without
+// asking the database on each key.
+struct ClientList {
+  std::vector<Client> clients;  // most recently charted first
+  std::vector<QString> folded;  // FoldedName of each client's name
+
+  // The positions of the clients whose name holds text anywhere, ignoring
+  // case and accents, in the list's order.
+  [[nodiscard]] std::vector<int> Matching(const QString& text) const;
+};
+
 class ClientRegister {
  public:
   enum class IfMissing { Create, DoNotCreate };
@@ -99,6 +112,8 @@ class ClientRegister {
   // most recently charted first; at most limit of them (0: all).
   [[nodiscard]] RegisterResult<std::vector<Client>> Find(const QString& text, int limit) const;
   [[nodiscard]] RegisterResult<std::vector<Client>> All() const { return Find(QString(), 0); }
+  // Everyone, for the dialog.
+  [[nodiscard]] RegisterResult<ClientList> List() const;
   // Removes the person with this name and birth date; the rest of client is
   // not looked at. Removing someone not there is not a failure.
   [[nodiscard]] RegisterResult<Done> Remove(const Client& client);

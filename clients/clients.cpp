@@ -82,10 +82,10 @@ std::vector<Client> Clients::Find(const QString& text, int limit) {
   return found ? std::move(found).Value() : std::vector<Client>{};
 }
 
-RegisterResult<std::vector<Client>> Clients::List(const QString& text) {
+RegisterResult<ClientList> Clients::List() {
   auto used = Use(ClientRegister::IfMissing::DoNotCreate);
-  if (!used) return RegisterResult<std::vector<Client>>::Fail(used.Error());
-  return used.Value()->Find(text, 0);
+  if (!used) return RegisterResult<ClientList>::Fail(used.Error());
+  return used.Value()->List();
 }
 
 RegisterResult<Done> Clients::Remove(const Client& client) {

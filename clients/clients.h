@@ -41,7 +41,7 @@ class Clients {
   // For the completer: nothing when the register cannot be opened.
   [[nodiscard]] std::vector<Client> Find(const QString& text, int limit);
   // For the dialog, which shows each failure.
-  [[nodiscard]] RegisterResult<std::vector<Client>> List(const QString& text);
+  [[nodiscard]] RegisterResult<ClientList> List();
   [[nodiscard]] RegisterResult<Done> Remove(const Client& client);
   [[nodiscard]] RegisterResult<Done> ExportCsv(const QString& path);
 

@@ -99,9 +99,9 @@ TEST(RegisterFile, CorruptFileIsMovedAsideAndANewOneStarted) {
   // The person was recorded in the new register all the same, and nothing
   // more is said.
   EXPECT_TRUE(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 1)).Ok());
-  auto all = clients.List("");
+  auto all = clients.List();
   ASSERT_TRUE(all.Ok()) << all.Error().toStdString();
-  EXPECT_EQ(all.Value().size(), 2u);
+  EXPECT_EQ(all.Value().clients.size(), 2u);
   EXPECT_EQ(ModeOf(path), 0600u);
 }
 
@@ -134,7 +134,7 @@ TEST(RegisterFile, ThatCannotBeOpenedIsReportedOnceAndChartingGoesOn) {
     EXPECT_TRUE(clients.Record(Person("JAN NOVÁK", "15.8.1985", 1)).Ok()) << c.label;
     EXPECT_TRUE(clients.Find("novak", 10).empty()) << c.label;
     // The dialog, opened on purpose, says why it is empty.
-    auto listed = clients.List("");
+    auto listed = clients.List();
     ASSERT_FALSE(listed.Ok()) << c.label;
     EXPECT_EQ(listed.Error(), first.Error()) << c.label;
   }
@@ -150,9 +150,9 @@ TEST(RegisterFile, RecordingOffWritesNothing) {
     Clients clients(off, path);
     EXPECT_TRUE(clients.Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
     EXPECT_TRUE(clients.Find("novak", 10).empty());
-    auto listed = clients.List("");
+    auto listed = clients.List();
     ASSERT_TRUE(listed.Ok()) << listed.Error().toStdString();
-    EXPECT_TRUE(listed.Value().empty());
+    EXPECT_TRUE(listed.Value().clients.empty());
     EXPECT_FALSE(QFileInfo::exists(folder.path() + "/new"));
   }
   // A register kept before recording was turned off is still offered and can

@@ -113,10 +113,18 @@ TYPED_TEST(RegisterTest, FindsAnywhereInTheNameIgnoringCaseAndAccents) {
        {"O'BRIEN; \"MIKE\" 4.7.1976", "ANNA_100% 9.9.1999", "EVA NOVÁKOVÁ 5.3.1970",
         "PETER ŠŤASTNÝ 1.1.1970", "JAN NOVÁK 15.8.1985"}},
   };
+  // The dialog's list narrows in memory and must agree with the database.
+  auto list = reg->List();
+  ASSERT_TRUE(list.Ok()) << list.Error().toStdString();
   for (const Case& c : cases) {
     auto found = reg->Find(c.text, c.limit);
     ASSERT_TRUE(found.Ok()) << c.label << ": " << found.Error().toStdString();
     EXPECT_EQ(Names(found.Value()), c.expected) << c.label;
+    if (c.limit != 0) continue;
+    std::vector<Client> narrowed;
+    for (const int i : list.Value().Matching(c.text))
+      narrowed.push_back(list.Value().clients[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(Names(narrowed), c.expected) << c.label << " (the dialog's list)";
   }
   auto all = reg->All();
   ASSERT_TRUE(all.Ok());
