@@ -1,6 +1,9 @@
 // The GoogleTest main of the register's tests: starts a private PostgreSQL
 // server before the tests and stops it after them. When it cannot start, the
 // tests on it fail with the reason and the others still run.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,12 +19,21 @@
 
 namespace {
 
-// A second program writing the register, for the test of two at once:
-// NUMCHART_REGISTER_WRITER is "file|name prefix|how many".
+// A second program writing the register, for the tests of two at once and
+// of a full disk: NUMCHART_REGISTER_WRITER is "file|name prefix|how many", and
+// for the full disk "|most bytes a file may grow to" after it. It ends with 0
+// when everyone was recorded, 3 (and on standard output how many were) when a
+// record failed.
 int Write(int argc, char** argv, const char* task) {
   QCoreApplication application(argc, argv);
   const QStringList parts = QString::fromUtf8(task).split(u'|');
-  if (parts.size() != 3) return 2;
+  if (parts.size() < 3) return 2;
+  if (parts.size() > 3) {
+    // Writing past the limit fails with EFBIG instead of killing the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{parts[3].toULongLong(), parts[3].toULongLong()};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+  }
   auto opened = numchart::ClientRegister::OpenFile(parts[0]);
   if (!opened) {
     std::fprintf(stderr, "%s\n", qPrintable(opened.Error()));
@@ -36,8 +48,8 @@ int Write(int argc, char** argv, const char* task) {
                                             .periodYear = "2024",
                                             .charted = QDateTime::currentDateTimeUtc()});
     if (!recorded) {
-      std::fprintf(stderr, "%s\n", qPrintable(recorded.Error()));
-      return 1;
+      std::printf("%d\n%s\n", i, qPrintable(recorded.Error()));
+      return 3;
     }
   }
   return 0;

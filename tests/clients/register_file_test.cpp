@@ -223,5 +223,33 @@ TEST(RegisterFile, TwoProcessesWritingAtOnceKeepEveryPerson) {
   }
 }
 
+// The disk fills up while a program records (here: the file may grow no
+// further): the record fails with a message, and everyone recorded before is
+// still there.
+TEST(RegisterFile, ThatRunsOutOfRoomFailsWithAMessageAndLosesNothing) {
+  QTemporaryDir folder;
+  const QString path = folder.path() + "/klienti.sqlite";
+  QProcess writer;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("NUMCHART_REGISTER_WRITER", QStringLiteral("%1|CLIENT|100000|262144").arg(path));
+  writer.setProcessEnvironment(env);
+  writer.start(QCoreApplication::applicationFilePath(), {});
+  ASSERT_TRUE(writer.waitForFinished(120000));
+  ASSERT_EQ(writer.exitCode(), 3) << "a record must fail: " << writer.readAll().toStdString();
+  const QStringList output = QString::fromUtf8(writer.readAllStandardOutput()).split(u'\n');
+  ASSERT_GE(output.size(), 2);
+  const int recorded = output[0].toInt();
+  EXPECT_GT(recorded, 0);
+  EXPECT_TRUE(output[1].startsWith(Text(kCannotRecordMessage).section(u'%', 0, 0)))
+      << output[1].toStdString();
+
+  auto opened = ClientRegister::OpenFile(path);
+  ASSERT_TRUE(opened.Ok()) << opened.Error().toStdString();
+  auto all = opened.Value()->All();
+  ASSERT_TRUE(all.Ok()) << all.Error().toStdString();
+  EXPECT_EQ(all.Value().size(), static_cast<std::size_t>(recorded));
+  EXPECT_TRUE(opened.Value()->Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
+}
+
 }  // namespace
 }  // namespace numchart::testing
