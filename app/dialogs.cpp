@@ -3,8 +3,10 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QProgressDialog>
 
 #include "app/dialog_font.h"
+#include "app/window_texts.h"
 
 namespace numchart {
 
@@ -30,6 +32,38 @@ std::optional<QString> QtFormDialogs::ExecuteSaveDialog(const QString& filter) {
                                                       nullptr, QFileDialog::DontConfirmOverwrite);
   if (chosen.isEmpty()) return std::nullopt;
   return chosen;
+}
+
+namespace {
+
+class ProgressDialog final : public JobProgress {
+ public:
+  ProgressDialog(const QString& label, QWidget* parent)
+      : dialog_(label, QString::fromLatin1(kCancelText), 0, 1, parent) {
+    dialog_.setWindowModality(Qt::WindowModal);
+    dialog_.setMinimumDuration(kShowAfterMs);
+    dialog_.setAutoReset(false);
+    dialog_.setValue(0);
+  }
+
+  bool Step(int done, int total) override {
+    dialog_.setMaximum(total);
+    // Also handles the events of a shown dialog, so that Zrusit is heard.
+    dialog_.setValue(done);
+    return !dialog_.wasCanceled();
+  }
+
+ private:
+  // A job quicker than this never shows its dialog.
+  static constexpr int kShowAfterMs = 400;
+  QProgressDialog dialog_;
+};
+
+}  // namespace
+
+std::unique_ptr<JobProgress> QtFormDialogs::StartProgress(const QString& label) {
+  UseDialogFont();
+  return std::make_unique<ProgressDialog>(label, parent_);
 }
 
 }  // namespace numchart

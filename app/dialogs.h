@@ -1,11 +1,20 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QWidget;
 
 namespace numchart {
+
+// The progress of a long job, shown while it lasts.
+class JobProgress {
+ public:
+  virtual ~JobProgress() = default;
+  // `done` of `total` steps are done; false when the user cancelled.
+  [[nodiscard]] virtual bool Step(int done, int total) = 0;
+};
 
 // Every dialog the main form opens. The form owns one; tests give it a fake
 // that records what was shown and answers for the user.
@@ -20,6 +29,9 @@ class FormDialogs {
   // The save-picture dialog with one file-type filter; the full path the user
   // chose, or nothing when cancelled. Replacing a file is not questioned.
   [[nodiscard]] virtual std::optional<QString> ExecuteSaveDialog(const QString& filter) = 0;
+  // A modal progress dialog with the label and a cancel button; it appears
+  // only when the job lasts longer than a moment, and goes with the object.
+  [[nodiscard]] virtual std::unique_ptr<JobProgress> StartProgress(const QString& label) = 0;
 };
 
 // The dialogs on screen, modal to the parent window.
@@ -29,6 +41,7 @@ class QtFormDialogs final : public FormDialogs {
   void ShowMessage(const QString& text, const QString& caption) override;
   void ShowErrorReport(const QString& text) override;
   [[nodiscard]] std::optional<QString> ExecuteSaveDialog(const QString& filter) override;
+  [[nodiscard]] std::unique_ptr<JobProgress> StartProgress(const QString& label) override;
 
  private:
   QWidget* parent_;

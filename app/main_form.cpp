@@ -1,8 +1,10 @@
 #include "app/main_form.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,11 +15,15 @@
 #include <iterator>
 #include <optional>
 
+#include "app/chart_menu.h"
 #include "app/image_control.h"
+#include "app/window_texts.h"
 #include "chart/chart_assets.h"
+#include "chart/year_charts.h"
 #include "output/jpeg_writer.h"
 #include "output/printing.h"
 #include "output/save_name.h"
+#include "output/year_files.h"
 #include "worksheet/calculate.h"
 #include "worksheet/convert.h"
 #include "worksheet/messages.h"
@@ -207,6 +213,12 @@ void TForm1::CreateControls() {
   connect(Tlac, &QPushButton::clicked, this, &TForm1::TlacClick);
   connect(Uloz, &QPushButton::clicked, this, &TForm1::UlozClick);
 
+  chartMenu_ = new ChartMenu(Image, this,
+                             {.copy = [this] { CopyChart(); },
+                              .saveYearPdf = [this] { SaveYearPdf(); },
+                              .saveYearJpeg = [this] { SaveYearJpeg(); },
+                              .printYear = [this] { PrintYear(); }});
+
   Input1->setFocus();
 }
 
@@ -330,7 +342,10 @@ BuildResult TForm1::RunChartBuilder(const FieldTexts& fields) {
   ChartBuilder& builder = ReadyBuilder();
   builder.SetWindowTextColor(palette().color(QPalette::WindowText).rgb());
   BuildResult result = builder.Build(fields);
-  if (result) Image->SetPicture(builder.Chart());
+  if (result) {
+    Image->SetPicture(builder.Chart());
+    charted_ = fields;
+  }
   return result;
 }
 
@@ -420,12 +435,16 @@ void TForm1::TlacClick() {
   // The print system is asked on a thread of its own, so a slow or silent
   // server never freezes the window. The chart printed is the one shown now,
   // whatever is calculated meanwhile; a second Tlac prints after the first.
+  Printer().Print(Image->Picture());
+  setCursor(Qt::BusyCursor);
+}
+
+ChartPrinter& TForm1::Printer() {
   if (!printer_) {
     printer_ = std::make_unique<ChartPrinter>();
     connect(printer_.get(), &ChartPrinter::Finished, this, &TForm1::PrintFinished);
   }
-  printer_->Print(Image->Picture());
-  setCursor(Qt::BusyCursor);
+  return *printer_;
 }
 
 bool TForm1::Printing() const {
@@ -443,6 +462,74 @@ void TForm1::UlozClick() {
   if (!chosen) return;
   const DoneOrMessage saved = SaveChartJpeg(Image->Picture(), SaveFileName(*chosen));
   if (!saved) dialogs_->ShowErrorReport(saved.Error());
+}
+
+namespace {
+
+// One part of a job's progress: steps 1 to `total` of the part are steps
+// offset + 1 to offset + total of the whole job of `whole` steps.
+Progress PartOf(JobProgress& job, int offset, int whole) {
+  return [&job, offset, whole](int done, int /*total*/) { return job.Step(offset + done, whole); };
+}
+
+}  // namespace
+
+std::optional<std::vector<QImage>> TForm1::BuildShownYear(JobProgress& progress, int wholeSteps) {
+  const YearLook look{.time = clock_(),
+                      .locale = QLocale::system(),
+                      .windowText = palette().color(QPalette::WindowText).rgb()};
+  YearCharts year = BuildYearCharts(charted_, look, PartOf(progress, 0, wholeSteps));
+  if (!year) {
+    if (!year.Error().cancelled) ShowBuildMessages(year.Error().messages);
+    return std::nullopt;
+  }
+  std::vector<QImage> charts;
+  for (MonthChart& month : std::move(year).Value()) charts.push_back(std::move(month.chart));
+  return charts;
+}
+
+void TForm1::SaveYearPdf() {
+  const std::optional<QString> chosen =
+      dialogs_->ExecuteSaveDialog(QString::fromLatin1(kPdfFilter));
+  if (!chosen) return;
+  const std::unique_ptr<JobProgress> progress =
+      dialogs_->StartProgress(QString::fromLatin1(kSavingYearText));
+  const int steps = 2 * kMonthsInYear;  // twelve charts, then twelve pages
+  const std::optional<std::vector<QImage>> charts = BuildShownYear(*progress, steps);
+  if (!charts) return;
+  const JobResult saved = SaveChartsPdf(*charts, UserFilePath(PdfFileName(*chosen)), PaperSize::A4,
+                                        PartOf(*progress, kMonthsInYear, steps));
+  if (!saved && !saved.Error().cancelled) dialogs_->ShowErrorReport(saved.Error().message);
+}
+
+void TForm1::SaveYearJpeg() {
+  const std::optional<QString> chosen =
+      dialogs_->ExecuteSaveDialog(QString::fromLatin1(kSaveFilter));
+  if (!chosen) return;
+  const std::unique_ptr<JobProgress> progress =
+      dialogs_->StartProgress(QString::fromLatin1(kSavingYearText));
+  const int steps = 2 * kMonthsInYear;  // twelve charts, then twelve encodings
+  const std::optional<std::vector<QImage>> charts = BuildShownYear(*progress, steps);
+  if (!charts) return;
+  const JobResult saved = SaveYearJpegs(*charts, *chosen, PartOf(*progress, kMonthsInYear, steps));
+  if (!saved && !saved.Error().cancelled) dialogs_->ShowErrorReport(saved.Error().message);
+}
+
+void TForm1::PrintYear() {
+  std::optional<std::vector<QImage>> charts;
+  {
+    const std::unique_ptr<JobProgress> progress =
+        dialogs_->StartProgress(QString::fromLatin1(kPrintingYearText));
+    charts = BuildShownYear(*progress, kMonthsInYear);
+  }
+  if (!charts) return;
+  // As Tlac: on the print thread, one job of twelve pages.
+  Printer().PrintJob(*charts);
+  setCursor(Qt::BusyCursor);
+}
+
+void TForm1::CopyChart() {
+  QGuiApplication::clipboard()->setImage(Image->Picture());
 }
 
 }  // namespace numchart

@@ -18,6 +18,7 @@ class QPushButton;
 
 namespace numchart {
 
+class ChartMenu;
 class ChartPrinter;
 class ImageControl;
 
@@ -76,6 +77,13 @@ class TForm1 final : public QWidget {
   void TlacClick();
   void UlozClick();
 
+  // The chart's context menu and what it offers.
+  [[nodiscard]] ChartMenu* GetChartMenu() const { return chartMenu_; }
+  void CopyChart();
+  void SaveYearPdf();
+  void SaveYearJpeg();
+  void PrintYear();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
@@ -106,6 +114,13 @@ class TForm1 final : public QWidget {
   void StepMonth(int bound, int delta);
 
   [[nodiscard]] ChartBuilder& ReadyBuilder() const;
+  // The twelve months of the shown chart's year, painted at the time now;
+  // nothing when cancelled or refused (its messages shown). They are the
+  // first twelve of the job's `wholeSteps` steps.
+  [[nodiscard]] std::optional<std::vector<QImage>> BuildShownYear(JobProgress& progress,
+                                                                  int wholeSteps);
+  // Made on the first print.
+  [[nodiscard]] ChartPrinter& Printer();
   void PrintFinished(const DoneOrMessage& printed);
 
   std::unique_ptr<FormDialogs> dialogs_;
@@ -113,11 +128,14 @@ class TForm1 final : public QWidget {
   // Loading the template and the chart font's layouts waits until the window
   // has been painted once, so the window shows sooner.
   mutable std::optional<ChartBuilder> builder_;
+  // The fields of the chart shown, as the last successful run took them.
+  FieldTexts charted_;
   bool formCreated_ = false;
   bool outerSizeFitted_ = false;
   bool dropNextPress_ = false;
   // The six entry fields in their tab order: the Enter chain and the kinds.
   std::array<FieldKeys, 6> fieldKeys_{};
+  ChartMenu* chartMenu_ = nullptr;  // owned by the form
   // Made on the first Tlac. Last, so that it goes (and its thread stops)
   // while the dialogs that report its results still exist.
   std::unique_ptr<ChartPrinter> printer_;

@@ -65,9 +65,9 @@ void BM_YearBuiltAndSaved(benchmark::State& state) {
       numchart::FieldTexts fields = kFields;
       fields.PeriodMonth = std::to_string(month);
       (void)builder.Build(fields);
-      const auto error = numchart::SaveChartJpeg(
+      const numchart::DoneOrMessage saved = numchart::SaveChartJpeg(
           builder.Chart(), dir.filePath(QStringLiteral("month%1.jpg").arg(month)));
-      if (error) state.SkipWithError(error->toStdString().c_str());
+      if (!saved) state.SkipWithError(saved.Error().toStdString().c_str());
     }
   }
 }

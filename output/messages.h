@@ -14,6 +14,7 @@ inline constexpr char kSocketMessage[] = "Cannot write %1: it is a socket";
 inline constexpr char kEmptyPictureMessage[] = "Cannot encode an empty picture as JPEG";
 inline constexpr char kJpegErrorMessage[] = "JPEG error: %1";
 inline constexpr char kPngErrorMessage[] = "PNG error: %1";
+inline constexpr char kPdfErrorMessage[] = "Cannot make the PDF document";
 
 inline constexpr char kNoDefaultPrinterMessage[] = "There is no default printer currently selected";
 inline constexpr char kServerSilentMessage[] = "The print server %1 does not answer";

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "output/chart_page.h"
 #include "output/messages.h"
 
 namespace numchart {
@@ -140,6 +141,11 @@ QRect PrintRect(int pageWidth, int pageHeight) {
 }
 
 DoneOrMessage PrintChart(const QImage& chart, PrintCancel* cancel) {
+  return PrintCharts({chart}, cancel);
+}
+
+DoneOrMessage PrintCharts(const std::vector<QImage>& charts, PrintCancel* cancel) {
+  if (charts.empty()) return Done{};
   Wait wait{SteadyClock::now() + kPrintServerDeadline, cancel};
   Http http;
   if (DoneOrMessage connected = Connect(wait, http); !connected) return connected;
@@ -166,20 +172,20 @@ DoneOrMessage PrintChart(const QImage& chart, PrintCancel* cancel) {
     options << QStringLiteral("orientation-requested") << QStringLiteral("3");
     engine->setProperty(kCupsOptions, options);
   }
-  // The paint device's size is the printable area in device pixels, and the
-  // painter's origin is that area's top-left corner.
-  const QRect target = PrintRect(printer.width(), printer.height());
 
   QPainter painter;
   if (!painter.begin(&printer)) {
     return DoneOrMessage::Fail(
         QString::fromLatin1(kCannotStartPrintingMessage).arg(defaultPrinter.printerName()));
   }
-  // Qt would otherwise store the chart in the print job as a JPEG, which
-  // pales the thin red and green strokes.
-  painter.setRenderHint(QPainter::LosslessImageRendering);
-  painter.drawImage(target, chart);
-  if (!painter.end() || printer.printerState() == QPrinter::Error) {
+  // The paint device's size is the printable area in device pixels, and the
+  // painter's origin is that area's top-left corner.
+  bool paged = true;
+  for (std::size_t i = 0; i < charts.size() && paged; ++i) {
+    if (i > 0) paged = printer.newPage();
+    if (paged) PaintChartPage(painter, printer.width(), printer.height(), charts[i]);
+  }
+  if (!painter.end() || !paged || printer.printerState() == QPrinter::Error) {
     return DoneOrMessage::Fail(
         QString::fromLatin1(kPrintingFailedMessage).arg(defaultPrinter.printerName()));
   }
@@ -211,10 +217,17 @@ ChartPrinter::~ChartPrinter() {
 }
 
 void ChartPrinter::Print(const QImage& chart) {
+  PrintJob({chart});
+}
+
+void ChartPrinter::PrintJob(const std::vector<QImage>& charts) {
+  std::vector<QImage> copies;
+  copies.reserve(charts.size());
+  for (const QImage& chart : charts) copies.push_back(chart.copy());
   ++pending_;
   {
     const std::lock_guard lock(mutex_);
-    queue_.push_back(chart.copy());
+    queue_.push_back(std::move(copies));
   }
   if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
   wake_.notify_one();
@@ -222,15 +235,15 @@ void ChartPrinter::Print(const QImage& chart) {
 
 void ChartPrinter::Run() {
   for (;;) {
-    QImage chart;
+    std::vector<QImage> charts;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
       if (stopping_) return;
-      chart = std::move(queue_.front());
+      charts = std::move(queue_.front());
       queue_.pop_front();
     }
-    DoneOrMessage printed = PrintChart(chart, &cancel_);
+    DoneOrMessage printed = PrintCharts(charts, &cancel_);
     // Queued to this object's thread; dropped if this object is gone by then.
     QMetaObject::invokeMethod(
         this,

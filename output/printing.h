@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "output/outcome.h"
 
@@ -45,9 +46,16 @@ class PrintCancel {
 // messages of output/messages.h) when it fails.
 [[nodiscard]] DoneOrMessage PrintChart(const QImage& chart, PrintCancel* cancel = nullptr);
 
+// Prints the charts as one job of one page per chart, each page as
+// PrintChart lays it out, with the same deadline and cancel. An empty list
+// prints nothing.
+[[nodiscard]] DoneOrMessage PrintCharts(const std::vector<QImage>& charts,
+                                        PrintCancel* cancel = nullptr);
+
 // Prints on a thread of its own, so that the window keeps handling events
-// while the print system is asked. Charts are printed one after another in
-// the order given; Finished comes on this object's thread once for each.
+// while the print system is asked. Jobs (a chart, or a year of charts) are
+// printed one after another in the order given; Finished comes on this
+// object's thread once for each job.
 class ChartPrinter final : public QObject {
   Q_OBJECT
 
@@ -62,7 +70,10 @@ class ChartPrinter final : public QObject {
   // Queues a copy of the chart: what the caller paints afterwards is not
   // printed.
   void Print(const QImage& chart);
-  // Charts given to Print whose Finished has not come yet.
+  // Queues copies of the charts as one job of one page each (a whole year);
+  // Finished comes once for the job.
+  void PrintJob(const std::vector<QImage>& charts);
+  // Jobs given to Print or PrintJob whose Finished has not come yet.
   [[nodiscard]] int Pending() const { return pending_; }
 
  signals:
@@ -73,8 +84,8 @@ class ChartPrinter final : public QObject {
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<QImage> queue_;  // guarded by mutex_
-  bool stopping_ = false;     // guarded by mutex_
+  std::deque<std::vector<QImage>> queue_;  // guarded by mutex_
+  bool stopping_ = false;                  // guarded by mutex_
   PrintCancel cancel_;
   int pending_ = 0;  // touched on this object's thread only
   std::thread worker_;

@@ -12,4 +12,9 @@ QString SaveFileName(const QString& chosen) {
   return chosen + QStringLiteral(".jpg");
 }
 
+QString PdfFileName(const QString& chosen) {
+  if (chosen.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) return chosen;
+  return chosen + QStringLiteral(".pdf");
+}
+
 }  // namespace numchart

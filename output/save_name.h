@@ -9,4 +9,8 @@ namespace numchart {
 // "chart.jpeg.jpg").
 [[nodiscard]] QString SaveFileName(const QString& chosen);
 
+// The name of a PDF document: ".pdf" is appended unless the name ends in
+// ".pdf" in any case, so that the file opens as a PDF everywhere.
+[[nodiscard]] QString PdfFileName(const QString& chosen);
+
 }  // namespace numchart

@@ -2,7 +2,12 @@
 // chart from the command line.
 //
 //   numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS]
-//                   [--texts] [-o FILE]
+//                   [--texts] [-o FILE] [--page a4|letter]
+//
+// A period month of 99 charts the whole year: --texts prints the twelve
+// display lists, each after a line "month N"; -o NAME.pdf writes one PDF of
+// twelve pages (one page for a single month, on A4 or --page letter), and
+// -o NAME.jpg or NAME.png writes NAME-01 .. NAME-12 (render/year_output.h).
 //
 // The birth date and the period are the texts of the entry fields joined by
 // dots, as a user types them: digits only, leading zeros kept, a part may be
@@ -38,18 +43,20 @@
 #include "chart/chart_builder.h"
 #include "chart/display_list.h"
 #include "output/chart_file.h"
+#include "render/year_output.h"
 #include "worksheet/calculate.h"
 
 namespace {
 
 constexpr char kUsage[] =
     "usage: numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS] [--texts] "
-    "[-o FILE]\n";
+    "[-o FILE] [--page a4|letter]\n";
 constexpr char kMoreHelp[] =
     "\n"
     "Examples:\n"
     "  numchart-render --birth 15.8.1985 --period 3.2024 --name \"Jan Novak\" -o chart.jpg\n"
     "  numchart-render --birth 05.03.1970 --period 99.2024 --name Eva --time 09:05:03 --texts\n"
+    "  numchart-render --birth 15.8.1985 --period 99.2024 --name \"Jan Novak\" -o year.pdf\n"
     "\n"
     "Exit status:\n"
     "  0  the chart was built, and its texts and picture written as asked\n"
@@ -67,6 +74,7 @@ struct Options {
   std::optional<std::string> name;
   std::optional<std::string> time;
   std::optional<std::string> output;
+  std::optional<std::string> page;
   bool texts = false;
 };
 
@@ -177,8 +185,8 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
       "D.M.Y");
   const QCommandLineOption period =
       option("period",
-             "The month charted: month and year joined by a dot, up to 2 and 4 digits; month 99 is "
-             "month 1 of the whole-year chart. Example: --period 3.2024",
+             "The month charted: month and year joined by a dot, up to 2 and 4 digits; month 99 "
+             "charts the twelve months of the year. Example: --period 3.2024",
              "M.Y");
   const QCommandLineOption name =
       option("name",
@@ -194,12 +202,20 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
       QStringLiteral("Print what the chart paints on standard output, one line per call: "
                      "\"text X Y #rrggbb TEXT\" or \"rect X1 Y1 X2 Y2 #pen #brush\". "
                      "Example: --texts"));
-  const QCommandLineOption output =
-      option("o",
-             "Write the chart picture to FILE: PNG when the name ends in .png, JPEG otherwise; - "
-             "writes the JPEG to standard output. Example: -o chart.jpg",
-             "FILE");
-  for (const QCommandLineOption* option : {&birth, &period, &name, &time, &texts, &output}) {
+  const QCommandLineOption output = option(
+      "o",
+      "Write the chart picture to FILE: PNG when the name ends in .png, a PDF of one page per "
+      "month when it ends in .pdf, JPEG otherwise; - writes the JPEG to standard output. A "
+      "year writes one PDF, or the pictures NAME-01 .. NAME-12 (\".jpg\" is added to a "
+      "name without a three-letter extension, as the window's Uloz adds it). "
+      "Example: -o chart.jpg",
+      "FILE");
+  const QCommandLineOption page =
+      option("page",
+             "The paper of a PDF, portrait: a4 (the default) or letter. Refused for other output. "
+             "Example: --page letter",
+             "a4|letter");
+  for (const QCommandLineOption* option : {&birth, &period, &name, &time, &texts, &output, &page}) {
     parser.addOption(*option);
   }
   // Qt's own help option would also offer --help-all with Qt's options,
@@ -235,11 +251,8 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
   }
 
   const std::pair<const QCommandLineOption*, std::optional<std::string>*> values[] = {
-      {&birth, &options.birth},
-      {&period, &options.period},
-      {&name, &options.name},
-      {&time, &options.time},
-      {&output, &options.output}};
+      {&birth, &options.birth}, {&period, &options.period}, {&name, &options.name},
+      {&time, &options.time},   {&output, &options.output}, {&page, &options.page}};
   for (const auto& [option, target] : values) {
     const QStringList given = parser.values(*option);
     const std::string flag =
@@ -271,6 +284,37 @@ int WriteChart(const QImage& chart, const char* outputArg) {
   const QByteArray message = written.Error().toLocal8Bit();
   std::fprintf(stderr, "%s\n", message.constData());
   return 1;
+}
+
+// The messages of a run that stopped: out of memory, or refused input.
+int BuildRefused(const std::vector<numchart::StageMessage>& messages) {
+  if (std::any_of(messages.begin(), messages.end(), [](const auto& message) {
+        return message.kind == numchart::MessageKind::OutOfMemory;
+      })) {
+    return OutOfMemory();
+  }
+  for (const numchart::StageMessage& message : messages) {
+    std::fprintf(stderr, "%s\n", message.text.c_str());
+  }
+  return kBadInput;
+}
+
+// A year, or a PDF: the months charted, their texts and their document.
+int RunDocument(const numchart::CalculateRun& run, QTime time, const Options& options) {
+  const auto plan = numchart::render::PlanDocument(run.wholeYear, options.output, options.page);
+  if (!plan) return Usage(plan.Error());
+  const numchart::YearCharts months =
+      numchart::render::ChartMonths(run.fields, run.wholeYear, time);
+  if (!months) return BuildRefused(months.Error().messages);
+  if (options.texts) {
+    const QByteArray texts = numchart::render::MonthTexts(months.Value(), run.wholeYear);
+    if (const int error = WriteStdout(texts)) return StdoutFailed(error);
+  }
+  const numchart::DoneOrMessage written =
+      numchart::render::WriteMonths(months.Value(), plan.Value());
+  if (written) return 0;
+  std::fprintf(stderr, "%s\n", written.Error().toLocal8Bit().constData());
+  return kFailed;
 }
 
 int Run(int argc, char** argv) {
@@ -316,20 +360,13 @@ int Run(int argc, char** argv) {
     return kBadInput;
   }
 
+  if (numchart::render::IsDocumentRun(prepared.Value().wholeYear, options.output, options.page)) {
+    return RunDocument(prepared.Value(), time, options);
+  }
+
   numchart::ChartBuilder builder([time] { return time; });
   const numchart::BuildResult result = builder.Build(prepared.Value().fields);
-  if (!result.Ok()) {
-    const std::vector<numchart::StageMessage>& messages = result.Error();
-    if (std::any_of(messages.begin(), messages.end(), [](const auto& message) {
-          return message.kind == numchart::MessageKind::OutOfMemory;
-        })) {
-      return OutOfMemory();
-    }
-    for (const numchart::StageMessage& message : messages) {
-      std::fprintf(stderr, "%s\n", message.text.c_str());
-    }
-    return kBadInput;
-  }
+  if (!result.Ok()) return BuildRefused(result.Error());
 
   if (options.texts) {
     if (const int error = WriteStdout(numchart::DisplayListText(builder.DisplayList()).toUtf8())) {

@@ -4,10 +4,14 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include "app/dialogs.h"
+#include "app/window_texts.h"
 #include "tests/app/answer_when_open.h"
 #include "worksheet/convert.h"
 #include "worksheet/messages.h"
@@ -98,6 +102,30 @@ TEST(QtFormDialogsTest, SaveDialogCancelledGivesNothing) {
   QtFormDialogs dialogs(&parent);
   AnswerWhenOpen<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
   EXPECT_FALSE(dialogs.ExecuteSaveDialog(QStringLiteral("JPEG Image File (*.jpg)")).has_value());
+}
+
+// The progress dialog says what the job does, offers Zrusit, and a press of
+// it stops the job at its next step; the dialog goes with the job.
+TEST(QtFormDialogsTest, ProgressDialogIsCancelledByZrusit) {
+  QWidget parent;
+  QtFormDialogs dialogs(&parent);
+  std::unique_ptr<JobProgress> progress =
+      dialogs.StartProgress(QString::fromLatin1(kSavingYearText));
+  auto* dialog = parent.findChild<QProgressDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->labelText(), QStringLiteral("Ukladam cely rok..."));
+  EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+  auto* cancel = dialog->findChild<QPushButton*>();
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_EQ(cancel->text(), QStringLiteral("Zrusit"));
+
+  EXPECT_TRUE(progress->Step(1, 24));
+  EXPECT_EQ(dialog->maximum(), 24);
+  EXPECT_EQ(dialog->value(), 1);
+  cancel->click();
+  EXPECT_FALSE(progress->Step(2, 24));
+  progress.reset();
+  EXPECT_EQ(parent.findChild<QProgressDialog*>(), nullptr);
 }
 
 }  // namespace

@@ -78,6 +78,28 @@ TEST_F(PrintWindow, TlacPrintsTheChartOnTheTopHalfOfOnePortraitPage) {
   EXPECT_GT(green, 200);
 }
 
+// From the chart's context menu: the twelve months as one job, and the
+// window goes on showing its month meanwhile.
+TEST_F(PrintWindow, TlacitCelyRokPrintsTwelvePagesAsOneJob) {
+  testing::PrivateCups* cups = testing::ActiveCups();
+  ASSERT_NE(cups, nullptr);
+  FillJanNovak();
+  ClickSpust();
+  ASSERT_TRUE(InChartView());
+  const QImage shown = form_->Image->Picture();
+  const int before = cups->FinishedJobs();
+  QTest::keyClick(form_.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !form_->Printing(); }, kGenerousMs));
+  EXPECT_EQ(dialogs_->shown.filter(QStringLiteral("error|")), QStringList{});
+  ASSERT_TRUE(cups->WaitForFinishedJobs(before + 1, 120s)) << cups->ErrorLogTail();
+  EXPECT_EQ(cups->FinishedJobs(), before + 1) << "one job";
+
+  const testing::PdfFacts facts = testing::ReadPdfFacts(cups->OutputPdf());
+  ASSERT_TRUE(facts.ok) << facts.raw;
+  EXPECT_EQ(facts.pages, 12);
+  EXPECT_EQ(form_->Image->Picture(), shown);
+}
+
 TEST_F(PrintWindow, TlacOnARejectingQueueNamesThePrinterAndTheReason) {
   testing::PrivateCups* cups = testing::ActiveCups();
   ASSERT_NE(cups, nullptr);

@@ -96,11 +96,13 @@ TEST_F(RenderCli, PrintsTheDisplayListOfAValidRun) {
 }
 
 TEST_F(RenderCli, FieldTextsAsTyped) {
-  // Leading zeros, whole-year mode (99 is month 1), an empty period year.
+  // Leading zeros, whole-year mode (99 starts at month 1), an empty period
+  // year.
   const Outcome run = Render({"--birth", "05.03.1970", "--period", "99.", "--name", "eva", "--time",
                               "09:05:03", "--texts"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_THAT(run.out, StartsWith("text 31 7 #000000 EVA #\n"
+  EXPECT_THAT(run.out, StartsWith("month 1\n"
+                                  "text 31 7 #000000 EVA #\n"
                                   "text 185 23 #000000 5.3.1970\n"
                                   "text 200 40 #000000 1.0\n"
                                   "text 400 23 #ff0000 09:05:03\n"));
@@ -283,7 +285,7 @@ TEST_F(RenderCli, HelpDescribesEveryOptionWithAnExample) {
   // Each option's entry runs from its line to the next option's line.
   const QString help = QString::fromStdString(run.out);
   for (const char* option : {"--birth <D.M.Y>", "--period <M.Y>", "--name <TEXT>",
-                             "--time <HH:MM:SS>", "--texts", "-o <FILE>"}) {
+                             "--time <HH:MM:SS>", "--texts", "-o <FILE>", "--page <a4|letter>"}) {
     SCOPED_TRACE(option);
     const qsizetype start = help.indexOf(QStringLiteral("\n  ") + QString::fromLatin1(option));
     ASSERT_GE(start, 0);

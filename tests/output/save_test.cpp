@@ -58,6 +58,7 @@ TEST(OutputMessages, ReadAsTheUserReadsThem) {
       {QString::fromLatin1(kSocketMessage).arg(file), "Cannot write chart.jpg: it is a socket"},
       {QString::fromLatin1(kEmptyPictureMessage), "Cannot encode an empty picture as JPEG"},
       {QString::fromLatin1(kJpegErrorMessage).arg(QStringLiteral("x")), "JPEG error: x"},
+      {QString::fromLatin1(kPdfErrorMessage), "Cannot make the PDF document"},
       {QString::fromLatin1(kPngErrorMessage).arg(QStringLiteral("x")), "PNG error: x"},
       {QString::fromLatin1(kNoDefaultPrinterMessage),
        "There is no default printer currently selected"},

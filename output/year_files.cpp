@@ -1,0 +1,126 @@
+#include "output/year_files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QList>
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <cerrno>
+
+#include "output/messages.h"
+#include "output/save_name.h"
+
+namespace numchart {
+
+namespace {
+
+JobStopped Cancelled() {
+  return {.cancelled = true, .message = {}};
+}
+
+JobStopped Failed(QString message) {
+  return {.cancelled = false, .message = std::move(message)};
+}
+
+bool GoOn(const Progress& progress, int done, int total) {
+  return !progress || progress(done, total);
+}
+
+// Nothing at all is at the path, not even a dangling link.
+bool Absent(const QByteArray& native) {
+  struct stat st {};
+  return ::lstat(native.constData(), &st) != 0 && errno == ENOENT;
+}
+
+}  // namespace
+
+Result<QByteArray, JobStopped> EncodeChartsPdf(const std::vector<QImage>& charts, PaperSize paper,
+                                               const Progress& progress) {
+  using Encoded = Result<QByteArray, JobStopped>;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setCreator(QStringLiteral("numchart"));
+    writer.setResolution(kPdfResolution);
+    // The whole page is the painted area, as on a printer that reaches the
+    // edges of the paper.
+    writer.setPageLayout(QPageLayout(PageSizeOf(paper), QPageLayout::Portrait, QMarginsF()));
+    QPainter painter;
+    if (!painter.begin(&writer))
+      return Encoded::Fail(Failed(QString::fromLatin1(kPdfErrorMessage)));
+    const int total = static_cast<int>(charts.size());
+    for (int i = 0; i < total; ++i) {
+      if (i > 0 && !writer.newPage()) {
+        return Encoded::Fail(Failed(QString::fromLatin1(kPdfErrorMessage)));
+      }
+      PaintChartPage(painter, writer.width(), writer.height(), charts[static_cast<std::size_t>(i)]);
+      if (!GoOn(progress, i + 1, total)) return Encoded::Fail(Cancelled());
+    }
+    if (!painter.end()) return Encoded::Fail(Failed(QString::fromLatin1(kPdfErrorMessage)));
+  }
+  return bytes;
+}
+
+JobResult SaveChartsPdf(const std::vector<QImage>& charts, const FilePath& target, PaperSize paper,
+                        const Progress& progress) {
+  const auto pdf = EncodeChartsPdf(charts, paper, progress);
+  if (!pdf) return JobResult::Fail(pdf.Error());
+  const DoneOrMessage written = WriteFileSafely(target, pdf.Value());
+  if (!written) return JobResult::Fail(Failed(written.Error()));
+  return Done{};
+}
+
+QStringList NumberedFileNames(const QString& chosen, int count) {
+  // Characters, as the save rule counts them: the extension is the last four.
+  const QList<uint> name = SaveFileName(chosen).toUcs4();
+  const qsizetype stem = name.size() - 4;
+  const QString before =
+      QString::fromUcs4(reinterpret_cast<const char32_t*>(name.constData()), stem);
+  const QString extension =
+      QString::fromUcs4(reinterpret_cast<const char32_t*>(name.constData()) + stem, 4);
+  QStringList names;
+  for (int i = 1; i <= count; ++i) {
+    names << QStringLiteral("%1-%2%3").arg(before).arg(i, 2, 10, QLatin1Char('0')).arg(extension);
+  }
+  return names;
+}
+
+JobResult SaveChartFiles(const std::vector<QImage>& charts, const std::vector<FilePath>& targets,
+                         ChartFormat format, const Progress& progress) {
+  const int total = static_cast<int>(charts.size());
+  std::vector<QByteArray> encoded;
+  encoded.reserve(charts.size());
+  for (int i = 0; i < total; ++i) {
+    auto bytes = EncodeChart(charts[static_cast<std::size_t>(i)], format);
+    if (!bytes) return JobResult::Fail(Failed(bytes.Error()));
+    encoded.push_back(std::move(bytes).Value());
+    if (!GoOn(progress, i + 1, total)) return JobResult::Fail(Cancelled());
+  }
+  std::vector<const FilePath*> created;
+  for (std::size_t i = 0; i < encoded.size() && i < targets.size(); ++i) {
+    const bool isNew = Absent(targets[i].native);
+    if (const DoneOrMessage written = WriteFileSafely(targets[i], encoded[i]); !written) {
+      for (const FilePath* path : created) ::unlink(path->native.constData());
+      return JobResult::Fail(Failed(written.Error()));
+    }
+    if (isNew) created.push_back(&targets[i]);
+  }
+  return Done{};
+}
+
+JobResult SaveYearJpegs(const std::vector<QImage>& charts, const QString& chosen,
+                        const Progress& progress) {
+  // The save rule would make "-01.jpg" of an empty name.
+  if (chosen.isEmpty()) return JobResult::Fail(Failed(QString::fromLatin1(kEmptyFileNameMessage)));
+  std::vector<FilePath> targets;
+  for (const QString& name : NumberedFileNames(chosen, static_cast<int>(charts.size()))) {
+    targets.push_back(UserFilePath(name));
+  }
+  return SaveChartFiles(charts, targets, ChartFormat::Jpeg, progress);
+}
+
+}  // namespace numchart

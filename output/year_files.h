@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "chart/year_charts.h"
+#include "output/chart_file.h"
+#include "output/chart_page.h"
+#include "output/safe_file.h"
+#include "output/save_name.h"
+#include "worksheet/result.h"
+
+namespace numchart {
+
+// A year from the window, in outline: YearBuilder::Build (chart/year_charts.h)
+// with the time the job started and the window text colour, then one of
+// SaveChartsPdf(charts, UserFilePath(PdfFileName(chosen)), PaperSize::A4),
+// SaveYearJpegs(charts, chosen) or ChartPrinter::PrintJob(charts)
+// (output/printing.h). Each takes a Progress that can cancel the job.
+
+// How a job of several pages or files ended when it did not finish: cancelled
+// through its progress function (message empty), or failed with the message
+// the user is shown.
+struct JobStopped {
+  bool cancelled = false;
+  QString message;
+};
+using JobResult = Result<Done, JobStopped>;
+
+// The charts as one PDF document, one portrait page per chart, each page laid
+// out exactly as Tlac lays out its page (PaintChartPage) at kPdfResolution
+// (chart_page.h).
+// `progress` is asked after each page.
+[[nodiscard]] Result<QByteArray, JobStopped> EncodeChartsPdf(const std::vector<QImage>& charts,
+                                                             PaperSize paper,
+                                                             const Progress& progress = {});
+
+// Encodes the PDF and writes it with WriteFileSafely: a cancelled or failed
+// job leaves no partial file and the old file whole.
+[[nodiscard]] JobResult SaveChartsPdf(const std::vector<QImage>& charts, const FilePath& target,
+                                      PaperSize paper, const Progress& progress = {});
+
+// The file names of a numbered set: the save rule of Uloz (SaveFileName) is
+// applied to the chosen name, then "-01", "-02", ... go before its last four
+// characters (the extension the rule added or kept): "rok" and "rok.jpg" both
+// give "rok-01.jpg" .. "rok-12.jpg", "rok.png" gives "rok-01.png". `count`
+// names, numbered from 1 with two digits.
+[[nodiscard]] QStringList NumberedFileNames(const QString& chosen, int count = kMonthsInYear);
+
+// Writes each chart in the format to its file with WriteFileSafely (JPEG
+// is Uloz's encoder). Every chart is encoded before any file is written, so
+// a cancel or an encoder failure leaves every old file as it was. When a
+// write fails, the files this job created are removed again; the files it
+// had already replaced keep their new month. `progress` is asked after each
+// encoded chart. `charts` and `targets` are of the same length.
+[[nodiscard]] JobResult SaveChartFiles(const std::vector<QImage>& charts,
+                                       const std::vector<FilePath>& targets, ChartFormat format,
+                                       const Progress& progress = {});
+
+// The year as Uloz would save each month: NumberedFileNames of the name
+// chosen in the save dialog, then SaveChartFiles as JPEG. An empty name is
+// refused with kEmptyFileNameMessage.
+[[nodiscard]] JobResult SaveYearJpegs(const std::vector<QImage>& charts, const QString& chosen,
+                                      const Progress& progress = {});
+
+}  // namespace numchart

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QTime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chart/year_charts.h"
+#include "output/chart_page.h"
+#include "output/outcome.h"
+#include "worksheet/compose.h"
+#include "worksheet/result.h"
+
+namespace numchart::render {
+
+// What -o and --page ask of a run that charts a year (period month 99) or
+// writes a PDF. A year without -o only builds (and prints with --texts).
+struct DocumentPlan {
+  bool wholeYear = false;
+  std::optional<std::string> output;  // -o as given, bytes
+  PaperSize paper = PaperSize::A4;
+};
+
+// Whether the run goes this way rather than as a single picture: a year, a
+// PDF (-o NAME.pdf, in any case), or --page given (which PlanDocument checks).
+[[nodiscard]] bool IsDocumentRun(bool wholeYear, const std::optional<std::string>& output,
+                                 const std::optional<std::string>& page);
+
+// Checks --page and -o for the run: --page takes a4 or letter (in any case)
+// and only with a PDF output; a year cannot go to standard output ("-o -").
+// The problem for the usage message when refused.
+[[nodiscard]] Result<DocumentPlan, std::string> PlanDocument(
+    bool wholeYear, const std::optional<std::string>& output,
+    const std::optional<std::string>& page);
+
+// The months charted: the twelve of the period year for a year, else the
+// one month of `fields`, all with the time `time`.
+[[nodiscard]] YearCharts ChartMonths(const FieldTexts& fields, bool wholeYear, QTime time);
+
+// --texts: a month's display list as for a single chart; for a year the
+// twelve lists one after another, each after a line "month N".
+[[nodiscard]] QByteArray MonthTexts(const std::vector<MonthChart>& months, bool wholeYear);
+
+// Writes -o: one PDF of one page per month (NAME.pdf), or for a year the
+// numbered pictures NAME-01 .. NAME-12 (the save rule of Uloz on NAME, PNG
+// when the numbered name ends in .png, JPEG otherwise). Nothing half-written
+// stays behind. The message for standard error when it fails.
+[[nodiscard]] DoneOrMessage WriteMonths(const std::vector<MonthChart>& months,
+                                        const DocumentPlan& plan);
+
+}  // namespace numchart::render

@@ -1,0 +1,240 @@
+// numchart-render with a whole year or a PDF, run as a separate process.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "chart/year_charts.h"
+#include "output/messages.h"
+#include "output/year_files.h"
+#include "render/year_messages.h"
+#include "tests/output/cups_fixture.h"
+#include "tests/support/result_checks.h"
+#include "worksheet/calculate.h"
+
+namespace numchart {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+const QStringList kJanNovakYear = {"--birth", "15.8.1985", "--period", "99.2024",
+                                   "--name",  "Jan Novak", "--time",   "14:05:09"};
+
+class RenderYear : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path());
+  }
+
+  Outcome Render(const QStringList& arguments) {
+    QProcess process;
+    process.setProcessEnvironment(env_);
+    process.start(QStringLiteral(NUMCHART_RENDER), arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    Outcome run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+  }
+
+  [[nodiscard]] QString Path(const QString& name) const { return dir_.filePath(name); }
+  [[nodiscard]] QStringList Entries() const {
+    return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+  }
+  static QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  // The year the window would chart for Jan Novak at the same time.
+  static std::vector<QImage> JanNovakYear() {
+    const auto prepared = PrepareCalculation({.BirthDay = "15",
+                                              .BirthMonth = "8",
+                                              .BirthYear = "1985",
+                                              .PeriodMonth = "99",
+                                              .PeriodYear = "2024",
+                                              .Name = "Jan Novak"});
+    EXPECT_TRUE(prepared.Ok());
+    const YearCharts year = BuildYearCharts(prepared.Value().fields, {.time = QTime(14, 5, 9)});
+    EXPECT_TRUE(year.Ok());
+    std::vector<QImage> charts;
+    if (year) {
+      for (const MonthChart& month : year.Value()) charts.push_back(month.chart);
+    }
+    return charts;
+  }
+
+  QTemporaryDir dir_;
+  QProcessEnvironment env_ = QProcessEnvironment::systemEnvironment();
+};
+
+TEST_F(RenderYear, PdfHasOnePagePerMonthLikeTheYearsPdf) {
+  const Outcome year = Render(kJanNovakYear + QStringList{"-o", Path(QStringLiteral("year.pdf"))});
+  ASSERT_EQ(year.status, 0) << year.err;
+  EXPECT_EQ(year.err, "");
+  const testing::PdfFacts facts =
+      testing::ReadPdfFacts(Path(QStringLiteral("year.pdf")).toStdString());
+  ASSERT_TRUE(facts.ok) << facts.raw;
+  EXPECT_EQ(facts.pages, 12);
+  EXPECT_NEAR(facts.pageSizePoints.width(), 595.28, 0.5);
+  EXPECT_NEAR(facts.pageSizePoints.height(), 841.89, 0.5);
+
+  // The same pages as the window's year PDF at the same time.
+  const QString expected = Path(QStringLiteral("expected.pdf"));
+  ASSERT_EQ(ErrorOf(SaveChartsPdf(JanNovakYear(), UserFilePath(expected), PaperSize::A4)),
+            std::nullopt);
+  for (const int page : {1, 8, 12}) {
+    SCOPED_TRACE(page);
+    const QImage rendered =
+        testing::RenderPdfPage(Path(QStringLiteral("year.pdf")).toStdString(), page, 72);
+    ASSERT_FALSE(rendered.isNull());
+    EXPECT_EQ(rendered, testing::RenderPdfPage(expected.toStdString(), page, 72));
+  }
+
+  // A single month is one page, on Letter when asked.
+  const Outcome month = Render({"--birth", "15.8.1985", "--period", "3.2024", "--name", "Jan Novak",
+                                "-o", Path(QStringLiteral("month.PDF")), "--page", "letter"});
+  ASSERT_EQ(month.status, 0) << month.err;
+  const testing::PdfFacts single =
+      testing::ReadPdfFacts(Path(QStringLiteral("month.PDF")).toStdString());
+  ASSERT_TRUE(single.ok) << single.raw;
+  EXPECT_EQ(single.pages, 1);
+  EXPECT_NEAR(single.pageSizePoints.width(), 612, 0.5);
+  EXPECT_NEAR(single.pageSizePoints.height(), 792, 0.5);
+}
+
+TEST_F(RenderYear, PicturesAreNumberedAndEqualTheWindowsJpegs) {
+  const Outcome run = Render(kJanNovakYear + QStringList{"-o", Path(QStringLiteral("rok.jpg"))});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<QImage> charts = JanNovakYear();
+  ASSERT_EQ(charts.size(), 12u);
+  const QString window = Path(QStringLiteral("window/rok"));
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("window")));
+  ASSERT_EQ(ErrorOf(SaveYearJpegs(charts, window)), std::nullopt);
+  const QStringList rendered = NumberedFileNames(Path(QStringLiteral("rok.jpg")));
+  const QStringList saved = NumberedFileNames(window);
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i + 1);
+    const QByteArray bytes = ReadAll(rendered.at(i));
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_EQ(bytes, ReadAll(saved.at(i)));
+  }
+
+  ASSERT_EQ(Render(kJanNovakYear + QStringList{"-o", Path(QStringLiteral("rok.png"))}).status, 0);
+  const QImage june(Path(QStringLiteral("rok-06.png")), "PNG");
+  EXPECT_EQ(june.convertToFormat(QImage::Format_RGB32), charts[5]);
+}
+
+TEST_F(RenderYear, TextsOfAYearAreTheTwelveMonthsInOrder) {
+  const Outcome year = Render(kJanNovakYear + QStringList{"--texts"});
+  ASSERT_EQ(year.status, 0) << year.err;
+  std::string expected;
+  for (int month = 1; month <= 12; ++month) {
+    const Outcome single =
+        Render({"--birth", "15.8.1985", "--period", QStringLiteral("%1.2024").arg(month), "--name",
+                "Jan Novak", "--time", "14:05:09", "--texts"});
+    ASSERT_EQ(single.status, 0) << single.err;
+    expected += "month " + std::to_string(month) + "\n" + single.out;
+  }
+  EXPECT_EQ(year.out, expected);
+}
+
+struct RefusedCase {
+  const char* label;
+  QStringList arguments;
+  const char* problem;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
+class RenderYearRefuses : public RenderYear, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RenderYearRefuses, SaysWhyAndWritesNothing) {
+  QStringList arguments = GetParam().arguments;
+  arguments.replaceInStrings(QStringLiteral("DIR"), dir_.path());
+  const Outcome run = Render(arguments);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+            std::string("numchart-render: ") + GetParam().problem);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(Entries(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, RenderYearRefuses,
+    ::testing::Values(
+        RefusedCase{"PageA5", kJanNovakYear + QStringList{"-o", "DIR/y.pdf", "--page", "a5"},
+                    render::kPageValueProblem},
+        RefusedCase{"PageForJpeg", kJanNovakYear + QStringList{"-o", "DIR/y.jpg", "--page", "a4"},
+                    render::kPageNotPdfProblem},
+        RefusedCase{"PageForAMonthWithoutOutput",
+                    {"--birth", "1.1.1990", "--period", "3.2024", "--name", "x", "--page", "a4"},
+                    render::kPageNotPdfProblem},
+        RefusedCase{"YearToStandardOutput", kJanNovakYear + QStringList{"-o", "-"},
+                    render::kYearToStdoutProblem}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(RenderYear, EmptyOutputNameIsRefusedAsForOneChart) {
+  for (const char* period : {"99.2024", "3.2024"}) {
+    SCOPED_TRACE(period);
+    QProcess process;
+    process.setProcessEnvironment(env_);
+    process.setWorkingDirectory(dir_.path());
+    process.start(QStringLiteral(NUMCHART_RENDER),
+                  {"--birth", "15.8.1985", "--period", period, "--name", "x", "-o", ""});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(process.readAllStandardError().toStdString(),
+              std::string(kEmptyFileNameMessage) + "\n");
+    EXPECT_EQ(Entries(), QStringList());
+  }
+}
+
+TEST_F(RenderYear, NumberedNamesKeepEveryByteOfANameThatIsNotUtf8) {
+  const std::string folder = QFile::encodeName(dir_.path()).toStdString() + "/lat\xe9";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  std::string output;
+  const int status = testing::RunProgram({NUMCHART_RENDER, "--birth", "15.8.1985", "--period",
+                                          "99.2024", "--name", "x", "-o", folder + "/r\xf4k.png"},
+                                         output);
+  EXPECT_EQ(status, 0) << output;
+  for (int month = 1; month <= 12; ++month) {
+    char number[8];
+    std::snprintf(number, sizeof(number), "%02d", month);
+    const std::string file = folder + "/r\xf4k-" + number + ".png";
+    struct stat st {};
+    EXPECT_EQ(::stat(file.c_str(), &st), 0) << month;
+    ::unlink(file.c_str());  // QTemporaryDir cannot remove such a name either
+  }
+  EXPECT_EQ(::rmdir(folder.c_str()), 0);
+}
+
+TEST_F(RenderYear, FailedSetLeavesNoFileItCreated) {
+  // May cannot be written: a folder holds its name.
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("rok-05.jpg")));
+  const Outcome run = Render(kJanNovakYear + QStringList{"-o", Path(QStringLiteral("rok"))});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "Cannot create file " + Path(QStringLiteral("rok-05.jpg")).toStdString() + "\n");
+  EXPECT_EQ(Entries(), QStringList{QStringLiteral("rok-05.jpg")});
+}
+
+}  // namespace
+}  // namespace numchart
