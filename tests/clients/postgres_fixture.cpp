@@ -32,7 +32,7 @@ constexpr int kPort = 5432;
 constexpr const char* kUser = "numchart";
 constexpr const char* kDatabase = "numchart";
 
-PrivatePostgres* activePostgres = nullptr;
+std::unique_ptr<PrivatePostgres> activePostgres;
 std::string startError;
 
 std::string ReadText(const std::string& path) {
@@ -210,16 +210,19 @@ void PrivatePostgres::Thaw() const {
 }
 
 PrivatePostgres* ActivePostgres() {
-  return activePostgres;
+  if (!activePostgres && startError.empty()) {
+    activePostgres = PrivatePostgres::Start(startError);
+    if (!activePostgres && startError.empty()) startError = "the server did not start";
+  }
+  return activePostgres.get();
 }
 
 const std::string& PostgresStartError() {
   return startError;
 }
 
-void SetActivePostgres(PrivatePostgres* server, std::string error) {
-  activePostgres = server;
-  startError = std::move(error);
+void StopActivePostgres() {
+  activePostgres.reset();
 }
 
 }  // namespace numchart::testing

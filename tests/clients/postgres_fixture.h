@@ -35,10 +35,12 @@ class PrivatePostgres {
   int pid_ = -1;
 };
 
-// The server started by the test program's main, or null (with the reason
-// from StartError) when it could not be started.
+// The test program's server, started by the first test that asks for it (the
+// tests on SQLite files need none), or null (with the reason from
+// PostgresStartError) when it could not be started. The program's main stops
+// it with StopActivePostgres after the tests.
 [[nodiscard]] PrivatePostgres* ActivePostgres();
 [[nodiscard]] const std::string& PostgresStartError();
-void SetActivePostgres(PrivatePostgres* server, std::string error);
+void StopActivePostgres();
 
 }  // namespace numchart::testing

@@ -1,14 +1,11 @@
-// The GoogleTest main of the register's tests: starts a private PostgreSQL
-// server before the tests and stops it after them. When it cannot start, the
-// tests on it fail with the reason and the others still run.
+// The GoogleTest main of the register's tests: stops the private PostgreSQL
+// server after the tests (the first test on it starts it). When it cannot
+// start, the tests on it fail with the reason and the others still run.
 #include <sys/resource.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <string>
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -59,19 +56,7 @@ int Write(int argc, char** argv, const char* task) {
 
 int main(int argc, char** argv) {
   if (const char* task = std::getenv("NUMCHART_REGISTER_WRITER")) return Write(argc, argv, task);
-  using numchart::testing::PrivatePostgres;
-  // Listing the tests (as ctest's discovery does) needs no server.
-  bool needsServer = true;
-  for (int i = 1; i < argc; ++i)
-    needsServer = needsServer && std::strcmp(argv[i], "--gtest_list_tests") != 0;
-  if (!needsServer) return numchart::testing::RunQtTests(argc, argv);
-
-  std::string error;
-  std::unique_ptr<PrivatePostgres> server = PrivatePostgres::Start(error);
-  if (!server)
-    std::fprintf(stderr, "Cannot start a private PostgreSQL server: %s\n", error.c_str());
-  numchart::testing::SetActivePostgres(server.get(), error);
   const int result = numchart::testing::RunQtTests(argc, argv);
-  numchart::testing::SetActivePostgres(nullptr, {});
+  numchart::testing::StopActivePostgres();
   return result;
 }
