@@ -135,9 +135,12 @@ QString ContainsPattern(const QString& text) {
   return u'%' + escaped + u'%';
 }
 
+// Quoted when it holds a separator (the batch also reads commas, and a
+// spreadsheet may split on them), a quote or a line break.
 QByteArray CsvField(const QString& text) {
   QByteArray field = text.toUtf8();
-  if (field.contains(';') || field.contains('"') || field.contains('\n') || field.contains('\r')) {
+  if (field.contains(';') || field.contains(',') || field.contains('"') || field.contains('\n') ||
+      field.contains('\r')) {
     field.replace("\"", "\"\"");
     field = '"' + field + '"';
   }

@@ -246,19 +246,21 @@ TYPED_TEST(RegisterTest, ExportsEveryPersonAsTheBatchList) {
   ASSERT_TRUE(reg);
   ASSERT_TRUE(reg->Record(Person("JAN NOVÁK", "15.08.1985", 0)).Ok());
   ASSERT_TRUE(reg->Record(Person("NOVÁKOVÁ; \"EVA\"", "5.3.1970", 1)).Ok());
+  ASSERT_TRUE(reg->Record(Person("O'BRIEN, MIKE", "4.7.1976", 2)).Ok());
   QTemporaryDir folder;
   const QString path = folder.path() + "/klienti.csv";
   ASSERT_TRUE(reg->ExportCsv(path).Ok());
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = file.readAll().split('\n');
-  ASSERT_EQ(lines.size(), 4);  // header, two people, the empty rest after the last break
+  ASSERT_EQ(lines.size(), 5);  // header, three people, the empty rest after the last break
   EXPECT_EQ(lines[0], "meno;datum narodenia;posledne obdobie;naposledy\r");
-  // The birth as typed, a name holding the separator and quotes quoted.
-  EXPECT_TRUE(lines[1].startsWith("\"NOVÁKOVÁ; \"\"EVA\"\"\";5.3.1970;3.2024;"))
-      << lines[1].toStdString();
-  EXPECT_TRUE(lines[2].startsWith("JAN NOVÁK;15.08.1985;3.2024;")) << lines[2].toStdString();
-  EXPECT_EQ(lines[3], "");
+  // The birth as typed; a name holding a separator or quotes quoted.
+  EXPECT_TRUE(lines[1].startsWith("\"O'BRIEN, MIKE\";4.7.1976;3.2024;")) << lines[1].toStdString();
+  EXPECT_TRUE(lines[2].startsWith("\"NOVÁKOVÁ; \"\"EVA\"\"\";5.3.1970;3.2024;"))
+      << lines[2].toStdString();
+  EXPECT_TRUE(lines[3].startsWith("JAN NOVÁK;15.08.1985;3.2024;")) << lines[3].toStdString();
+  EXPECT_EQ(lines[4], "");
 }
 
 }  // namespace
