@@ -244,7 +244,9 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenFile(const Q
       reg->notice_ = notice;
       return reg;
     }
-    if (!IsCorrupt(error) || attempt > 0) return cannotOpen(Reason(error));
+    // Moving the file aside writes, which DoNotCreate never does.
+    if (!IsCorrupt(error) || attempt > 0 || ifMissing == IfMissing::DoNotCreate)
+      return cannotOpen(Reason(error));
     db = QSqlDatabase();
     reg.reset();
     // Kept beside it under a name of its own, with its journal files, for

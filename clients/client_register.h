@@ -83,8 +83,9 @@ class ClientRegister {
 
   // The SQLite register in the file given: created on first use (its folder
   // readable by its owner only), a corrupt file moved aside and a new one
-  // started (Notice says so). With DoNotCreate a missing file is not created
-  // and the register opens empty, in memory.
+  // started (Notice says so). With DoNotCreate nothing is written: a missing
+  // file is not created (the register opens empty, in memory) and a corrupt
+  // one is only reported.
   [[nodiscard]] static RegisterResult<std::unique_ptr<ClientRegister>> OpenFile(
       const QString& path, IfMissing ifMissing = IfMissing::Create);
   // The shared register on a PostgreSQL server.

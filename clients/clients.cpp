@@ -38,6 +38,13 @@ Clients::Clients(RegisterSettings settings, QString file)
     : settings_(std::move(settings)),
       file_(file.isEmpty() ? DefaultRegisterPath() : std::move(file)) {}
 
+// With recording on, the register is made on first use, the completer's
+// included; with it off, only a register already there is read.
+ClientRegister::IfMissing Clients::WhenMissing() const {
+  return settings_.recording ? ClientRegister::IfMissing::Create
+                             : ClientRegister::IfMissing::DoNotCreate;
+}
+
 RegisterResult<ClientRegister*> Clients::Use(ClientRegister::IfMissing ifMissing) {
   using Used = RegisterResult<ClientRegister*>;
   if (state_ == State::Open) return register_.get();
@@ -58,7 +65,7 @@ RegisterResult<ClientRegister*> Clients::Use(ClientRegister::IfMissing ifMissing
 
 RegisterResult<Done> Clients::Record(Client client) {
   if (!settings_.recording) return Done{};
-  auto used = Use(ClientRegister::IfMissing::Create);
+  auto used = Use(WhenMissing());
   if (!used) {
     if (toldUnavailable_) return Done{};
     toldUnavailable_ = true;
@@ -76,26 +83,26 @@ RegisterResult<Done> Clients::Record(Client client) {
 }
 
 std::vector<Client> Clients::Find(const QString& text, int limit) {
-  auto used = Use(ClientRegister::IfMissing::DoNotCreate);
+  auto used = Use(WhenMissing());
   if (!used) return {};
   auto found = used.Value()->Find(text, limit);
   return found ? std::move(found).Value() : std::vector<Client>{};
 }
 
 RegisterResult<ClientList> Clients::List() {
-  auto used = Use(ClientRegister::IfMissing::DoNotCreate);
+  auto used = Use(WhenMissing());
   if (!used) return RegisterResult<ClientList>::Fail(used.Error());
   return used.Value()->List();
 }
 
 RegisterResult<Done> Clients::Remove(const Client& client) {
-  auto used = Use(ClientRegister::IfMissing::DoNotCreate);
+  auto used = Use(WhenMissing());
   if (!used) return RegisterResult<Done>::Fail(used.Error());
   return used.Value()->Remove(client);
 }
 
 RegisterResult<Done> Clients::ExportCsv(const QString& path) {
-  auto used = Use(ClientRegister::IfMissing::DoNotCreate);
+  auto used = Use(WhenMissing());
   if (!used) return RegisterResult<Done>::Fail(used.Error());
   return used.Value()->ExportCsv(path);
 }

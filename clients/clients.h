@@ -28,7 +28,10 @@ void WriteRegisterSettings(QSettings& settings, const RegisterSettings& register
 // The register as the window uses it: opened on first use, from the settings
 // given; when it cannot be opened, Record says why once and the program goes
 // on without it (later calls record nothing and say nothing more); with
-// recording off, Record writes nothing and no file is created.
+// recording off, nothing is written and no file is created, but a register
+// already there is still offered and people can be removed from it. The
+// settings hold for the object's life: the window makes a new one when they
+// change.
 class Clients {
  public:
   // file: the SQLite register; empty for DefaultRegisterPath().
@@ -51,6 +54,7 @@ class Clients {
   enum class State { NotOpened, Open, Unavailable };
   // The open register, or why there is none.
   [[nodiscard]] RegisterResult<ClientRegister*> Use(ClientRegister::IfMissing ifMissing);
+  [[nodiscard]] ClientRegister::IfMissing WhenMissing() const;
 
   RegisterSettings settings_;
   QString file_;
