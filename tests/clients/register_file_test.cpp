@@ -87,6 +87,18 @@ TEST(RegisterFile, CorruptFileIsMovedAsideAndANewOneStarted) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(damaged);
   }
+  {
+    // With recording off it is only reported: moving it aside would write.
+    RegisterSettings off;
+    off.recording = false;
+    Clients reading(off, path);
+    auto listed = reading.List();
+    ASSERT_FALSE(listed.Ok());
+    EXPECT_TRUE(listed.Error().startsWith(Text(kCannotOpenRegisterMessage).section(u'%', 0, 0)))
+        << listed.Error().toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"klienti.sqlite"});
+    EXPECT_EQ(Bytes(path), damaged);
+  }
   Clients clients(RegisterSettings{}, path);
   auto first = clients.Record(Person("JAN NOVÁK", "15.8.1985", 0));
   ASSERT_FALSE(first.Ok()) << "the window is told";
