@@ -30,11 +30,14 @@ struct Register {
   std::unique_ptr<ClientRegister> reg;
 };
 
+std::unique_ptr<Register> filled;
+
 // Built once for all the benchmarks: 100,000 people, each name with a number
 // so that the names differ, charted over the last years.
 Register& Filled() {
-  static Register* filled = [] {
-    auto* r = new Register;
+  if (!filled) {
+    filled = std::make_unique<Register>();
+    Register* r = filled.get();
     auto opened = ClientRegister::OpenFile(r->folder.path() + "/klienti.sqlite");
     if (!opened) {
       std::fprintf(stderr, "%s\n", qPrintable(opened.Error()));
@@ -59,10 +62,17 @@ Register& Filled() {
            .charted = start.addSecs(static_cast<qint64>(random() % (5 * 365 * 86400)))});
     }
     if (!r->reg->RecordAll(people)) std::abort();
-    return r;
-  }();
+  }
   return *filled;
 }
+
+}  // namespace
+
+void ResetFilled() {
+  filled.reset();
+}
+
+namespace {
 
 // One keystroke in the name field: the popup's twenty most recent matches,
 // for a common piece of a name, a rare one and one that matches no one (the
@@ -141,5 +151,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // The register and its folder go while the application still exists.
+  numchart::ResetFilled();
   return 0;
 }
