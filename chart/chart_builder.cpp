@@ -66,11 +66,13 @@ BuildResult ChartBuilder::Build(const FieldTexts& fields) {
       // A null picture or a painter without an engine would paint nothing
       // and still look like a finished chart.
       displayList_.clear();
+      values_ = {};
       return OutOfMemory();
     }
     RecordingCanvas canvas(surface);
-    daysInPeriodMonth_ = PaintChart(worksheet_, state_, canvas, LongTimeText(clock_(), locale_),
-                                    windowText_, daysInPeriodMonth_);
+    values_ = PaintChart(worksheet_, state_, canvas, LongTimeText(clock_(), locale_), windowText_,
+                         daysInPeriodMonth_);
+    daysInPeriodMonth_ = values_.month.daysInPeriodMonth;
     displayList_ = canvas.TakeCalls();
     painted_ = surface.Touched();
   }
@@ -98,18 +100,16 @@ void ChartBuilder::RestoreTemplate() {
   painted_.clear();
 }
 
-std::int32_t PaintChart(Worksheet& worksheet, CalcState& state, Canvas& canvas,
-                        const QString& timeText, QRgb windowText, std::int32_t previousDays) {
+MonthValues PaintChart(Worksheet& worksheet, CalcState& state, Canvas& canvas,
+                       const QString& timeText, QRgb windowText, std::int32_t previousDays) {
+  MonthValues values = ComputeMonthValues(worksheet, state, previousDays);
   canvas.SetFontColor(windowText);
-  PaintHeader(worksheet, state, canvas, timeText);
-  PaintLifeRows(state, canvas);
-  // The header has read the period; both year rows and the day table take
-  // the same two vibrations.
-  const YearVibrations vibrations = ComputeYearVibrations(state);
-  PaintYearRows(worksheet, state, vibrations, canvas);
-  const std::int32_t days = PaintMonthCycleAndDayTable(state, vibrations, canvas, previousDays);
-  PaintPyramid(worksheet, state, canvas);
-  return days;
+  PaintHeader(values.header, values.dates, canvas, timeText);
+  PaintLifeRows(values.life, canvas);
+  PaintYearRows(values.year, canvas);
+  PaintMonthCycleAndDayTable(values.month, values.dates, canvas);
+  PaintPyramid(values.pyramid, canvas);
+  return values;
 }
 
 }  // namespace numchart

@@ -10,6 +10,7 @@
 
 #include "chart/display_list.h"
 #include "chart/image_canvas.h"
+#include "chart/values.h"
 #include "worksheet/compose.h"
 #include "worksheet/result.h"
 #include "worksheet/stages.h"
@@ -53,6 +54,8 @@ class ChartBuilder {
   [[nodiscard]] std::int32_t DaysInPeriodMonth() const { return daysInPeriodMonth_; }
   [[nodiscard]] const Worksheet& GetWorksheet() const { return worksheet_; }
   [[nodiscard]] const CalcState& State() const { return state_; }
+  // The values of the last painted chart, with their working.
+  [[nodiscard]] const MonthValues& Values() const { return values_; }
 
   // The font colour of the name, the birth date and the period: the window
   // text colour, taken as the nearest chart colour so that the chart keeps
@@ -70,6 +73,7 @@ class ChartBuilder {
   QImage template_;
   QImage chart_;
   std::vector<DrawCall> displayList_;
+  MonthValues values_;
   std::vector<QRect> painted_;  // what the last run painted on chart_
   Worksheet worksheet_;
   CalcState state_;
@@ -79,10 +83,10 @@ class ChartBuilder {
 
 // Paints everything from the worksheet: the header, the life rows, the year
 // rows, the month cycle and day table, and the pyramid, in that order.
-// Returns the days of the period month; a period month outside 1 to 12 keeps
-// `previousDays`.
-[[nodiscard]] std::int32_t PaintChart(Worksheet& worksheet, CalcState& state, Canvas& canvas,
-                                      const QString& timeText, QRgb windowText,
-                                      std::int32_t previousDays);
+// Returns the values painted; a period month outside 1 to 12 keeps
+// `previousDays` as its days.
+[[nodiscard]] MonthValues PaintChart(Worksheet& worksheet, CalcState& state, Canvas& canvas,
+                                     const QString& timeText, QRgb windowText,
+                                     std::int32_t previousDays);
 
 }  // namespace numchart

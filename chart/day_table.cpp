@@ -40,11 +40,12 @@ MonthTable ComputeMonthTable(const CalcState& state, const YearVibrations& vibra
   const std::int64_t pm = state.PeriodMonth;
   const bool beforeBirthMonth = state.PeriodMonth < state.BirthMonth;
   const bool inBirthMonth = state.PeriodMonth == state.BirthMonth;
-  const std::int64_t rawBefore =
-      pm - 1 + (beforeBirthMonth || inBirthMonth ? vibrations.prev : vibrations.cur);
-  const std::int64_t rawFrom = pm + (beforeBirthMonth ? vibrations.prev : vibrations.cur);
-  table.before = ReduceWithCompound(Wrap32(rawBefore));
-  table.from = ReduceWithCompound(Wrap32(rawFrom));
+  const std::int32_t vibrationBefore =
+      beforeBirthMonth || inBirthMonth ? vibrations.prev : vibrations.cur;
+  const std::int32_t vibrationFrom = beforeBirthMonth ? vibrations.prev : vibrations.cur;
+  table.before =
+      WorkedReduceWithCompound(Wrap32(pm - 1 + vibrationBefore), {Wrap32(pm - 1), vibrationBefore});
+  table.from = WorkedReduceWithCompound(Wrap32(pm + vibrationFrom), {Wrap32(pm), vibrationFrom});
 
   // Any other month keeps the day count of the previous calculation.
   table.daysInPeriodMonth = previousDays;
@@ -58,31 +59,35 @@ MonthTable ComputeMonthTable(const CalcState& state, const YearVibrations& vibra
   for (std::int32_t day = 1; day <= table.daysInPeriodMonth; ++day) {
     DayValues values;
     values.day = day;
-    const std::int32_t monthTerm = day < state.BirthDay ? table.before.value : table.from.value;
-    std::int32_t v = Wrap32(std::int64_t{day} + monthTerm);
-    if (v > 22) v = TensStep(v);
+    values.monthTerm = day < state.BirthDay ? table.before.value : table.from.value;
+    std::int32_t v = Wrap32(std::int64_t{day} + values.monthTerm);
+    values.cycleWorking.terms = {day, values.monthTerm};
+    values.cycleWorking.steps = {v};
+    if (v > 22) values.cycleWorking.steps.push_back(v = TensStep(v));
     if (v > 9) {
       values.source = v;
-      v = ReduceByTens(v);
+      v = ReduceByTens(
+          v, [&values](std::int32_t after) { values.cycleWorking.steps.push_back(after); });
     }
     values.cycle = v;
 
     const bool previousYearOfLife = beforeBirthMonth || (inBirthMonth && day < state.BirthDay);
-    const std::int32_t yearTerm = previousYearOfLife ? aspectYearPrev : aspectYearCur;
-    values.aspect = Wrap32(std::int64_t{values.cycle} + monthTerm + yearTerm);
-    table.days.push_back(values);
+    values.yearTerm = previousYearOfLife ? aspectYearPrev : aspectYearCur;
+    values.aspect = Wrap32(std::int64_t{values.cycle} + values.monthTerm + values.yearTerm);
+    values.aspectWorking.terms = {values.cycle, values.monthTerm, values.yearTerm};
+    values.aspectWorking.steps = {values.aspect};
+    table.days.push_back(std::move(values));
   }
   return table;
 }
 
-std::int32_t PaintMonthCycleAndDayTable(const CalcState& state, const YearVibrations& vibrations,
-                                        Canvas& canvas, std::int32_t previousDays) {
-  const MonthTable table = ComputeMonthTable(state, vibrations, previousDays);
-  const Reduced& before = table.before;
-  const Reduced& from = table.from;
+QString MonthCycleText(const MonthTable& table) {
+  return ReducedText(table.before) + QLatin1Char(',') + ReducedText(table.from);
+}
+
+void PaintMonthCycleAndDayTable(const MonthTable& table, const CalcState& state, Canvas& canvas) {
   canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kMonthCycle),
-                 WithCompound(before.value, before.compound, before.hasCompound) +
-                     QLatin1Char(',') + WithCompound(from.value, from.compound, from.hasCompound));
+                 MonthCycleText(table));
 
   // Blank the columns the month lacks, from above the table to below it.
   const std::int32_t daysInPeriodMonth = table.daysInPeriodMonth;
@@ -114,7 +119,6 @@ std::int32_t PaintMonthCycleAndDayTable(const CalcState& state, const YearVibrat
     canvas.SetFontColor(kGreen);
   }
   canvas.SetFontColor(kBlack);
-  return daysInPeriodMonth;
 }
 
 }  // namespace numchart

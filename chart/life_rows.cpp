@@ -3,10 +3,11 @@
 
 namespace numchart {
 
-QString TransitionText(std::int32_t ending, std::int32_t starting, const CalcState& state) {
-  if (state.PeriodMonth < state.BirthMonth) return Num(ending);
-  if (state.PeriodMonth > state.BirthMonth) return Num(starting);
-  return Num(ending) + QLatin1Char('(') + Num(starting) + QLatin1Char(')');
+RowValue Transition(const WorkedNumber& ending, const WorkedNumber& starting,
+                    const CalcState& state) {
+  if (state.PeriodMonth < state.BirthMonth) return {{ending}};
+  if (state.PeriodMonth > state.BirthMonth) return {{starting}};
+  return {{ending, starting}};
 }
 
 TurningAges TurningAgesFor(std::int32_t lifePath) {
@@ -34,27 +35,34 @@ TurningAges TurningAgesFor(std::int32_t lifePath) {
   }
 }
 
-void PaintLifeRows(const CalcState& state, Canvas& canvas) {
-  const Reduced lifePath =
-      ReduceWithCompound(SumDigits3(state.BirthDay, state.BirthMonth, state.BirthYear));
-  canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kLifePath),
-                 WithCompound(lifePath.value, lifePath.compound, lifePath.hasCompound));
-
-  const TurningAges turning = TurningAgesFor(lifePath.value);
-  const std::int64_t age = std::int64_t{state.PeriodYear} - state.BirthYear;
-  const std::int32_t m = ReduceDigits(state.BirthMonth);
-  const std::int32_t d = ReduceDigits(state.BirthDay);
-  const std::int32_t r = ReduceDigits(state.BirthYear);
+LifeRows ComputeLifeRows(const CalcState& state) {
+  LifeRows rows;
+  rows.lifePath =
+      WorkedReduceWithCompound(SumDigits3(state.BirthDay, state.BirthMonth, state.BirthYear),
+                               DigitSumTerms(state.BirthDay, state.BirthMonth, state.BirthYear));
+  rows.turningAges = TurningAgesFor(rows.lifePath.value);
+  rows.ageInPeriodYear = std::int64_t{state.PeriodYear} - state.BirthYear;
+  const WorkedNumber m = WorkedReduceDigits(state.BirthMonth);
+  const WorkedNumber d = WorkedReduceDigits(state.BirthDay);
+  const WorkedNumber r = WorkedReduceDigits(state.BirthYear);
 
   // Tested top to bottom, a later match replacing an earlier one: with both
   // turning ages 0 (life path 0) an age of 0 takes the second turning row.
-  QString text;
-  if (age < turning.first) text = Num(m);
-  if (age == turning.first) text = TransitionText(m, d, state);
-  if (age > turning.first && age < turning.second) text = Num(d);
-  if (age == turning.second) text = TransitionText(d, r, state);
-  if (age > turning.second) text = Num(r);
-  canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kLifeCycle), text);
+  const std::int64_t age = rows.ageInPeriodYear;
+  const TurningAges turning = rows.turningAges;
+  if (age < turning.first) rows.lifeCycle = {{m}};
+  if (age == turning.first) rows.lifeCycle = Transition(m, d, state);
+  if (age > turning.first && age < turning.second) rows.lifeCycle = {{d}};
+  if (age == turning.second) rows.lifeCycle = Transition(d, r, state);
+  if (age > turning.second) rows.lifeCycle = {{r}};
+  return rows;
+}
+
+void PaintLifeRows(const LifeRows& rows, Canvas& canvas) {
+  canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kLifePath),
+                 ReducedText(rows.lifePath));
+  canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kLifeCycle),
+                 RowText(rows.lifeCycle));
 }
 
 }  // namespace numchart

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "chart/sections.h"
 #include "worksheet/digits.h"
 
@@ -5,38 +7,50 @@ namespace numchart {
 
 namespace {
 
-// The base texts show the full value in parentheses after its reduction.
-QString BaseText(std::int32_t reduced, std::int32_t value) {
-  return value > 9 ? WithCompound(reduced, value, true) : Num(value);
-}
-
-std::int32_t ReducedSum(std::int32_t a, std::int32_t b) {
-  return ReduceByTens(Wrap32(std::int64_t{a} + b));
+WorkedNumber ReducedSum(const WorkedNumber& a, const WorkedNumber& b) {
+  return WorkedReduceByTens(Wrap32(std::int64_t{a.value} + b.value), {a.value, b.value});
 }
 
 }  // namespace
 
-void PaintPyramid(Worksheet& worksheet, CalcState& state, Canvas& canvas) {
+PyramidValues ComputePyramid(Worksheet& worksheet, CalcState& state) {
   state.SetBirthDate(ReadBirthDate(worksheet));
-  const std::int32_t month = ReduceByTens(state.BirthMonth);
-  const std::int32_t day = ReduceByTens(state.BirthDay);
-  const std::int32_t year = ReduceTo22(state.BirthYear);  // up to 22, not a single digit
-  const std::int32_t left = ReducedSum(month, day);
-  const std::int32_t right = ReducedSum(year, day);
-  const std::int32_t inner = ReducedSum(left, right);
-  const std::int32_t top = ReducedSum(month, year);
+  PyramidValues p;
+  p.month = WorkedReduceByTens(state.BirthMonth);
+  p.day = WorkedReduceByTens(state.BirthDay);
+  p.year = WorkedReduceTo22(state.BirthYear);  // up to 22, not a single digit
+  p.left = ReducedSum(p.month, p.day);
+  p.right = ReducedSum(p.year, p.day);
+  p.inner = ReducedSum(p.left, p.right);
+  p.top = ReducedSum(p.month, p.year);
+  return p;
+}
 
-  // Each text is centred on its anchor's x; its top is at the anchor's y.
-  const auto paintCentred = [&canvas](layout::ChartPoint anchor, const QString& text) {
-    canvas.TextOut(anchor.x - canvas.TextWidth(text) / 2, anchor.y, text);
+std::array<QString, 7> PyramidTexts(const PyramidValues& p) {
+  // The base texts show the full value in parentheses after its reduction.
+  const auto baseText = [](std::int32_t full) {
+    return full > 9 ? Num(ReduceByTens(full)) + QLatin1Char('(') + Num(full) + QLatin1Char(')')
+                    : Num(full);
   };
-  paintCentred(layout::kPyramidMonthAt, BaseText(month, state.BirthMonth));
-  paintCentred(layout::kPyramidDayAt, BaseText(day, state.BirthDay));
-  paintCentred(layout::kPyramidYearAt, BaseText(ReduceByTens(year), year));
-  paintCentred(layout::kPyramidLeftAt, Num(left));
-  paintCentred(layout::kPyramidRightAt, Num(right));
-  paintCentred(layout::kPyramidInnerAt, Num(inner));
-  paintCentred(layout::kPyramidTopAt, Num(top));
+  return {baseText(p.month.working.steps.front()),
+          baseText(p.day.working.steps.front()),
+          baseText(p.year.value),
+          Num(p.left.value),
+          Num(p.right.value),
+          Num(p.inner.value),
+          Num(p.top.value)};
+}
+
+void PaintPyramid(const PyramidValues& p, Canvas& canvas) {
+  // Each text is centred on its anchor's x; its top is at the anchor's y.
+  constexpr std::array<layout::ChartPoint, 7> anchors = {
+      layout::kPyramidMonthAt, layout::kPyramidDayAt,   layout::kPyramidYearAt,
+      layout::kPyramidLeftAt,  layout::kPyramidRightAt, layout::kPyramidInnerAt,
+      layout::kPyramidTopAt};
+  const std::array<QString, 7> texts = PyramidTexts(p);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    canvas.TextOut(anchors[i].x - canvas.TextWidth(texts[i]) / 2, anchors[i].y, texts[i]);
+  }
 }
 
 }  // namespace numchart

@@ -7,21 +7,26 @@ namespace numchart {
 
 namespace {
 
-// 1 + ((-age) mod 12), the remainder taken in 0 to 11.
-std::int64_t House(std::int64_t age) {
-  std::int64_t r = (-age) % 12;
-  if (r < 0) r += 12;
-  return 1 + r;
-}
-
 std::int64_t Mod12(std::int64_t v) {
   const std::int64_t r = v % 12;
   return r < 0 ? r + 12 : r;
 }
 
+// 1 + ((-age) mod 12), the remainder taken in 0 to 11.
+WorkedNumber House(std::int64_t age) {
+  const auto house = static_cast<std::int32_t>(1 + Mod12(-age));
+  return {house, {Working::Rule::HouseOfAge, {}, {Wrap32(age), house}}};
+}
+
+// 1 + (months mod 12), months counted from the period month to the birth month.
+WorkedNumber MonthHouse(std::int64_t months) {
+  const auto house = static_cast<std::int32_t>(1 + Mod12(months));
+  return {house, {Working::Rule::HouseOfMonth, {}, {Wrap32(months), house}}};
+}
+
 struct PinnacleLines {
   std::int32_t firstPinnacleEnd = 0;
-  std::array<std::int32_t, 4> pinnacles{};
+  std::array<WorkedNumber, 4> pinnacles{};
 };
 
 PinnacleLines ReadPinnacleLines(Worksheet& worksheet) {
@@ -32,36 +37,41 @@ PinnacleLines ReadPinnacleLines(Worksheet& worksheet) {
   worksheet.SkipPast('!');
   worksheet.SkipPast('.');
   lines.firstPinnacleEnd = worksheet.ReadNumber();
-  for (std::int32_t& pinnacle : lines.pinnacles) {
+  for (WorkedNumber& pinnacle : lines.pinnacles) {
     worksheet.SkipPast(':');
     (void)worksheet.ReadNumber();  // age
     (void)worksheet.NextChar();    // "("
-    (void)worksheet.ReadNumber();  // unreduced sum
-    (void)worksheet.NextChar();    // ")"
-    pinnacle = worksheet.ReadNumber();
+    const std::int32_t sum = worksheet.ReadNumber();
+    (void)worksheet.NextChar();  // ")"
+    // The line keeps the sum and the pinnacle the stage reduced it to; the
+    // steps between are the stage's reduction again.
+    pinnacle.working = WorkedReduceByTens(sum).working;
+    pinnacle.value = worksheet.ReadNumber();
   }
   return lines;
 }
 
-QString NineYearText(const CalcState& state, const PinnacleLines& lines) {
-  const std::int32_t m = ReduceDigits(state.BirthMonth);
-  const std::int32_t d = ReduceDigits(state.BirthDay);
-  const std::int32_t r = ReduceDigits(state.BirthYear);
-  const std::array<std::int32_t, 7> values = {
-      m, d, r, lines.pinnacles[0], lines.pinnacles[1], lines.pinnacles[2], lines.pinnacles[3]};
+RowValue NineYearCycle(const CalcState& state, const PinnacleLines& lines) {
+  const std::array<WorkedNumber, 7> values = {WorkedReduceDigits(state.BirthMonth),
+                                              WorkedReduceDigits(state.BirthDay),
+                                              WorkedReduceDigits(state.BirthYear),
+                                              lines.pinnacles[0],
+                                              lines.pinnacles[1],
+                                              lines.pinnacles[2],
+                                              lines.pinnacles[3]};
   const std::int64_t n = lines.firstPinnacleEnd;
   const std::int64_t age = std::int64_t{state.PeriodYear} - state.BirthYear;
   // Transition i turns values[i] into values[i + 1].
   for (std::size_t i = 0; i < 6; ++i) {
     const std::int64_t transition = n - 18 + 9 * static_cast<std::int64_t>(i);
-    if (age < transition) return Num(values[i]);
+    if (age < transition) return {{values[i]}};
     if (age == transition) {
       // At the first pinnacle's start the birth month shows the pinnacle alone.
-      if (i == 2 && state.PeriodMonth == state.BirthMonth) return Num(values[3]);
-      return TransitionText(values[i], values[i + 1], state);
+      if (i == 2 && state.PeriodMonth == state.BirthMonth) return {{values[3]}};
+      return Transition(values[i], values[i + 1], state);
     }
   }
-  return Num(values[6]);
+  return {{values[6]}};
 }
 
 }  // namespace
@@ -71,36 +81,59 @@ YearVibrations ComputeYearVibrations(const CalcState& state) {
   const std::int32_t previousYear = Wrap32(std::int64_t{state.PeriodYear} - 1);
   vibrations.sumPrev = SumDigits3(state.BirthDay, state.BirthMonth, previousYear);
   vibrations.sumCur = SumDigits3(state.BirthDay, state.BirthMonth, state.PeriodYear);
-  vibrations.prev = ReduceByTens(vibrations.sumPrev);
-  vibrations.cur = ReduceByTens(vibrations.sumCur);
+  vibrations.previous = WorkedReduceByTens(
+      vibrations.sumPrev, DigitSumTerms(state.BirthDay, state.BirthMonth, previousYear));
+  vibrations.current = WorkedReduceByTens(
+      vibrations.sumCur, DigitSumTerms(state.BirthDay, state.BirthMonth, state.PeriodYear));
+  vibrations.prev = vibrations.previous.value;
+  vibrations.cur = vibrations.current.value;
   return vibrations;
 }
 
-void PaintYearRows(Worksheet& worksheet, const CalcState& state, const YearVibrations& vibrations,
-                   Canvas& canvas) {
-  const PinnacleLines lines = ReadPinnacleLines(worksheet);
-  canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kNineYearCycle),
-                 NineYearText(state, lines));
-
-  canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kYearVibration),
-                 TransitionText(vibrations.prev, vibrations.cur, state));
-
-  canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kAnniversaryCycle),
-                 Num(ReduceByTens(SumDigits3(0, state.BirthYear, state.PeriodYear))));
+YearRows ComputeYearRows(Worksheet& worksheet, const CalcState& state,
+                         const YearVibrations& vibrations) {
+  YearRows rows;
+  rows.nineYearCycle = NineYearCycle(state, ReadPinnacleLines(worksheet));
+  rows.yearVibration = Transition(vibrations.previous, vibrations.current, state);
+  // The anniversary cycle adds the digits of the two years only.
+  rows.anniversaryCycle =
+      WorkedReduceByTens(SumDigits3(0, state.BirthYear, state.PeriodYear),
+                         {SumDigits(state.BirthYear), SumDigits(state.PeriodYear)});
 
   std::int64_t ageAtPeriod = std::int64_t{state.PeriodYear} - state.BirthYear;
   if (state.PeriodMonth < state.BirthMonth) --ageAtPeriod;
-  const int houseY = layout::ValueRowY(layout::ValueRow::kYearHouse);
   if (state.PeriodMonth == state.BirthMonth) {
-    canvas.TextOut(layout::kValueX, houseY, Num(House(ageAtPeriod - 1)));
-    canvas.TextOut(layout::kSecondHouseX, houseY, Num(House(ageAtPeriod)));
+    rows.yearHouse = {{House(ageAtPeriod - 1), House(ageAtPeriod)}};
   } else {
-    canvas.TextOut(layout::kValueX, houseY, Num(House(ageAtPeriod)));
+    rows.yearHouse = {{House(ageAtPeriod)}};
   }
 
   const std::int64_t months = std::int64_t{state.BirthMonth} - state.PeriodMonth;
+  rows.monthHousePrevious = MonthHouse(months + 1);
+  rows.monthHouseCurrent = MonthHouse(months);
+  return rows;
+}
+
+QString MonthHouseText(const YearRows& rows) {
+  return Num(rows.monthHousePrevious.value) + QLatin1Char(',') + Num(rows.monthHouseCurrent.value);
+}
+
+void PaintYearRows(const YearRows& rows, Canvas& canvas) {
+  canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kNineYearCycle),
+                 RowText(rows.nineYearCycle));
+  canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kYearVibration),
+                 RowText(rows.yearVibration));
+  canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kAnniversaryCycle),
+                 Num(rows.anniversaryCycle.value));
+
+  // In the birth month the two houses stand apart, with no separator.
+  const int houseY = layout::ValueRowY(layout::ValueRow::kYearHouse);
+  const std::vector<WorkedNumber>& houses = rows.yearHouse.numbers;
+  canvas.TextOut(layout::kValueX, houseY, Num(houses.at(0).value));
+  if (houses.size() > 1) canvas.TextOut(layout::kSecondHouseX, houseY, Num(houses[1].value));
+
   canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kMonthHouse),
-                 Num(1 + Mod12(months + 1)) + QLatin1Char(',') + Num(1 + Mod12(months)));
+                 MonthHouseText(rows));
 }
 
 }  // namespace numchart

@@ -36,10 +36,11 @@ Result<QByteArray, QString> EncodeChart(const QImage& chart, ChartFormat format)
   return bytes;
 }
 
-DoneOrMessage SaveChart(const QImage& chart, const FilePath& target, ChartFormat format) {
+DoneOrMessage SaveChart(const QImage& chart, const FilePath& target, ChartFormat format,
+                        FileSync sync) {
   const auto bytes = EncodeChart(chart, format);
   if (!bytes) return DoneOrMessage::Fail(bytes.Error());
-  return WriteFileSafely(target, bytes.Value());
+  return WriteFileSafely(target, bytes.Value(), sync);
 }
 
 }  // namespace numchart

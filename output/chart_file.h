@@ -21,6 +21,6 @@ enum class ChartFormat { Jpeg, Png };
 // Encodes the chart and writes it with WriteFileSafely, or gives the error
 // message.
 [[nodiscard]] DoneOrMessage SaveChart(const QImage& chart, const FilePath& target,
-                                      ChartFormat format);
+                                      ChartFormat format, FileSync sync = FileSync::Now);
 
 }  // namespace numchart

@@ -75,9 +75,22 @@ struct Encoder {
   bool created = false;
 };
 
+// libjpeg-turbo reads 32-bit pixels as they lie in memory; converting them
+// to 3-byte rows first cost a fifth of each encode, with the same stream.
+#if defined(JCS_EXTENSIONS) && Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr bool kReadsQRgb = true;
+constexpr J_COLOR_SPACE kQRgbSpace = JCS_EXT_BGRX;
+#elif defined(JCS_EXTENSIONS)
+constexpr bool kReadsQRgb = true;
+constexpr J_COLOR_SPACE kQRgbSpace = JCS_EXT_XRGB;
+#else
+constexpr bool kReadsQRgb = false;
+constexpr J_COLOR_SPACE kQRgbSpace = JCS_RGB;
+#endif
+
 // Only plain data lives in this frame: a longjmp out of libjpeg skips no
-// destructor. The picture is 32-bit RGB; each row is handed to libjpeg as 3
-// components of 8 bits through row (width * 3 bytes).
+// destructor. The picture is 32-bit RGB; without libjpeg-turbo each row is
+// handed to libjpeg as 3 components of 8 bits through row (width * 3 bytes).
 bool Compress(Encoder& enc, const QImage& picture, unsigned char* row) {
   enc.cinfo.err = jpeg_std_error(&enc.errors.pub);
   enc.errors.pub.error_exit = JumpOnError;
@@ -93,8 +106,8 @@ bool Compress(Encoder& enc, const QImage& picture, unsigned char* row) {
   enc.cinfo.dest = &enc.destination.pub;
   enc.cinfo.image_width = static_cast<JDIMENSION>(picture.width());
   enc.cinfo.image_height = static_cast<JDIMENSION>(picture.height());
-  enc.cinfo.input_components = 3;
-  enc.cinfo.in_color_space = JCS_RGB;
+  enc.cinfo.input_components = kReadsQRgb ? 4 : 3;
+  enc.cinfo.in_color_space = kQRgbSpace;
   jpeg_set_defaults(&enc.cinfo);
   enc.cinfo.dct_method = JDCT_FLOAT;
   jpeg_set_quality(&enc.cinfo, 90, TRUE);
@@ -105,14 +118,17 @@ bool Compress(Encoder& enc, const QImage& picture, unsigned char* row) {
   jpeg_start_compress(&enc.cinfo, TRUE);
   const int width = picture.width();
   while (enc.cinfo.next_scanline < enc.cinfo.image_height) {
-    const auto* pixels = reinterpret_cast<const QRgb*>(
-        picture.constScanLine(static_cast<int>(enc.cinfo.next_scanline)));
-    for (int x = 0; x < width; ++x) {
-      row[3 * x] = static_cast<unsigned char>(qRed(pixels[x]));
-      row[3 * x + 1] = static_cast<unsigned char>(qGreen(pixels[x]));
-      row[3 * x + 2] = static_cast<unsigned char>(qBlue(pixels[x]));
+    const uchar* line = picture.constScanLine(static_cast<int>(enc.cinfo.next_scanline));
+    JSAMPROW rows[] = {const_cast<JSAMPROW>(line)};  // libjpeg only reads the row
+    if (!kReadsQRgb) {
+      const auto* pixels = reinterpret_cast<const QRgb*>(line);
+      for (int x = 0; x < width; ++x) {
+        row[3 * x] = static_cast<unsigned char>(qRed(pixels[x]));
+        row[3 * x + 1] = static_cast<unsigned char>(qGreen(pixels[x]));
+        row[3 * x + 2] = static_cast<unsigned char>(qBlue(pixels[x]));
+      }
+      rows[0] = row;
     }
-    JSAMPROW rows[] = {row};
     jpeg_write_scanlines(&enc.cinfo, rows, 1);
   }
   jpeg_finish_compress(&enc.cinfo);
@@ -127,7 +143,7 @@ Result<std::vector<unsigned char>, QString> EncodeJpeg(const QImage& chart) {
   std::vector<unsigned char> stream;
   const QImage picture =
       chart.format() == QImage::Format_RGB32 ? chart : chart.convertToFormat(QImage::Format_RGB32);
-  std::vector<unsigned char> row(static_cast<std::size_t>(picture.width()) * 3);
+  std::vector<unsigned char> row(kReadsQRgb ? 0 : static_cast<std::size_t>(picture.width()) * 3);
   Encoder enc;
   enc.destination.stream = &stream;
   const bool ok = Compress(enc, picture, row.data());

@@ -211,7 +211,7 @@ std::optional<std::pair<int, QByteArray>> CreateTemporary(const QByteArray& path
 // The atomic replace: the target changes only by the final rename. old is
 // the file being replaced, or null for a new file.
 ReplaceResult ReplaceAtomically(const QByteArray& path, const struct stat* old,
-                                QByteArrayView bytes, const QString& shown) {
+                                QByteArrayView bytes, const QString& shown, FileSync sync) {
   const auto temporary = CreateTemporary(path);
   if (!temporary) return {Replaced::Failed, CannotCreate(shown)};
   Descriptor fd(temporary->first);
@@ -232,9 +232,10 @@ ReplaceResult ReplaceAtomically(const QByteArray& path, const struct stat* old,
     if (::fchmod(fd.Get(), old->st_mode & 0777) != 0) return fail(errno);
   }
   if (const int error = WriteAll(fd.Get(), bytes)) return fail(error);
-  if (::fsync(fd.Get()) != 0) return fail(errno);
+  if (sync == FileSync::Now && ::fsync(fd.Get()) != 0) return fail(errno);
   if (const int error = fd.Close()) return fail(error);
   if (::rename(name.constData(), path.constData()) != 0) return fail(errno);
+  if (sync == FileSync::Later) return {Replaced::Done, Done{}};
 
   // The rename itself reaches the disk with the folder; the file is already
   // complete, so a failure here changes nothing for the user.
@@ -290,16 +291,23 @@ FilePath NativeFilePath(const char* name) {
 }
 
 DoneOrMessage WriteFileSafely(const FilePath& target, QByteArrayView bytes) {
+  return WriteFileSafely(target, bytes, FileSync::Now);
+}
+
+DoneOrMessage WriteFileSafely(const FilePath& target, QByteArrayView bytes, FileSync sync) {
   const QString& shown = target.shown;
   if (target.native.isEmpty())
     return DoneOrMessage::Fail(QString::fromLatin1(kEmptyFileNameMessage));
   const std::optional<QByteArray> path = ResolveLinks(target.native);
   if (!path || path->endsWith('/')) return CannotCreate(shown);
+  // A file reached through a link may lie on another file system than the
+  // one the caller syncs.
+  if (*path != target.native) sync = FileSync::Now;
 
   struct stat st {};
   if (::stat(path->constData(), &st) != 0) {
     if (errno != ENOENT) return CannotCreate(shown);
-    return ReplaceAtomically(*path, nullptr, bytes, shown).written;
+    return ReplaceAtomically(*path, nullptr, bytes, shown, sync).written;
   }
   if (S_ISDIR(st.st_mode)) return CannotCreate(shown);
   if (S_ISSOCK(st.st_mode))
@@ -310,7 +318,7 @@ DoneOrMessage WriteFileSafely(const FilePath& target, QByteArrayView bytes) {
   if (::faccessat(AT_FDCWD, path->constData(), W_OK, AT_EACCESS) != 0) return CannotCreate(shown);
 
   if (!MustWriteInPlace(*path, st)) {
-    const ReplaceResult replaced = ReplaceAtomically(*path, &st, bytes, shown);
+    const ReplaceResult replaced = ReplaceAtomically(*path, &st, bytes, shown, sync);
     if (replaced.outcome != Replaced::KeepInPlace) return replaced.written;
   }
   return WriteInPlace(*path, st, bytes, shown);
@@ -318,6 +326,12 @@ DoneOrMessage WriteFileSafely(const FilePath& target, QByteArrayView bytes) {
 
 DoneOrMessage WriteFileSafely(const QString& fileName, QByteArrayView bytes) {
   return WriteFileSafely(UserFilePath(fileName), bytes);
+}
+
+DoneOrMessage SyncFileSystem(const FilePath& folder) {
+  Descriptor fd(::open(folder.native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.Valid() || ::syncfs(fd.Get()) != 0) return CannotWrite(folder.shown, errno);
+  return Done{};
 }
 
 DoneOrMessage WriteStream(int fd, QByteArrayView bytes, const QString& name) {

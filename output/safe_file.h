@@ -35,6 +35,20 @@ struct FilePath {
 [[nodiscard]] DoneOrMessage WriteFileSafely(const FilePath& target, QByteArrayView bytes);
 [[nodiscard]] DoneOrMessage WriteFileSafely(const QString& fileName, QByteArrayView bytes);
 
+// When a file written by WriteFileSafely reaches the disk: before it returns,
+// or at the caller's SyncFileSystem, for many files at once. A file replaced
+// atomically is whole or absent either way; Later only drops the syncs of
+// each file and its folder, which cost a batch of thousands of files more
+// than the pictures themselves. A file written in place or through a link is
+// always synced at once.
+enum class FileSync { Now, Later };
+[[nodiscard]] DoneOrMessage WriteFileSafely(const FilePath& target, QByteArrayView bytes,
+                                            FileSync sync);
+
+// Brings everything written to the file system that holds `folder` to the
+// disk (syncfs).
+[[nodiscard]] DoneOrMessage SyncFileSystem(const FilePath& folder);
+
 // Writes bytes to an open descriptor (standard output, a pipe) to the end;
 // name is what messages call it.
 [[nodiscard]] DoneOrMessage WriteStream(int fd, QByteArrayView bytes, const QString& name);

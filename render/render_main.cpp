@@ -3,18 +3,24 @@
 //
 //   numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS]
 //                   [--texts] [-o FILE] [--page a4|letter]
+//   numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv
+//   numchart-render --batch FILE.csv --period M.Y -o FOLDER/ [--format jpg|png|pdf]
+//                   [--page a4|letter]
 //
 // A period month of 99 charts the whole year: --texts prints the twelve
 // display lists, each after a line "month N"; -o NAME.pdf writes one PDF of
 // twelve pages (one page for a single month, on A4 or --page letter), and
 // -o NAME.jpg or NAME.png writes NAME-01 .. NAME-12 (render/year_output.h).
+// --batch charts every person of a list (render/batch.h).
 //
 // The birth date and the period are the texts of the entry fields joined by
 // dots, as a user types them: digits only, leading zeros kept, a part may be
-// empty (a field left empty). Exit status: 0 when the chart was built (and
-// written), 2 for bad usage or input the program refuses, 1 when standard
-// output or the file cannot be written, when memory runs out, or when Qt
-// cannot start.
+// empty (a field left empty). --values prints the chart's values instead of
+// painting: JSON in the shape of docs/values.schema.json (an array of twelve
+// months for a period month of 99), or CSV with one row per day. Exit
+// status: 0 when the chart was built (and written), 2 for bad usage or input
+// the program refuses, 1 when standard output or the file cannot be written,
+// when memory runs out, or when Qt cannot start.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -43,6 +49,11 @@
 #include "chart/chart_builder.h"
 #include "chart/display_list.h"
 #include "output/chart_file.h"
+#include "render/batch.h"
+#include "render/batch_messages.h"
+#include "render/dotted_fields.h"
+#include "render/values_output.h"
+#include "render/year_messages.h"
 #include "render/year_output.h"
 #include "worksheet/calculate.h"
 
@@ -50,19 +61,55 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS] [--texts] "
-    "[-o FILE] [--page a4|letter]\n";
+    "[-o FILE] [--page a4|letter]\n"
+    "       numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv\n"
+    "       numchart-render --batch FILE.csv --period M.Y -o FOLDER/ [--format jpg|png|pdf] "
+    "[--page a4|letter] [--time HH:MM:SS]\n";
 constexpr char kMoreHelp[] =
     "\n"
     "Examples:\n"
     "  numchart-render --birth 15.8.1985 --period 3.2024 --name \"Jan Novak\" -o chart.jpg\n"
     "  numchart-render --birth 05.03.1970 --period 99.2024 --name Eva --time 09:05:03 --texts\n"
     "  numchart-render --birth 15.8.1985 --period 99.2024 --name \"Jan Novak\" -o year.pdf\n"
+    "  numchart-render --birth 15.8.1985 --period 3.2024 --name \"Jan Novak\" --values json\n"
+    "  numchart-render --birth 15.8.1985 --period 99.2024 --name \"Jan Novak\" --values csv\n"
+    "  numchart-render --batch klienti.csv --period 3.2024 -o grafy/\n"
     "\n"
     "Exit status:\n"
     "  0  the chart was built, and its texts and picture written as asked\n"
     "  1  standard output or the file could not be written, memory ran out,\n"
-    "     or Qt could not start\n"
-    "  2  bad usage, or input the program refuses (the messages say why)\n";
+    "     or Qt could not start; for --batch also a folder that takes no files,\n"
+    "     and a file that could not be written, which stops the run there\n"
+    "  2  bad usage, or input the program refuses (the messages say why); for\n"
+    "     --batch also a list that cannot be read or lacks its columns\n"
+    "  3  --batch only: some rows were skipped (each is named on standard error\n"
+    "     with its row and the reason); the others were charted\n"
+    "\n"
+    "The list of --batch:\n"
+    "  A CSV file as spreadsheets save it: UTF-8 (with or without a byte order\n"
+    "  mark), fields separated by semicolons or commas (whichever the first row\n"
+    "  uses; semicolons when it has both), double quotes around a field that\n"
+    "  holds a separator, a quote (written \"\") or a line break; CRLF or LF.\n"
+    "  The first row names the columns: \"meno\" (or \"meno a priezvisko\",\n"
+    "  \"name\") and \"datum narodenia\" (or \"narodenie\", \"birth\", \"birth date\"),\n"
+    "  in any order and case; other columns are ignored. A birth date is D.M.Y\n"
+    "  as for --birth (blanks around the dots are ignored); blanks around the\n"
+    "  name go. A row whose cells are all empty is skipped without a word. Rows\n"
+    "  are counted as a spreadsheet counts them: the first row is row 1.\n"
+    "    meno;datum narodenia\n"
+    "    Jan Novak;15.8.1985\n"
+    "    \"Novakova; Eva\";5.3.1970\n"
+    "  Each person's file is named after the name as charted, made safe for\n"
+    "  every file system and for copying to a USB stick or Windows: diacritics\n"
+    "  dropped (C for the Slovak C with caron), capitals, characters Windows\n"
+    "  refuses and control characters as _, no leading or trailing dot or\n"
+    "  blank, at most 100 bytes, Windows device names (CON, NUL, ...) with a _\n"
+    "  after them; a name with no letter or digit left is named RIADOK and its\n"
+    "  row. The second person of the same name gets \" (2)\", the third \" (3)\":\n"
+    "  JAN NOVAK.jpg, JAN NOVAK (2).jpg. With --period 99.YYYY each person gets\n"
+    "  twelve files, NAME-01 to NAME-12, or with --format pdf one NAME.pdf of\n"
+    "  twelve pages. Files of the same name already in the folder are replaced;\n"
+    "  the folder must exist.\n";
 using numchart::Result;
 
 constexpr int kFailed = 1;
@@ -75,6 +122,9 @@ struct Options {
   std::optional<std::string> time;
   std::optional<std::string> output;
   std::optional<std::string> page;
+  std::optional<numchart::ValuesFormat> values;
+  std::optional<std::string> batch;
+  std::optional<std::string> format;
   bool texts = false;
 };
 
@@ -140,26 +190,11 @@ void EndFatalMessagesCleanly(QtMsgType type, const QMessageLogContext& context,
   }
 }
 
-// Splits a dotted argument into field texts: exactly one text per field, each
-// digits only and no longer than the field holds.
-std::optional<std::vector<std::string>> SplitFields(std::string_view text,
-                                                    const std::vector<std::size_t>& maxLengths) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t dot = text.find('.', start);
-    parts.emplace_back(text.substr(start, dot == std::string_view::npos ? dot : dot - start));
-    if (dot == std::string_view::npos) break;
-    start = dot + 1;
-  }
-  if (parts.size() != maxLengths.size()) return std::nullopt;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (parts[i].size() > maxLengths[i]) return std::nullopt;
-    for (const char c : parts[i]) {
-      if (c < '0' || c > '9') return std::nullopt;
-    }
-  }
-  return parts;
+std::optional<numchart::BatchFormat> BatchFormatNamed(std::string_view name) {
+  if (name == "jpg") return numchart::BatchFormat::Jpeg;
+  if (name == "png") return numchart::BatchFormat::Png;
+  if (name == "pdf") return numchart::BatchFormat::Pdf;
+  return std::nullopt;
 }
 
 // The options given, or the exit status when parsing ends the program.
@@ -215,7 +250,29 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
              "The paper of a PDF, portrait: a4 (the default) or letter. Refused for other output. "
              "Example: --page letter",
              "a4|letter");
-  for (const QCommandLineOption* option : {&birth, &period, &name, &time, &texts, &output, &page}) {
+  const QCommandLineOption valuesOption = option(
+      "values",
+      "Print the chart's values by name instead of painting, each with its working (the sums "
+      "and reductions). json: one object per month, an array of twelve for a period month of "
+      "99, in the shape of docs/values.schema.json. csv: a header row "
+      "\"date,daily_cycle,cycle_source,day_aspect\", then one row per day; dates are ISO 8601 "
+      "(YYYY-MM-DD), cycle_source is empty when the cycle came from no two-digit value, and the "
+      "file follows RFC 4180 (lines end in CR LF; no field needs quotes, so none is quoted). "
+      "Not with --texts, -o or --page. Example: --values json",
+      "json|csv");
+  const QCommandLineOption batch =
+      option("batch",
+             "Chart every person of a CSV list (see below), each into its own file in the folder "
+             "named by -o, on all cores; - reads the list from standard input. "
+             "Example: --batch klienti.csv --period 3.2024 -o grafy/",
+             "FILE.csv");
+  const QCommandLineOption format = option(
+      "format",
+      "With --batch: the files' format, jpg (the default), png or pdf (one document a person, "
+      "a page a month).",
+      "jpg|png|pdf");
+  for (const QCommandLineOption* option :
+       {&birth, &period, &name, &time, &texts, &output, &page, &valuesOption, &batch, &format}) {
     parser.addOption(*option);
   }
   // Qt's own help option would also offer --help-all with Qt's options,
@@ -252,7 +309,8 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
 
   const std::pair<const QCommandLineOption*, std::optional<std::string>*> values[] = {
       {&birth, &options.birth}, {&period, &options.period}, {&name, &options.name},
-      {&time, &options.time},   {&output, &options.output}, {&page, &options.page}};
+      {&time, &options.time},   {&output, &options.output}, {&page, &options.page},
+      {&batch, &options.batch}, {&format, &options.format}};
   for (const auto& [option, target] : values) {
     const QStringList given = parser.values(*option);
     const std::string flag =
@@ -261,6 +319,31 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
     if (!given.isEmpty()) *target = given.first().toLatin1().toStdString();
   }
   options.texts = parser.isSet(texts);
+  if (parser.isSet(valuesOption)) {
+    const QStringList given = parser.values(valuesOption);
+    if (given.size() > 1) return Fail(Usage("--values given twice"));
+    if (given.first() == QLatin1String("json")) {
+      options.values = numchart::ValuesFormat::Json;
+    } else if (given.first() == QLatin1String("csv")) {
+      options.values = numchart::ValuesFormat::Csv;
+    } else {
+      return Fail(Usage(numchart::kValuesFormatMessage));
+    }
+    if (options.texts || options.output || options.page) {
+      return Fail(Usage(numchart::kValuesAloneMessage));
+    }
+  }
+  if (options.batch) {
+    if (options.birth || options.name || options.texts || options.values) {
+      return Fail(
+          Usage("--batch takes the names and birth dates from its list: no --birth, "
+                "--name, --texts or --values"));
+    }
+    if (!options.period) return Fail(Usage("--period is missing"));
+    if (!options.output) return Fail(Usage("-o FOLDER is missing"));
+    return options;
+  }
+  if (options.format) return Fail(Usage("--format is for --batch"));
   if (!options.birth) return Fail(Usage("--birth is missing"));
   if (!options.period) return Fail(Usage("--period is missing"));
   if (!options.name) return Fail(Usage("--name is missing"));
@@ -299,6 +382,19 @@ int BuildRefused(const std::vector<numchart::StageMessage>& messages) {
   return kBadInput;
 }
 
+// --values: the values of the month, or of the twelve months of a whole-year
+// run, on standard output. The exit status.
+int PrintValues(numchart::ChartBuilder& builder, const numchart::CalculateRun& run,
+                numchart::ValuesFormat format) {
+  const numchart::ValuesResult months = numchart::BuildValues(builder, run);
+  if (!months) return BuildRefused(months.Error());
+  const QByteArray text = format == numchart::ValuesFormat::Json
+                              ? numchart::ValuesJson(months.Value(), run.wholeYear)
+                              : numchart::ValuesCsv(months.Value());
+  if (const int error = WriteStdout(text)) return StdoutFailed(error);
+  return 0;
+}
+
 // A year, or a PDF: the months charted, their texts and their document.
 int RunDocument(const numchart::CalculateRun& run, QTime time, const Options& options) {
   const auto plan = numchart::render::PlanDocument(run.wholeYear, options.output, options.page);
@@ -322,9 +418,9 @@ int Run(int argc, char** argv) {
   if (!parsed) return parsed.Error();
   const Options& options = parsed.Value();
 
-  const auto birth = SplitFields(*options.birth, {2, 2, 4});
-  if (!birth) return Usage("--birth must be D.M.Y: up to 2, 2 and 4 digits");
-  const auto period = SplitFields(*options.period, {2, 4});
+  const auto birth = numchart::SplitDottedFields(options.birth.value_or(""), {2, 2, 4});
+  if (!birth && !options.batch) return Usage("--birth must be D.M.Y: up to 2, 2 and 4 digits");
+  const auto period = numchart::SplitDottedFields(*options.period, {2, 4});
   if (!period) return Usage("--period must be M.Y: up to 2 and 4 digits");
   QTime time = QTime::currentTime();
   if (options.time) {
@@ -347,6 +443,27 @@ int Run(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qtHandler = qInstallMessageHandler(EndFatalMessagesCleanly);
   QGuiApplication app(argc, argv);
+  if (options.batch) {
+    const auto format = BatchFormatNamed(options.format.value_or("jpg"));
+    if (!format) return Usage(numchart::kBadFormatMessage);
+    numchart::PaperSize paper = numchart::PaperSize::A4;
+    if (options.page) {
+      const QString page = QString::fromStdString(*options.page).toLower();
+      if (page == QStringLiteral("letter")) {
+        paper = numchart::PaperSize::Letter;
+      } else if (page != QStringLiteral("a4")) {
+        return Usage(numchart::render::kPageValueProblem);
+      }
+      if (*format != numchart::BatchFormat::Pdf) return Usage(numchart::kPageNotPdfMessage);
+    }
+    return numchart::RunBatch({.list = QByteArray::fromStdString(*options.batch),
+                               .periodMonth = (*period)[0],
+                               .periodYear = (*period)[1],
+                               .folder = QByteArray::fromStdString(*options.output),
+                               .format = *format,
+                               .paper = paper,
+                               .time = time});
+  }
 
   // The same rules as the window's calculate command.
   const auto prepared = numchart::PrepareCalculation({.BirthDay = (*birth)[0],
@@ -360,11 +477,11 @@ int Run(int argc, char** argv) {
     return kBadInput;
   }
 
+  numchart::ChartBuilder builder([time] { return time; });
+  if (options.values) return PrintValues(builder, prepared.Value(), *options.values);
   if (numchart::render::IsDocumentRun(prepared.Value().wholeYear, options.output, options.page)) {
     return RunDocument(prepared.Value(), time, options);
   }
-
-  numchart::ChartBuilder builder([time] { return time; });
   const numchart::BuildResult result = builder.Build(prepared.Value().fields);
   if (!result.Ok()) return BuildRefused(result.Error());
 

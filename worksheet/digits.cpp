@@ -14,30 +14,30 @@ std::int32_t TensStep(std::int32_t x) {
   return x / 10 + x % 10;
 }
 
+namespace {
+constexpr auto kNoWorking = [](std::int32_t) {};
+}  // namespace
+
 std::int32_t ReduceDigits(std::int32_t n) {
-  while (n > 9) n = SumDigits(n);
-  return n;
+  return ReduceDigits(n, kNoWorking);
 }
 
 std::int32_t ReduceByTens(std::int32_t n) {
-  do {
-    n = TensStep(n);
-  } while (n > 9);
-  return n;
+  return ReduceByTens(n, kNoWorking);
 }
 
 std::int32_t ReduceTo22(std::int32_t n) {
-  while (n > 22) n = SumDigits(n);
-  return n;
+  return ReduceTo22(n, kNoWorking);
 }
 
 Reduced ReduceWithCompound(std::int32_t n) {
   Reduced r{n, 0, false};
-  while (r.value > 9) {
-    r.compound = r.value;
+  std::int32_t before = n;
+  r.value = ReduceByTensFromTwoDigits(n, [&](std::int32_t after) {
+    r.compound = before;
     r.hasCompound = true;
-    r.value = TensStep(r.value);
-  }
+    before = after;
+  });
   return r;
 }
 

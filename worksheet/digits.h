@@ -29,6 +29,32 @@ struct Reduced {
 };
 [[nodiscard]] Reduced ReduceWithCompound(std::int32_t n);
 
+// The reductions above with `onStep` called with the value each step gives,
+// so that a value can be shown with its working. The plain forms call these.
+template <typename OnStep>
+std::int32_t ReduceDigits(std::int32_t n, OnStep&& onStep) {
+  while (n > 9) onStep(n = SumDigits(n));
+  return n;
+}
+template <typename OnStep>
+std::int32_t ReduceByTens(std::int32_t n, OnStep&& onStep) {
+  do {
+    onStep(n = TensStep(n));
+  } while (n > 9);
+  return n;
+}
+template <typename OnStep>
+std::int32_t ReduceTo22(std::int32_t n, OnStep&& onStep) {
+  while (n > 22) onStep(n = SumDigits(n));
+  return n;
+}
+// TensStep while the value has two digits or more: no step for 0 to 9.
+template <typename OnStep>
+std::int32_t ReduceByTensFromTwoDigits(std::int32_t n, OnStep&& onStep) {
+  while (n > 9) onStep(n = TensStep(n));
+  return n;
+}
+
 // 32-bit wrap-around arithmetic for values read back from the worksheet, whose
 // size the user controls: the result is what a two's complement machine gives.
 [[nodiscard]] constexpr std::int32_t Wrap32(std::int64_t v) {

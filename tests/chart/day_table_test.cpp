@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,9 @@ CalcState Dates(std::int32_t birthDay, std::int32_t birthMonth, std::int32_t bir
   return {birthDay, birthMonth, birthYear, periodMonth, periodYear};
 }
 
-std::string Describe(const Reduced& r) {
-  return std::to_string(r.value) + (r.hasCompound ? "(" + std::to_string(r.compound) + ")" : "");
+std::string Describe(const WorkedNumber& r) {
+  const std::optional<std::int32_t> before = r.BeforeLastStep();
+  return std::to_string(r.value) + (before ? "(" + std::to_string(*before) + ")" : "");
 }
 
 // The month cycle of the days before and from the birthday's day, from the

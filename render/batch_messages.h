@@ -1,0 +1,25 @@
+#pragma once
+
+namespace numchart {
+
+// The texts numchart-render --batch shows on standard error, each written
+// here only; each line starts with "numchart-render: ". %1, %2, %3 are filled
+// with QString::arg.
+
+// The file, the row, the reason: a row that was skipped.
+inline constexpr char kSkippedRowMessage[] = "%1, row %2: %3";
+inline constexpr char kCannotReadListMessage[] = "cannot read %1: %2";
+inline constexpr char kNoColumnsMessage[] =
+    "%1: the first row must name the columns \"meno\" and \"datum narodenia\" "
+    "(or \"name\" and \"birth\")";
+inline constexpr char kNoFolderMessage[] = "the folder %1 does not exist";
+inline constexpr char kNotAFolderMessage[] = "%1 is not a folder";
+inline constexpr char kCannotWriteFolderMessage[] = "cannot write into the folder %1: %2";
+// After a file could not be written, no further person is charted.
+inline constexpr char kBatchStoppedMessage[] = "stopped: no further charts are written";
+// Rows skipped, rows charted.
+inline constexpr char kSkippedSummaryMessage[] = "%1 rows skipped, %2 charted";
+inline constexpr char kBadFormatMessage[] = "--format must be jpg, png or pdf";
+inline constexpr char kPageNotPdfMessage[] = "--page is for --format pdf only";
+
+}  // namespace numchart

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <vector>
+
+#include "chart/chart_builder.h"
+#include "chart/values.h"
+#include "worksheet/calculate.h"
+#include "worksheet/result.h"
+#include "worksheet/stages.h"
+
+namespace numchart {
+
+inline constexpr char kValuesFormatMessage[] = "--values must be json or csv";
+inline constexpr char kValuesAloneMessage[] =
+    "--values prints the values instead of painting: leave out --texts, -o and --page";
+
+enum class ValuesFormat { Json, Csv };
+
+// The values of every month a run asks for: the one month, or months 1 to 12
+// of a whole-year run, built in order with one builder.
+using ValuesResult = Result<std::vector<MonthValues>, std::vector<StageMessage>>;
+[[nodiscard]] ValuesResult BuildValues(ChartBuilder& builder, const CalculateRun& run);
+
+// One JSON object per month in the shape of docs/values.schema.json: the
+// object itself for a single month, an array of them for a whole year.
+[[nodiscard]] QByteArray ValuesJson(const std::vector<MonthValues>& months, bool wholeYear);
+
+// One CSV row per day of every month, after a header row:
+//   date,daily_cycle,cycle_source,day_aspect
+// The date is ISO 8601 (YYYY-MM-DD); cycle_source is empty on days whose
+// cycle came from no two-digit value. RFC 4180: lines end in CR LF; no field
+// ever holds a comma, a quote or a line break, so none is quoted.
+[[nodiscard]] QByteArray ValuesCsv(const std::vector<MonthValues>& months);
+
+}  // namespace numchart

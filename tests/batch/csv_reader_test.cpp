@@ -1,0 +1,170 @@
+#include "batch/csv_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "batch/messages.h"
+
+namespace {
+
+using numchart::CsvProblem;
+using numchart::CsvReader;
+using numchart::CsvRecord;
+using Fields = std::vector<std::string>;
+
+// Every record of the text, or the first problem met.
+struct ReadAll {
+  std::vector<CsvRecord> records;
+  std::vector<CsvProblem> problems;
+  char separator = 0;
+};
+
+ReadAll Read(const std::string& text) {
+  std::istringstream in(text);
+  CsvReader reader(in);
+  ReadAll all;
+  while (true) {
+    auto next = reader.Next();
+    if (!next) {
+      all.problems.push_back(next.Error());
+      continue;
+    }
+    if (!next.Value()) break;
+    all.records.push_back(*next.Value());
+  }
+  all.separator = reader.Separator();
+  return all;
+}
+
+struct ReaderCase {
+  const char* label;
+  std::string text;
+  char separator;
+  std::vector<CsvRecord> records;
+};
+
+class CsvRecords : public ::testing::TestWithParam<ReaderCase> {};
+
+TEST_P(CsvRecords, AreReadAsASpreadsheetWroteThem) {
+  const ReadAll all = Read(GetParam().text);
+  EXPECT_TRUE(all.problems.empty());
+  EXPECT_EQ(all.separator, GetParam().separator);
+  EXPECT_EQ(all.records, GetParam().records);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Csv, CsvRecords,
+    ::testing::Values(
+        ReaderCase{"SlovakLocaleWithBomAndCrlf",
+                   "\xEF\xBB\xBFmeno;datum narodenia\r\nJan Novak;15.8.1985\r\n",
+                   ';',
+                   {{Fields{"meno", "datum narodenia"}, 1}, {Fields{"Jan Novak", "15.8.1985"}, 2}}},
+        ReaderCase{"CommasAndLf",
+                   "name,birth\nEva,5.3.1970\n",
+                   ',',
+                   {{Fields{"name", "birth"}, 1}, {Fields{"Eva", "5.3.1970"}, 2}}},
+        // A BOM is skipped only at the very start; in a later field it is text.
+        ReaderCase{"BomOnlyAtTheStart",
+                   "a;b\n\xEF\xBB\xBFx;y\n",
+                   ';',
+                   {{Fields{"a", "b"}, 1}, {Fields{"\xEF\xBB\xBFx", "y"}, 2}}},
+        ReaderCase{
+            "SemicolonsWinOverCommasInTheFirstRow",
+            "meno;datum, narodenia\n\"Novak, Jan\";1.1.1990\n",
+            ';',
+            {{Fields{"meno", "datum, narodenia"}, 1}, {Fields{"Novak, Jan", "1.1.1990"}, 2}}},
+        // A quoted separator in the first row does not choose the separator.
+        ReaderCase{"QuotedSeparatorInTheFirstRow", "\"a;b\",c\n", ',', {{Fields{"a;b", "c"}, 1}}},
+        ReaderCase{"QuotesSeparatorsAndLineBreaksInsideQuotes",
+                   "a;b\n\"Jan \"\"Janko\"\" Novak\";\"1;2\r\n3\"\nnext;row\n",
+                   ';',
+                   {{Fields{"a", "b"}, 1},
+                    {Fields{"Jan \"Janko\" Novak", "1;2\r\n3"}, 2},
+                    {Fields{"next", "row"}, 3}}},
+        ReaderCase{"EmptyFieldsAndAnEmptyLine",
+                   "a;b;c\n;;\n\nx;\"\";z",
+                   ';',
+                   {{Fields{"a", "b", "c"}, 1},
+                    {Fields{"", "", ""}, 2},
+                    {Fields{""}, 3},
+                    {Fields{"x", "", "z"}, 4}}},
+        ReaderCase{
+            "CarriageReturnsAlone",
+            "a;b\rc;d\r\re;f",
+            ';',
+            {{Fields{"a", "b"}, 1}, {Fields{"c", "d"}, 2}, {Fields{""}, 3}, {Fields{"e", "f"}, 4}}},
+        // Quotes inside an unquoted field, text after a closing quote: kept.
+        ReaderCase{"StrayQuotesKept",
+                   "a;b\nO\"Brien;\"x\"y\n",
+                   ';',
+                   {{Fields{"a", "b"}, 1}, {Fields{"O\"Brien", "xy"}, 2}}},
+        ReaderCase{"NothingAtAll", "", ';', {}}),
+    [](const auto& info) { return info.param.label; });
+
+TEST(CsvProblems, UnclosedQuoteNamesItsRowAndEndsTheList) {
+  const ReadAll all = Read("a;b\nx;y\n\"Jan;1.1.1990\nz;w\n");
+  ASSERT_EQ(all.records.size(), 2U);
+  EXPECT_EQ(all.problems, (std::vector<CsvProblem>{{3, numchart::kUnclosedQuoteMessage}}));
+}
+
+TEST(CsvProblems, AnOverlongRowIsSkippedAndTheNextOneRead) {
+  const std::string huge(CsvReader::kMaxRecordBytes + 1, 'x');
+  const ReadAll all = Read("a;b\n" + huge + ";\"" + huge + "\n\"\nnext;row\n");
+  EXPECT_EQ(all.problems, (std::vector<CsvProblem>{{2, numchart::kRowTooLongMessage}}));
+  EXPECT_EQ(all.records,
+            (std::vector<CsvRecord>{{Fields{"a", "b"}, 1}, {Fields{"next", "row"}, 3}}));
+}
+
+TEST(CsvProblems, ARowOfExactlyTheLimitIsRead) {
+  const std::string full(CsvReader::kMaxRecordBytes, 'x');
+  const ReadAll all = Read("a\n" + full + "\n");
+  EXPECT_TRUE(all.problems.empty());
+  ASSERT_EQ(all.records.size(), 2U);
+  EXPECT_EQ(all.records[1].fields, Fields{full});
+}
+
+// A long list, made row by row as the reader asks for it; counts what the
+// reader took.
+class LongList : public std::streambuf {
+ public:
+  static constexpr std::size_t kRows = 200000;
+  std::size_t Taken() const { return taken_; }
+
+ protected:
+  int_type underflow() override {
+    if (rowNumber_ > kRows) return traits_type::eof();
+    row_ = rowNumber_ == 0 ? std::string("meno;datum narodenia\r\n")
+                           : "Osoba " + std::to_string(rowNumber_) + ";1.1.1990\r\n";
+    ++rowNumber_;
+    taken_ += row_.size();
+    setg(row_.data(), row_.data(), row_.data() + row_.size());
+    return traits_type::to_int_type(row_[0]);
+  }
+
+ private:
+  std::string row_;
+  std::size_t rowNumber_ = 0;
+  std::size_t taken_ = 0;
+};
+
+TEST(CsvStream, ReadsRowByRowWithoutReadingAhead) {
+  LongList list;
+  std::istream in(&list);
+  CsvReader reader(in);
+  for (std::size_t row = 1; row <= 1000; ++row) {
+    auto next = reader.Next();
+    ASSERT_TRUE(next && next.Value());
+    EXPECT_EQ(next.Value()->row, row);
+    // What the reader took is this row and at most the start of the next.
+    EXPECT_LE(list.Taken(), row * 30 + 30);
+  }
+  auto last = reader.Next();
+  ASSERT_TRUE(last && last.Value());
+  EXPECT_EQ(last.Value()->fields, (Fields{"Osoba 1000", "1.1.1990"}));
+}
+
+}  // namespace

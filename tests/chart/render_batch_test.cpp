@@ -1,0 +1,382 @@
+// numchart-render --batch run as a separate process, as a user runs it, on
+// the real file system.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "batch/messages.h"
+#include "output/chart_page.h"
+#include "render/batch.h"
+#include "render/batch_messages.h"
+#include "render/year_messages.h"
+#include "tests/output/cups_fixture.h"
+#include "worksheet/messages.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::UnorderedElementsAre;
+
+struct Outcome {
+  int status = -1;
+  std::string err;
+};
+
+// "numchart-render: " and the message with its %1, %2, %3 filled.
+std::string Line(const char* message, const QString& a1 = {}, const QString& a2 = {},
+                 const QString& a3 = {}) {
+  QString text = QString::fromLatin1(message);
+  if (!a1.isNull()) text = text.arg(a1);
+  if (!a2.isNull()) text = text.arg(a2);
+  if (!a3.isNull()) text = text.arg(a3);
+  return "numchart-render: " + text.toStdString() + "\n";
+}
+
+// A skipped row's line.
+std::string Skipped(int row, const std::string& reason) {
+  return Line(numchart::kSkippedRowMessage, QStringLiteral("people.csv"), QString::number(row),
+              QString::fromStdString(reason));
+}
+
+class RenderBatch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("out")));
+    env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path());
+  }
+  void TearDown() override {
+    if (mounted_) ::umount2(mounted_->constData(), MNT_DETACH);
+  }
+
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+  QString Out() const { return Path(QStringLiteral("out")); }
+
+  void WriteList(const QByteArray& bytes) {
+    QFile file(Path(QStringLiteral("people.csv")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+
+  // Runs in the test's folder, so that the list is named "people.csv".
+  Outcome Run(const QStringList& arguments, const QByteArray& input = {}) {
+    QProcess process;
+    process.setProcessEnvironment(env_);
+    process.setWorkingDirectory(dir_.path());
+    process.start(QStringLiteral(NUMCHART_RENDER), arguments);
+    if (!input.isEmpty()) process.write(input);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(120000));
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardError().toStdString()};
+  }
+
+  Outcome Batch(const QString& period, const QStringList& more = {}) {
+    return Run(QStringList{QStringLiteral("--batch"), QStringLiteral("people.csv"),
+                           QStringLiteral("--period"), period, QStringLiteral("-o"),
+                           QStringLiteral("out/"), QStringLiteral("--time"),
+                           QStringLiteral("10:20:30")} +
+               more);
+  }
+
+  // The chart numchart-render draws for one person, as a file's bytes.
+  QByteArray Single(const char* birth, const char* period, const QByteArray& name,
+                    const char* extension = ".jpg", const QStringList& more = {}) {
+    const QString file = Path(QStringLiteral("single") + QLatin1String(extension));
+    QProcess process;
+    process.setProcessEnvironment(env_);
+    process.start(
+        QStringLiteral(NUMCHART_RENDER),
+        QStringList{QStringLiteral("--birth"), QLatin1String(birth), QStringLiteral("--period"),
+                    QLatin1String(period), QStringLiteral("--name"), QString::fromUtf8(name),
+                    QStringLiteral("--time"), QStringLiteral("10:20:30"), QStringLiteral("-o"),
+                    file} +
+            more);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return Bytes(file);
+  }
+
+  static QByteArray Bytes(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+  }
+  QByteArray OutBytes(const char* name) const {
+    return Bytes(Out() + QLatin1Char('/') + QString::fromUtf8(name));
+  }
+  // Every entry of the output folder, hidden ones too.
+  std::vector<std::string> OutFiles() const {
+    std::vector<std::string> names;
+    for (const QString& name :
+         QDir(Out()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+      names.push_back(name.toStdString());
+    }
+    return names;
+  }
+
+  // Mounts a small tmpfs on the output folder: `options` as mount(8) takes
+  // them. False when it cannot (not root).
+  bool MountOnOut(unsigned long flags, const char* options) {
+    const QByteArray folder = QFile::encodeName(Out());
+    if (::geteuid() != 0) return false;
+    if (::mount("tmpfs", folder.constData(), "tmpfs", flags, options) != 0) return false;
+    mounted_ = folder;
+    return true;
+  }
+
+  QTemporaryDir dir_;
+  QProcessEnvironment env_ = QProcessEnvironment::systemEnvironment();
+  std::optional<QByteArray> mounted_;
+};
+
+// A list as a Slovak spreadsheet saves it: BOM, semicolons, CRLF, quotes.
+const QByteArray kSlovakList =
+    "\xEF\xBB\xBF"
+    "Meno;Poznamka;Datum narodenia\r\n"
+    "Jan Novak;;15.8.1985\r\n"
+    "\"Novak; \"\"Janko\"\"\";\"two\r\nlines\";15. 8. 1985\r\n"
+    "Eva;;5.13.1970\r\n"
+    ";;\r\n"
+    "Jan Novak;;1.1.1990\r\n"
+    "Peter;;15-8-1985\r\n"
+    "  ;;1.1.1990\r\n"
+    "\xC5\xBD"
+    "ofia \xC4\x8C"
+    "ern\xC3\xA1;;3.3.1990\r\n"
+    "a/b:c;;3.3.1990\r\n"
+    "..con;;3.3.1990\r\n"
+    "Mark;;40.1.1990\r\n";
+
+TEST_F(RenderBatch, GoodRowsChartedBadRowsNamedAndSkipped) {
+  WriteList(kSlovakList);
+  const Outcome run = Batch(QStringLiteral("3.2024"));
+  EXPECT_EQ(run.status, numchart::kBatchRowsSkipped);
+  EXPECT_THAT(OutFiles(), ElementsAre("A_B_C.jpg", "CON_.jpg", "JAN NOVAK (2).jpg", "JAN NOVAK.jpg",
+                                      "NOVAK; _JANKO_.jpg", "ZOFIA CERNA.jpg"));
+  EXPECT_THAT(run.err, HasSubstr(Skipped(4, numchart::kBadMonthMessage)));
+  EXPECT_THAT(run.err, HasSubstr(Skipped(7, numchart::kBadBirthMessage)));
+  EXPECT_THAT(run.err, HasSubstr(Skipped(8, numchart::kEmptyNameMessage)));
+  EXPECT_THAT(run.err, HasSubstr(Skipped(12, numchart::kBadDayMessage)));
+  EXPECT_THAT(run.err, HasSubstr(Line(numchart::kSkippedSummaryMessage, QStringLiteral("4"),
+                                      QStringLiteral("6"))));
+  // Nothing else is said: the empty row 5 is no error.
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 5);
+
+  // Each file is the chart numchart-render draws for that person alone.
+  EXPECT_EQ(OutBytes("JAN NOVAK.jpg"), Single("15.8.1985", "3.2024", "Jan Novak"));
+  EXPECT_EQ(OutBytes("JAN NOVAK (2).jpg"), Single("1.1.1990", "3.2024", "Jan Novak"));
+  EXPECT_EQ(OutBytes("NOVAK; _JANKO_.jpg"), Single("15.8.1985", "3.2024", "Novak; \"Janko\""));
+  EXPECT_EQ(OutBytes("ZOFIA CERNA.jpg"), Single("3.3.1990", "3.2024",
+                                                "\xC5\xBD"
+                                                "ofia \xC4\x8C"
+                                                "ern\xC3\xA1"));
+}
+
+TEST_F(RenderBatch, EveryRowChartedAsPngFromACommaList) {
+  WriteList("name,birth\nEva,5.3.1970\n\"Novak, Jan\",15.8.1985");
+  const Outcome run =
+      Batch(QStringLiteral("12.2023"), {QStringLiteral("--format"), QStringLiteral("png")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.err, IsEmpty());
+  EXPECT_THAT(OutFiles(), ElementsAre("EVA.png", "NOVAK, JAN.png"));
+  EXPECT_EQ(OutBytes("NOVAK, JAN.png"), Single("15.8.1985", "12.2023", "Novak, Jan", ".png"));
+}
+
+TEST_F(RenderBatch, AWholeYearGivesTwelveFilesAPerson) {
+  WriteList("meno;datum narodenia\nEva;5.3.1970\nEva;15.8.1985\n");
+  const Outcome run = Batch(QStringLiteral("99.2024"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> expected;
+  for (const char* stem : {"EVA (2)", "EVA"}) {
+    for (int month = 1; month <= 12; ++month) {
+      expected.push_back(std::string(stem) + (month < 10 ? "-0" : "-") + std::to_string(month) +
+                         ".jpg");
+    }
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_THAT(OutFiles(), ElementsAreArray(expected));
+  // The first month as the calculate command starts a whole year ("01"), the
+  // others as the window's Dalsi steps to them.
+  EXPECT_EQ(OutBytes("EVA-01.jpg"), Single("5.3.1970", "01.2024", "Eva"));
+  EXPECT_EQ(OutBytes("EVA (2)-07.jpg"), Single("15.8.1985", "7.2024", "Eva"));
+  EXPECT_EQ(OutBytes("EVA-12.jpg"), Single("5.3.1970", "12.2024", "Eva"));
+}
+
+TEST_F(RenderBatch, AYearAsPdfIsOneDocumentAPerson) {
+  WriteList("meno;datum narodenia\nEva;5.3.1970\nJan Novak;15.8.1985\n");
+  const Outcome run =
+      Batch(QStringLiteral("99.2024"), {QStringLiteral("--format"), QStringLiteral("pdf"),
+                                        QStringLiteral("--page"), QStringLiteral("letter")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(OutFiles(), ElementsAre("EVA.pdf", "JAN NOVAK.pdf"));
+  const std::string batch = (Out() + QStringLiteral("/JAN NOVAK.pdf")).toStdString();
+  const numchart::testing::PdfFacts facts = numchart::testing::ReadPdfFacts(batch);
+  ASSERT_TRUE(facts.ok) << facts.raw;
+  EXPECT_EQ(facts.pages, 12);
+  EXPECT_EQ(facts.pageSizePoints.toSize(), QSize(612, 792));
+  // The pages are those numchart-render writes for the year alone.
+  (void)Single("15.8.1985", "99.2024", "Jan Novak", ".pdf",
+               {QStringLiteral("--page"), QStringLiteral("letter")});
+  const std::string single = Path(QStringLiteral("single.pdf")).toStdString();
+  for (const int page : {1, 7, 12}) {
+    const QImage rendered = numchart::testing::RenderPdfPage(batch, page, 72);
+    ASSERT_FALSE(rendered.isNull());
+    EXPECT_EQ(rendered, numchart::testing::RenderPdfPage(single, page, 72)) << "page " << page;
+  }
+}
+
+// The list is read as it comes: the first person is charted while the rest
+// of the list is still being written.
+TEST_F(RenderBatch, ReadsAListFromAPipeRowByRow) {
+  QProcess process;
+  process.setProcessEnvironment(env_);
+  process.setWorkingDirectory(dir_.path());
+  process.start(QStringLiteral(NUMCHART_RENDER),
+                {QStringLiteral("--batch"), QStringLiteral("-"), QStringLiteral("--period"),
+                 QStringLiteral("3.2024"), QStringLiteral("-o"), QStringLiteral("out")});
+  ASSERT_TRUE(process.waitForStarted());
+  process.write("meno;datum narodenia\nPrvy;1.1.1990\n");
+  ASSERT_TRUE(process.waitForBytesWritten());
+  const QString first = Out() + QStringLiteral("/PRVY.jpg");
+  for (int i = 0; i < 600 && !QFile::exists(first); ++i) QThread::msleep(100);
+  EXPECT_TRUE(QFile::exists(first));
+  EXPECT_EQ(process.state(), QProcess::Running);
+  process.write("Druhy;2.2.1990\n");
+  process.closeWriteChannel();
+  ASSERT_TRUE(process.waitForFinished(60000));
+  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+  EXPECT_THAT(OutFiles(), ElementsAre("DRUHY.jpg", "PRVY.jpg"));
+}
+
+struct RefusedCase {
+  const char* label;
+  QStringList arguments;  // after --batch people.csv
+  int status;
+  std::string message;  // a line of standard error
+};
+
+class RefusedBatch : public RenderBatch, public ::testing::WithParamInterface<RefusedCase> {};
+
+// Nothing is written when the list, the folder or the options are refused.
+TEST_P(RefusedBatch, SaysWhyAndWritesNothing) {
+  WriteList("meno;datum narodenia\nJan Novak;15.8.1985\n");
+  ASSERT_TRUE(QFile(Path(QStringLiteral("file"))).open(QIODevice::WriteOnly));
+  const Outcome run = Run(QStringList{QStringLiteral("--batch"), QStringLiteral("people.csv")} +
+                          GetParam().arguments);
+  EXPECT_EQ(run.status, GetParam().status);
+  EXPECT_THAT(run.err, HasSubstr(GetParam().message));
+  EXPECT_THAT(OutFiles(), IsEmpty());
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("missing"))));
+}
+
+const QStringList kPeriod = {QStringLiteral("--period"), QStringLiteral("3.2024")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, RefusedBatch,
+    ::testing::Values(
+        RefusedCase{"FolderMissing",
+                    kPeriod + QStringList{QStringLiteral("-o"), QStringLiteral("missing/")}, 1,
+                    Line(numchart::kNoFolderMessage, QStringLiteral("missing/"))},
+        RefusedCase{"FolderIsAFile",
+                    kPeriod + QStringList{QStringLiteral("-o"), QStringLiteral("file")}, 1,
+                    Line(numchart::kNotAFolderMessage, QStringLiteral("file"))},
+        RefusedCase{"BadPeriodSaidOnce",
+                    {QStringLiteral("--period"), QStringLiteral("13.2024"), QStringLiteral("-o"),
+                     QStringLiteral("out")},
+                    2,
+                    std::string(numchart::kBadPeriodMonthMessage) + "\n"},
+        RefusedCase{"BadFormat",
+                    kPeriod + QStringList{QStringLiteral("-o"), QStringLiteral("out"),
+                                          QStringLiteral("--format"), QStringLiteral("gif")},
+                    2, Line(numchart::kBadFormatMessage)},
+        RefusedCase{"NameBesideTheList",
+                    kPeriod + QStringList{QStringLiteral("-o"), QStringLiteral("out"),
+                                          QStringLiteral("--name"), QStringLiteral("Eva")},
+                    2, "no --birth, --name, --texts or --values"},
+        RefusedCase{"NoFolder", kPeriod, 2, "numchart-render: -o FOLDER is missing\n"},
+        RefusedCase{"PageWithoutPdf",
+                    kPeriod + QStringList{QStringLiteral("-o"), QStringLiteral("out"),
+                                          QStringLiteral("--page"), QStringLiteral("letter")},
+                    2, Line(numchart::kPageNotPdfMessage)},
+        RefusedCase{"UnknownPage",
+                    kPeriod + QStringList{QStringLiteral("-o"), QStringLiteral("out"),
+                                          QStringLiteral("--format"), QStringLiteral("pdf"),
+                                          QStringLiteral("--page"), QStringLiteral("a5")},
+                    2, Line(numchart::render::kPageValueProblem)}),
+    [](const auto& info) { return info.param.label; });
+
+TEST_F(RenderBatch, AListWithoutItsColumnsIsRefused) {
+  for (const QByteArray& list : {QByteArray("Jan Novak;15.8.1985\n"),
+                                 QByteArray("meno;datum\nJan;1.1.1990\n"), QByteArray()}) {
+    WriteList(list);
+    const Outcome run = Batch(QStringLiteral("3.2024"));
+    EXPECT_EQ(run.status, 2) << list.constData();
+    EXPECT_EQ(run.err, Line(numchart::kNoColumnsMessage, QStringLiteral("people.csv")));
+  }
+  EXPECT_THAT(OutFiles(), IsEmpty());
+}
+
+TEST_F(RenderBatch, AListThatCannotBeReadIsRefused) {
+  const Outcome run = Batch(QStringLiteral("3.2024"));  // people.csv was never written
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, Line(numchart::kCannotReadListMessage, QStringLiteral("people.csv"),
+                          QString::fromLocal8Bit(std::strerror(ENOENT))));
+}
+
+TEST_F(RenderBatch, AFolderThatTakesNoFilesIsRefused) {
+  WriteList("meno;datum narodenia\nJan Novak;15.8.1985\n");
+  // Root writes into any folder whatever its permissions: a read-only file
+  // system stops even root.
+  if (!MountOnOut(MS_RDONLY, "size=64k")) {
+    if (::geteuid() == 0) GTEST_SKIP() << "cannot mount tmpfs here: " << std::strerror(errno);
+    ASSERT_EQ(::chmod(QFile::encodeName(Out()).constData(), 0555), 0);
+  }
+  const Outcome run = Batch(QStringLiteral("3.2024"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(
+      run.err,
+      HasSubstr(Line(numchart::kCannotWriteFolderMessage, QStringLiteral("out/"),
+                     QString::fromLocal8Bit(std::strerror(::geteuid() == 0 ? EROFS : EACCES)))));
+  EXPECT_THAT(OutFiles(), IsEmpty());
+}
+
+// A disk that fills up stops the run: what was written stays whole, no
+// temporary file is left, and the status says so.
+TEST_F(RenderBatch, AFullDiskStopsTheRunWithNothingHalfWritten) {
+  QByteArray list("meno;datum narodenia\n");
+  for (int i = 0; i < 20; ++i) list += "Osoba " + QByteArray::number(i) + ";15.8.1985\n";
+  WriteList(list);
+  if (!MountOnOut(0, "size=256k")) GTEST_SKIP() << "needs root to mount a small file system";
+  const Outcome run = Batch(QStringLiteral("3.2024"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.err, HasSubstr(Line(numchart::kBatchStoppedMessage)));
+  const std::vector<std::string> files = OutFiles();
+  EXPECT_LT(files.size(), 20U);
+  for (const std::string& file : files) {
+    EXPECT_THAT(file, Not(::testing::StartsWith("."))) << "a temporary file was left";
+    const QImage chart = QImage::fromData(OutBytes(file.c_str()), "JPEG");
+    EXPECT_EQ(chart.size(), QSize(640, 480)) << file;
+  }
+}
+
+}  // namespace
