@@ -235,6 +235,32 @@ TEST(RegisterFile, TwoProcessesWritingAtOnceKeepEveryPerson) {
   }
 }
 
+// The exported register is the list numchart-render --batch charts: every
+// person, each into a file named after them, nobody skipped.
+TEST(RegisterCsv, IsChartedByTheBatch) {
+  QTemporaryDir folder;
+  auto opened = ClientRegister::OpenFile(folder.path() + "/klienti.sqlite");
+  ASSERT_TRUE(opened.Ok()) << opened.Error().toStdString();
+  for (const Client& c :
+       {Person("JÁN NOVÁK", "15.08.1985", 0), Person("NOVÁKOVÁ; \"EVA\"", "5.3.1970", 1),
+        Person("O'BRIEN, MIKE", "4.7.1976", 2), Person("ŽOFIA ĽUBOMÍRSKA", "01.02.1960", 3)})
+    ASSERT_TRUE(opened.Value()->Record(c).Ok());
+  const QString csv = folder.path() + "/klienti.csv";
+  ASSERT_TRUE(opened.Value()->ExportCsv(csv).Ok());
+  ASSERT_TRUE(QDir(folder.path()).mkdir("grafy"));
+
+  QProcess render;
+  render.setProcessChannelMode(QProcess::MergedChannels);
+  render.start(NUMCHART_RENDER,
+               {"--batch", csv, "--period", "4.2025", "-o", folder.path() + "/grafy"});
+  ASSERT_TRUE(render.waitForFinished(120000));
+  EXPECT_EQ(render.exitCode(), 0) << render.readAll().toStdString();
+  QStringList charts = QDir(folder.path() + "/grafy").entryList(QDir::Files);
+  charts.sort();
+  EXPECT_EQ(charts, (QStringList{"JAN NOVAK.jpg", "NOVAKOVA; _EVA_.jpg", "O'BRIEN, MIKE.jpg",
+                                 "ZOFIA LUBOMIRSKA.jpg"}));
+}
+
 // The disk fills up while a program records (here: the file may grow no
 // further): the record fails with a message, and everyone recorded before is
 // still there.
