@@ -13,6 +13,9 @@ numchart_packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   cups libcups2-dev printer-driver-cups-pdf poppler-utils
+  # the register of clients: Qt's SQLite and PostgreSQL drivers, and the
+  # server its tests start privately
+  libqt6sql6-sqlite libqt6sql6-psql postgresql
   # checks the JSON of numchart-render --values against its schema
   python3-jsonschema
 )

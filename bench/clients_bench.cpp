@@ -1,0 +1,157 @@
+// The register of clients with 100,000 people in a SQLite file: the
+// completer's search on a keystroke, the dialog's list, its narrowing search,
+// and recording a calculation.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+#include "clients/client_register.h"
+
+namespace numchart {
+namespace {
+
+constexpr int kPeople = 100000;
+
+// Slovak names, with their diacritics, in every combination.
+const char* const kFirst[] = {"JÁN",    "PETER",  "MÁRIA",  "EVA",      "JOZEF",  "ŽOFIA",
+                              "ĽUBOŠ",  "ZUZANA", "ONDREJ", "KATARÍNA", "ŠTEFAN", "ANNA",
+                              "MARTIN", "JANA",   "TOMÁŠ",  "LUCIA",    "MICHAL", "SOŇA"};
+const char* const kLast[] = {"NOVÁK",  "KOVÁČ",  "HORVÁTH", "VARGA",  "TÓTH",   "NAGY",
+                             "BALÁŽ",  "MOLNÁR", "ŠIMKO",   "LUKÁČ",  "KRÁĽ",   "HUDÁK",
+                             "POLÁK",  "OLÁH",   "GAŠPAR",  "BEDNÁR", "ČERNÝ",  "KOLLÁR",
+                             "ŠTEFKO", "ŽIAK",   "MAREK",   "URBAN",  "ĎURICA", "PAVLÍK"};
+
+struct Register {
+  QTemporaryDir folder;
+  std::unique_ptr<ClientRegister> reg;
+};
+
+std::unique_ptr<Register> filled;
+
+// Built once for all the benchmarks: 100,000 people, each name with a number
+// so that the names differ, charted over the last years.
+Register& Filled() {
+  if (!filled) {
+    filled = std::make_unique<Register>();
+    Register* r = filled.get();
+    auto opened = ClientRegister::OpenFile(r->folder.path() + "/klienti.sqlite");
+    if (!opened) {
+      std::fprintf(stderr, "%s\n", qPrintable(opened.Error()));
+      std::abort();
+    }
+    r->reg = std::move(opened).Value();
+    std::mt19937 random(12);
+    std::vector<Client> people;
+    const QDateTime start = QDateTime::currentDateTimeUtc().addYears(-5);
+    for (int i = 0; i < kPeople; ++i) {
+      const QString name = QStringLiteral("%1 %2 %3")
+                               .arg(QString::fromUtf8(kFirst[random() % std::size(kFirst)]),
+                                    QString::fromUtf8(kLast[random() % std::size(kLast)]))
+                               .arg(i);
+      people.push_back(
+          {.name = name,
+           .birthDay = QString::number(1 + random() % 28),
+           .birthMonth = QString::number(1 + random() % 12),
+           .birthYear = QString::number(1930 + random() % 80),
+           .periodMonth = QString::number(1 + random() % 12),
+           .periodYear = "2024",
+           .charted = start.addSecs(static_cast<qint64>(random() % (5 * 365 * 86400)))});
+    }
+    if (!r->reg->RecordAll(people)) std::abort();
+  }
+  return *filled;
+}
+
+}  // namespace
+
+void ResetFilled() {
+  filled.reset();
+}
+
+namespace {
+
+// One keystroke in the name field: the popup's twenty most recent matches,
+// for a common piece of a name, a rare one and one that matches no one (the
+// whole register is read).
+void BM_ClientsCompleterFind(benchmark::State& state) {
+  ClientRegister& reg = *Filled().reg;
+  const QString texts[] = {"nov", "stefko 12", "xq"};
+  const QString& text = texts[state.range(0)];
+  for (auto _ : state) {
+    auto found = reg.Find(text, 20);
+    if (!found) state.SkipWithError("find failed");
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(BM_ClientsCompleterFind)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The dialog opens: everyone, most recent first.
+void BM_ClientsListAll(benchmark::State& state) {
+  ClientRegister& reg = *Filled().reg;
+  for (auto _ : state) {
+    auto all = reg.List();
+    if (!all || all.Value().clients.size() < kPeople) state.SkipWithError("list failed");
+    benchmark::DoNotOptimize(all);
+  }
+}
+BENCHMARK(BM_ClientsListAll)->Unit(benchmark::kMillisecond);
+
+// Typing in the dialog's search field narrows the list it opened with, one
+// letter more each time.
+const QString kNarrowing[] = {"n", "no", "nov", "nova", "novak 1"};
+
+void BM_ClientsNarrowingSearch(benchmark::State& state) {
+  static const ClientList list = Filled().reg->List().Value();
+  const QString& text = kNarrowing[state.range(0)];
+  for (auto _ : state) benchmark::DoNotOptimize(list.Matching(text));
+}
+BENCHMARK(BM_ClientsNarrowingSearch)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The same searches asked of the database, for comparison.
+void BM_ClientsFindEveryMatch(benchmark::State& state) {
+  ClientRegister& reg = *Filled().reg;
+  const QString& text = kNarrowing[state.range(0)];
+  for (auto _ : state) {
+    auto found = reg.Find(text, 0);
+    if (!found) state.SkipWithError("find failed");
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(BM_ClientsFindEveryMatch)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// A calculation recorded: a new person, and one charted before again.
+void BM_ClientsRecord(benchmark::State& state) {
+  ClientRegister& reg = *Filled().reg;
+  int i = 0;
+  for (auto _ : state) {
+    const QString name = state.range(0) == 0 ? QStringLiteral("NOVÝ KLIENT %1").arg(i++)
+                                             : QStringLiteral("EVA NOVÁK 7");
+    auto recorded = reg.Record({.name = name,
+                                .birthDay = "5",
+                                .birthMonth = "3",
+                                .birthYear = "1970",
+                                .periodMonth = "4",
+                                .periodYear = "2025",
+                                .charted = QDateTime::currentDateTimeUtc()});
+    if (!recorded) state.SkipWithError("record failed");
+  }
+}
+BENCHMARK(BM_ClientsRecord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace numchart
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  // The register and its folder go while the application still exists.
+  numchart::ResetFilled();
+  return 0;
+}

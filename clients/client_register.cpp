@@ -1,0 +1,511 @@
+#include "clients/client_register.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVariant>
+#include <cerrno>
+#include <functional>
+
+#include "clients/messages.h"
+
+namespace numchart {
+
+namespace {
+
+QString Text(const char* message) {
+  return QString::fromUtf8(message);
+}
+
+QString NextConnectionName() {
+  static QAtomicInt counter;
+  return QStringLiteral("numchart-clients-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+// SQLite's primary result codes of a file that is not a database, or is
+// damaged (the extended codes keep them in the low byte).
+bool IsCorrupt(const QSqlError& error) {
+  bool ok = false;
+  const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+  return ok && (code == 11 || code == 26);
+}
+
+QString Reason(const QSqlError& error) {
+  QString reason = error.databaseText().trimmed();
+  if (reason.isEmpty()) reason = error.driverText().trimmed();
+  return reason;
+}
+
+// Creates the folders missing on the way to path, each for its owner only;
+// folders already there are left as they are.
+bool MakeFolders(const QString& path, QString& reason) {
+  if (QFileInfo(path).isDir()) return true;
+  const QString parent = QFileInfo(path).absolutePath();
+  if (parent != path && !MakeFolders(parent, reason)) return false;
+  if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST) {
+    reason = qt_error_string(errno);
+    return false;
+  }
+  return true;
+}
+
+// The schema, one step per version: step i takes a database at version i to
+// version i + 1. Each runs inside the migration's transaction. Values are
+// computed in C++ (the folded name) and bound.
+using Step = std::function<QSqlError(QSqlDatabase&)>;
+
+QSqlError Exec(QSqlDatabase& db, const QString& sql) {
+  QSqlQuery query(db);
+  if (!query.exec(sql)) return query.lastError();
+  return {};
+}
+
+QSqlError CreatePeople(QSqlDatabase& db) {
+  return Exec(db,
+              "CREATE TABLE people ("
+              "name TEXT NOT NULL, birth_day TEXT NOT NULL, birth_month TEXT NOT NULL, "
+              "birth_year TEXT NOT NULL, birth_key TEXT NOT NULL, period_month TEXT NOT NULL, "
+              "period_year TEXT NOT NULL, charted_at BIGINT NOT NULL, "
+              "PRIMARY KEY (name, birth_key))");
+}
+
+// Version 2 searches a folded copy of the name, and walks the people most
+// recent first through an index that holds everything a search gives back, so
+// a completer's search stops after a few matches and a list never looks up
+// the rows themselves.
+QSqlError AddFoldedName(QSqlDatabase& db) {
+  for (const char* sql : {"ALTER TABLE people ADD COLUMN folded TEXT NOT NULL DEFAULT ''",
+                          "DROP INDEX IF EXISTS people_recent"}) {
+    if (QSqlError error = Exec(db, QString::fromLatin1(sql)); error.isValid()) return error;
+  }
+  QSqlQuery names(db);
+  names.setForwardOnly(true);
+  if (!names.exec("SELECT DISTINCT name FROM people")) return names.lastError();
+  QStringList all;
+  while (names.next()) all << names.value(0).toString();
+  names.finish();
+  QSqlQuery update(db);
+  if (!update.prepare("UPDATE people SET folded = ? WHERE name = ?")) return update.lastError();
+  for (const QString& name : all) {
+    update.bindValue(0, FoldedName(name));
+    update.bindValue(1, name);
+    if (!update.exec()) return update.lastError();
+  }
+  return Exec(db,
+              "CREATE INDEX people_recent_folded ON people (charted_at, folded, name, birth_day, "
+              "birth_month, birth_year, period_month, period_year)");
+}
+
+const std::vector<Step>& Steps() {
+  static const std::vector<Step> steps{CreatePeople, AddFoldedName};
+  return steps;
+}
+
+// What a search gives back, in the order ClientFrom reads it.
+constexpr char kClientColumns[] =
+    "name, birth_day, birth_month, birth_year, period_month, period_year, charted_at";
+
+Client ClientFrom(const QSqlQuery& query) {
+  return Client{.name = query.value(0).toString(),
+                .birthDay = query.value(1).toString(),
+                .birthMonth = query.value(2).toString(),
+                .birthYear = query.value(3).toString(),
+                .periodMonth = query.value(4).toString(),
+                .periodYear = query.value(5).toString(),
+                .charted = QDateTime::fromMSecsSinceEpoch(query.value(6).toLongLong(), Qt::UTC)};
+}
+
+// A LIKE pattern that matches text literally anywhere, with \ escaping.
+QString ContainsPattern(const QString& text) {
+  QString escaped;
+  escaped.reserve(text.size() + 2);
+  for (const QChar c : text) {
+    if (c == u'\\' || c == u'%' || c == u'_') escaped += u'\\';
+    escaped += c;
+  }
+  return u'%' + escaped + u'%';
+}
+
+// Quoted when it holds a separator (the batch also reads commas, and a
+// spreadsheet may split on them), a quote or a line break.
+QByteArray CsvField(const QString& text) {
+  QByteArray field = text.toUtf8();
+  if (field.contains(';') || field.contains(',') || field.contains('"') || field.contains('\n') ||
+      field.contains('\r')) {
+    field.replace("\"", "\"\"");
+    field = '"' + field + '"';
+  }
+  return field;
+}
+
+}  // namespace
+
+QString BirthKey(const QString& day, const QString& month, const QString& year) {
+  return QStringLiteral("%1.%2.%3").arg(day.toInt()).arg(month.toInt()).arg(year.toInt());
+}
+
+QString FoldedName(const QString& name) {
+  const QString decomposed = name.normalized(QString::NormalizationForm_KD);
+  QString folded;
+  folded.reserve(decomposed.size());
+  for (const QChar c : decomposed) {
+    if (c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Mark_SpacingCombining ||
+        c.category() == QChar::Mark_Enclosing)
+      continue;
+    folded += c;
+  }
+  return folded.toCaseFolded();
+}
+
+QByteArray RegisterCsv(const std::vector<Client>& clients) {
+  QByteArray csv = "meno;datum narodenia;posledne obdobie;naposledy\r\n";
+  for (const Client& c : clients) {
+    csv += CsvField(c.name) + ';' +
+           CsvField(c.birthDay + u'.' + c.birthMonth + u'.' + c.birthYear) + ';' +
+           CsvField(c.periodMonth + u'.' + c.periodYear) + ';' +
+           CsvField(c.charted.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))) + "\r\n";
+  }
+  return csv;
+}
+
+QString DefaultRegisterPath() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+         QStringLiteral("/klienti.sqlite");
+}
+
+ClientRegister::ClientRegister(QString connection, Dialect dialect, QString shown)
+    : connection_(std::move(connection)), dialect_(dialect), shown_(std::move(shown)) {}
+
+ClientRegister::~ClientRegister() {
+  {
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(connection_);
+}
+
+RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenFile(const QString& path,
+                                                                         IfMissing ifMissing) {
+  using Opened = RegisterResult<std::unique_ptr<ClientRegister>>;
+  const QString shown = QDir::toNativeSeparators(path);
+  const auto cannotOpen = [&](const QString& reason) {
+    return Opened::Fail(Text(kCannotOpenRegisterMessage).arg(shown, reason));
+  };
+  if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+    return Opened::Fail(Text(kNoDriverMessage).arg("SQLite", "libqt6sql6-sqlite"));
+
+  const bool missing = !QFileInfo::exists(path);
+  if (missing && ifMissing == IfMissing::DoNotCreate) {
+    // Nothing is written: an empty register that lives only in memory.
+    std::unique_ptr<ClientRegister> empty(
+        new ClientRegister(NextConnectionName(), Dialect::Sqlite, shown));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), empty->connection_);
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    empty->inMemory_ = true;
+    if (!db.open()) return cannotOpen(Reason(db.lastError()));
+    if (auto prepared = empty->Migrate(); !prepared) return Opened::Fail(prepared.Error());
+    return empty;
+  }
+  if (missing) {
+    QString reason;
+    if (!MakeFolders(QFileInfo(path).absolutePath(), reason)) return cannotOpen(reason);
+    // SQLite gives its -wal and -shm files the mode of the database file.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) return cannotOpen(qt_error_string(errno));
+    if (fd >= 0) ::close(fd);
+  }
+
+  QString notice;
+  for (int attempt = 0;; ++attempt) {
+    std::unique_ptr<ClientRegister> reg(
+        new ClientRegister(NextConnectionName(), Dialect::Sqlite, shown));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), reg->connection_);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    QSqlError error;
+    if (!db.open()) {
+      error = db.lastError();
+    } else if (auto prepared = reg->Prepare(); !prepared) {
+      // Prepare's message already names the register.
+      error = reg->lastError_;
+      if (!IsCorrupt(error)) return Opened::Fail(prepared.Error());
+    }
+    if (!error.isValid()) {
+      reg->notice_ = notice;
+      return reg;
+    }
+    // Moving the file aside writes, which DoNotCreate never does.
+    if (!IsCorrupt(error) || attempt > 0 || ifMissing == IfMissing::DoNotCreate)
+      return cannotOpen(Reason(error));
+    db = QSqlDatabase();
+    reg.reset();
+    // Kept beside it under a name of its own, with its journal files, for
+    // whoever may want to rescue it; a new register starts in its place.
+    const QString aside =
+        path + QStringLiteral(".poskodeny-") +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+      if (!QFileInfo::exists(path + suffix)) continue;
+      if (::rename(QFile::encodeName(path + suffix).constData(),
+                   QFile::encodeName(aside + suffix).constData()) != 0) {
+        return Opened::Fail(Text(kCannotMoveCorruptMessage).arg(shown, qt_error_string(errno)));
+      }
+    }
+    notice = Text(kCorruptRegisterMovedMessage).arg(shown, QDir::toNativeSeparators(aside));
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) return cannotOpen(qt_error_string(errno));
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenServer(
+    const ServerAddress& server) {
+  using Opened = RegisterResult<std::unique_ptr<ClientRegister>>;
+  const QString shown = QStringLiteral("%1@%2:%3/%4")
+                            .arg(server.user, server.host)
+                            .arg(server.port)
+                            .arg(server.database);
+  if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+    return Opened::Fail(Text(kNoDriverMessage).arg("PostgreSQL", "libqt6sql6-psql"));
+  std::unique_ptr<ClientRegister> reg(
+      new ClientRegister(NextConnectionName(), Dialect::Postgres, shown));
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), reg->connection_);
+  db.setHostName(server.host);
+  db.setPort(server.port);
+  db.setDatabaseName(server.database);
+  db.setUserName(server.user);
+  // No password is set: libpq reads it from its own sources. connect_timeout
+  // covers a server that takes the connection and never answers; over TCP,
+  // tcp_user_timeout covers one that stops answering later.
+  db.setConnectOptions(
+      QStringLiteral("connect_timeout=%1;tcp_user_timeout=%2;application_name=numchart")
+          .arg(kConnectTimeoutSeconds)
+          .arg(kStatementTimeoutMs * 2));
+  if (!db.open())
+    return Opened::Fail(Text(kCannotOpenRegisterMessage).arg(shown, Reason(db.lastError())));
+  if (auto prepared = reg->Prepare(); !prepared) return Opened::Fail(prepared.Error());
+  return reg;
+}
+
+RegisterResult<Done> ClientRegister::Prepare() {
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  const QStringList settings =
+      dialect_ == Dialect::Sqlite
+          // A removed person's bytes are overwritten, not only unlinked.
+          ? QStringList{QStringLiteral("PRAGMA secure_delete = ON"),
+                        QStringLiteral("PRAGMA journal_mode = WAL"),
+                        // Listing 100,000 people otherwise rereads the file
+                        // from the system's cache page by page each time.
+                        QStringLiteral("PRAGMA mmap_size = 268435456"),
+                        QStringLiteral("PRAGMA cache_size = -32768")}
+          : QStringList{QStringLiteral("SET statement_timeout = %1").arg(kStatementTimeoutMs),
+                        QStringLiteral("SET client_min_messages = warning")};
+  for (const QString& sql : settings) {
+    if (QSqlError error = Exec(db, sql); error.isValid()) {
+      lastError_ = error;
+      return RegisterResult<Done>::Fail(
+          Text(kCannotOpenRegisterMessage).arg(shown_, Reason(error)));
+    }
+  }
+  return Migrate();
+}
+
+RegisterResult<Done> ClientRegister::Migrate() {
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  const auto fail = [&](const QSqlError& error) {
+    lastError_ = error;
+    Exec(db, QStringLiteral("ROLLBACK"));
+    return RegisterResult<Done>::Fail(Text(kCannotOpenRegisterMessage).arg(shown_, Reason(error)));
+  };
+  // Two programs opening a new register at once: the second waits for the
+  // first to finish the schema, then finds it done.
+  const bool sqlite = dialect_ == Dialect::Sqlite;
+  if (QSqlError e = Exec(db, sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+      e.isValid())
+    return fail(e);
+  if (!sqlite) {
+    if (QSqlError e = Exec(db, QStringLiteral("SELECT pg_advisory_xact_lock(7412)")); e.isValid())
+      return fail(e);
+  }
+  if (QSqlError e = Exec(
+          db,
+          QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"));
+      e.isValid())
+    return fail(e);
+  QSqlQuery read(db);
+  if (!read.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")))
+    return fail(read.lastError());
+  const int version = read.next() ? read.value(0).toInt() : 0;
+  read.finish();
+  if (version > kSchemaVersion) {
+    Exec(db, QStringLiteral("ROLLBACK"));
+    return RegisterResult<Done>::Fail(
+        Text(kCannotOpenRegisterMessage)
+            .arg(shown_, Text(kNewerRegisterMessage).arg(shown_).arg(version)));
+  }
+  if (version == kSchemaVersion) {
+    if (QSqlError e = Exec(db, QStringLiteral("COMMIT")); e.isValid()) return fail(e);
+    return Done{};
+  }
+  for (int v = version; v < kSchemaVersion; ++v) {
+    if (QSqlError e = Steps()[static_cast<std::size_t>(v)](db); e.isValid()) return fail(e);
+  }
+  QSqlQuery write(db);
+  if (!write.exec(QStringLiteral("DELETE FROM schema_version"))) return fail(write.lastError());
+  if (!write.prepare(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)")))
+    return fail(write.lastError());
+  write.bindValue(0, kSchemaVersion);
+  if (!write.exec()) return fail(write.lastError());
+  if (QSqlError e = Exec(db, QStringLiteral("COMMIT")); e.isValid()) return fail(e);
+  return Done{};
+}
+
+RegisterResult<int> ClientRegister::SchemaVersion() const {
+  QSqlQuery query(QSqlDatabase::database(connection_, false));
+  if (!query.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) || !query.next())
+    return RegisterResult<int>::Fail(
+        Text(kCannotReadRegisterMessage).arg(shown_, Reason(query.lastError())));
+  return query.value(0).toInt();
+}
+
+RegisterResult<Done> ClientRegister::RecordAll(const std::vector<Client>& clients) {
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  const auto fail = [&](const QSqlError& error) {
+    Exec(db, QStringLiteral("ROLLBACK"));
+    return RegisterResult<Done>::Fail(Text(kCannotRecordMessage).arg(shown_, Reason(error)));
+  };
+  if (QSqlError e = Exec(db, QStringLiteral("BEGIN")); e.isValid()) return fail(e);
+  QSqlQuery query(db);
+  // The first statement writes, so SQLite takes the write lock at once and a
+  // busy file is waited for instead of failing.
+  if (!query.prepare(QStringLiteral(
+          "INSERT INTO people (name, folded, birth_day, birth_month, birth_year, birth_key, "
+          "period_month, period_year, charted_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
+          "ON CONFLICT (name, birth_key) DO UPDATE SET birth_day = excluded.birth_day, "
+          "birth_month = excluded.birth_month, birth_year = excluded.birth_year, "
+          "period_month = excluded.period_month, period_year = excluded.period_year, "
+          "charted_at = excluded.charted_at")))
+    return fail(query.lastError());
+  for (const Client& client : clients) {
+    const QVariant values[] = {client.name,
+                               FoldedName(client.name),
+                               client.birthDay,
+                               client.birthMonth,
+                               client.birthYear,
+                               BirthKey(client.birthDay, client.birthMonth, client.birthYear),
+                               client.periodMonth,
+                               client.periodYear,
+                               QVariant::fromValue<qint64>(client.charted.toMSecsSinceEpoch())};
+    for (int i = 0; i < static_cast<int>(std::size(values)); ++i) query.bindValue(i, values[i]);
+    if (!query.exec()) return fail(query.lastError());
+  }
+  query.finish();
+  if (QSqlError e = Exec(db, QStringLiteral("COMMIT")); e.isValid()) return fail(e);
+  return Done{};
+}
+
+std::vector<int> ClientList::Matching(const QString& text) const {
+  const QString wanted = FoldedName(text.trimmed());
+  std::vector<int> matching;
+  for (std::size_t i = 0; i < folded.size(); ++i) {
+    if (folded[i].contains(wanted)) matching.push_back(static_cast<int>(i));
+  }
+  return matching;
+}
+
+RegisterResult<ClientList> ClientRegister::List() const {
+  QSqlQuery query(QSqlDatabase::database(connection_, false));
+  query.setForwardOnly(true);
+  // Room for everyone at once: 100,000 people grown step by step cost more
+  // than the count.
+  ClientList list;
+  if (query.exec(QStringLiteral("SELECT COUNT(*) FROM people")) && query.next()) {
+    list.clients.reserve(query.value(0).toULongLong());
+    list.folded.reserve(query.value(0).toULongLong());
+  }
+  query.finish();
+  if (!query.exec(QStringLiteral("SELECT ") + QLatin1String(kClientColumns) +
+                  QStringLiteral(", folded FROM people ORDER BY charted_at DESC, folded DESC"))) {
+    return RegisterResult<ClientList>::Fail(
+        Text(kCannotReadRegisterMessage).arg(shown_, Reason(query.lastError())));
+  }
+  while (query.next()) {
+    list.clients.push_back(ClientFrom(query));
+    list.folded.push_back(query.value(7).toString());
+  }
+  if (query.lastError().isValid()) {
+    return RegisterResult<ClientList>::Fail(
+        Text(kCannotReadRegisterMessage).arg(shown_, Reason(query.lastError())));
+  }
+  return list;
+}
+
+RegisterResult<std::vector<Client>> ClientRegister::Find(const QString& text, int limit) const {
+  QSqlQuery query(QSqlDatabase::database(connection_, false));
+  query.setForwardOnly(true);
+  QString sql =
+      QStringLiteral("SELECT ") + QLatin1String(kClientColumns) + QStringLiteral(" FROM people");
+  const QString folded = FoldedName(text.trimmed());
+  if (!folded.isEmpty()) sql += QStringLiteral(" WHERE folded LIKE ? ESCAPE '\\'");
+  sql += QStringLiteral(" ORDER BY charted_at DESC, folded DESC");
+  if (limit > 0) sql += QStringLiteral(" LIMIT ?");
+  const auto fail = [&] {
+    return RegisterResult<std::vector<Client>>::Fail(
+        Text(kCannotReadRegisterMessage).arg(shown_, Reason(query.lastError())));
+  };
+  if (!query.prepare(sql)) return fail();
+  int next = 0;
+  if (!folded.isEmpty()) query.bindValue(next++, ContainsPattern(folded));
+  if (limit > 0) query.bindValue(next++, limit);
+  if (!query.exec()) return fail();
+  std::vector<Client> found;
+  while (query.next()) found.push_back(ClientFrom(query));
+  if (query.lastError().isValid()) return fail();
+  return found;
+}
+
+RegisterResult<Done> ClientRegister::Remove(const Client& client) {
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  const auto fail = [&](const QSqlError& error) {
+    Exec(db, QStringLiteral("ROLLBACK"));
+    return RegisterResult<Done>::Fail(Text(kCannotRemoveMessage).arg(shown_, Reason(error)));
+  };
+  if (QSqlError e = Exec(db, QStringLiteral("BEGIN")); e.isValid()) return fail(e);
+  QSqlQuery query(db);
+  if (!query.prepare(QStringLiteral("DELETE FROM people WHERE name = ? AND birth_key = ?")))
+    return fail(query.lastError());
+  query.bindValue(0, client.name);
+  query.bindValue(1, BirthKey(client.birthDay, client.birthMonth, client.birthYear));
+  if (!query.exec()) return fail(query.lastError());
+  query.finish();
+  if (QSqlError e = Exec(db, QStringLiteral("COMMIT")); e.isValid()) return fail(e);
+  return Done{};
+}
+
+RegisterResult<Done> ClientRegister::ExportCsv(const QString& path) const {
+  const QString shown = QDir::toNativeSeparators(path);
+  auto all = All();
+  if (!all) return RegisterResult<Done>::Fail(all.Error());
+  // Written whole or not at all: an interrupted export leaves any earlier
+  // file as it was.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    return RegisterResult<Done>::Fail(Text(kCannotExportMessage).arg(shown, file.errorString()));
+  const QByteArray csv = RegisterCsv(all.Value());
+  if (file.write(csv) != csv.size() || !file.commit())
+    return RegisterResult<Done>::Fail(Text(kCannotExportMessage).arg(shown, file.errorString()));
+  return Done{};
+}
+
+}  // namespace numchart

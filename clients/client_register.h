@@ -1,0 +1,157 @@
+#pragma once
+
+// The register of people charted: who, born when, the period charted last and
+// when. A person is the name as charted together with the birth date, so two
+// clients may share a name; charting the same pair again updates the row.
+//
+// How the window is meant to use it (through Clients, clients/clients.h):
+// - after each successful calculation, Clients::Record with the fields as
+//   typed; a failure is a message to show once, and charting goes on;
+// - the name field's QCompleter asks Clients::Find(text, 20) on each
+//   keystroke and shows Client::name; choosing one fills the three birth
+//   fields with birthDay, birthMonth, birthYear and leaves the period alone;
+// - the "Klienti" dialog fills a QStandardItemModel (behind a sort proxy) from
+//   Clients::List() when it opens and narrows it with ClientList::Matching
+//   as the search field changes (no database on each key), Remove after the
+//   question, ExportCsv for "Exportovat CSV...".
+// A connection belongs to the thread that opened it. Call from one worker
+// thread that owns the Clients object (a QThread with queued calls): the
+// SQLite busy wait and the server's timeouts can each hold a call for
+// seconds, which must not freeze the window. Find on a local SQLite file is
+// fast enough for the GUI thread (see bench/clients_bench.cpp) if a worker is
+// not wanted there.
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "worksheet/result.h"
+
+namespace numchart {
+
+template <typename T>
+using RegisterResult = Result<T, QString>;
+
+// One person as the form charted them: the birth fields and the period as
+// typed (the form fills them back in as they were).
+struct Client {
+  QString name;
+  QString birthDay;
+  QString birthMonth;
+  QString birthYear;
+  QString periodMonth;
+  QString periodYear;
+  QDateTime charted;  // UTC, to the millisecond
+  bool operator==(const Client&) const = default;
+};
+
+// Where a shared register lives. There is no password here on purpose: libpq
+// reads it from PGPASSWORD or the password file (PGPASSFILE, ~/.pgpass).
+struct ServerAddress {
+  QString host;  // a name, an address, or a folder of Unix sockets
+  int port = 5432;
+  QString database;
+  QString user;
+  bool operator==(const ServerAddress&) const = default;
+};
+
+// How long the program waits for a shared register before it gives up.
+inline constexpr int kConnectTimeoutSeconds = 5;
+inline constexpr int kStatementTimeoutMs = 5000;
+// How long a write waits for another program's write to the same file.
+inline constexpr int kBusyTimeoutMs = 5000;
+// The schema this program writes; older ones are upgraded on opening.
+inline constexpr int kSchemaVersion = 2;
+
+// Everyone in the register, as the dialog lists them, with each name as
+// searched: the dialog's search field narrows this list in memory, without
+// asking the database on each key.
+struct ClientList {
+  std::vector<Client> clients;  // most recently charted first
+  std::vector<QString> folded;  // FoldedName of each client's name
+
+  // The positions of the clients whose name holds text anywhere, ignoring
+  // case and accents, in the list's order.
+  [[nodiscard]] std::vector<int> Matching(const QString& text) const;
+};
+
+class ClientRegister {
+ public:
+  enum class IfMissing { Create, DoNotCreate };
+
+  // The SQLite register in the file given: created on first use (its folder
+  // readable by its owner only), a corrupt file moved aside and a new one
+  // started (Notice says so). With DoNotCreate nothing is written: a missing
+  // file is not created (the register opens empty, in memory) and a corrupt
+  // one is only reported.
+  [[nodiscard]] static RegisterResult<std::unique_ptr<ClientRegister>> OpenFile(
+      const QString& path, IfMissing ifMissing = IfMissing::Create);
+  // The shared register on a PostgreSQL server.
+  [[nodiscard]] static RegisterResult<std::unique_ptr<ClientRegister>> OpenServer(
+      const ServerAddress& server);
+  ~ClientRegister();
+  ClientRegister(const ClientRegister&) = delete;
+  ClientRegister& operator=(const ClientRegister&) = delete;
+
+  // What happened on opening that the user should know (the corrupt file
+  // moved aside), or empty.
+  [[nodiscard]] const QString& Notice() const { return notice_; }
+  void ClearNotice() { notice_.clear(); }
+  // Whether this is the empty stand-in for a file not created.
+  [[nodiscard]] bool InMemory() const { return inMemory_; }
+  // The register as the user names it: the file, or user@host:port/database.
+  [[nodiscard]] const QString& Shown() const { return shown_; }
+
+  // Adds the person, or updates the period and time of the one with the same
+  // name and birth date.
+  [[nodiscard]] RegisterResult<Done> Record(const Client& client) { return RecordAll({client}); }
+  // Records them all in one transaction: all or none.
+  [[nodiscard]] RegisterResult<Done> RecordAll(const std::vector<Client>& clients);
+  // The people whose name holds text anywhere, ignoring case and accents,
+  // most recently charted first; at most limit of them (0: all).
+  [[nodiscard]] RegisterResult<std::vector<Client>> Find(const QString& text, int limit) const;
+  [[nodiscard]] RegisterResult<std::vector<Client>> All() const { return Find(QString(), 0); }
+  // Everyone, for the dialog.
+  [[nodiscard]] RegisterResult<ClientList> List() const;
+  // Removes the person with this name and birth date; the rest of client is
+  // not looked at. Removing someone not there is not a failure.
+  [[nodiscard]] RegisterResult<Done> Remove(const Client& client);
+  // Writes every person as the CSV list numchart-render --batch reads.
+  [[nodiscard]] RegisterResult<Done> ExportCsv(const QString& path) const;
+
+  // The schema version the database holds.
+  [[nodiscard]] RegisterResult<int> SchemaVersion() const;
+
+ private:
+  enum class Dialect { Sqlite, Postgres };
+  ClientRegister(QString connection, Dialect dialect, QString shown);
+  [[nodiscard]] RegisterResult<Done> Prepare();
+  [[nodiscard]] RegisterResult<Done> Migrate();
+
+  QString connection_;
+  Dialect dialect_;
+  QString shown_;
+  QString notice_;
+  bool inMemory_ = false;
+  QSqlError lastError_;  // of the last failed step in opening
+};
+
+// The birth date as a key: "15.8.1985" for "15", "08", "1985", so that a
+// leading zero typed once and not the next time is still the same person.
+[[nodiscard]] QString BirthKey(const QString& day, const QString& month, const QString& year);
+
+// The name as searched: lower case, without diacritics ("JAN NOVÁK" gives
+// "jan novak").
+[[nodiscard]] QString FoldedName(const QString& name);
+
+// The people as the CSV list numchart-render --batch reads: a header row, then
+// one row each, fields separated by semicolons, quoted where they need it.
+[[nodiscard]] QByteArray RegisterCsv(const std::vector<Client>& clients);
+
+// The register file when the user has not chosen another: klienti.sqlite in
+// the program's data folder (QStandardPaths::AppDataLocation).
+[[nodiscard]] QString DefaultRegisterPath();
+
+}  // namespace numchart

@@ -1,0 +1,110 @@
+#include "clients/clients.h"
+
+namespace numchart {
+
+namespace {
+
+// One group, so the keys read as they appear in the settings file.
+constexpr char kRecordingKey[] = "klienti/ukladat";
+constexpr char kSharedKey[] = "klienti/server";
+constexpr char kHostKey[] = "klienti/host";
+constexpr char kPortKey[] = "klienti/port";
+constexpr char kDatabaseKey[] = "klienti/databaza";
+constexpr char kUserKey[] = "klienti/pouzivatel";
+
+}  // namespace
+
+RegisterSettings ReadRegisterSettings(const QSettings& settings) {
+  RegisterSettings read;
+  read.recording = settings.value(kRecordingKey, true).toBool();
+  read.shared = settings.value(kSharedKey, false).toBool();
+  read.server.host = settings.value(kHostKey).toString();
+  read.server.port = settings.value(kPortKey, read.server.port).toInt();
+  read.server.database = settings.value(kDatabaseKey).toString();
+  read.server.user = settings.value(kUserKey).toString();
+  return read;
+}
+
+void WriteRegisterSettings(QSettings& settings, const RegisterSettings& register_settings) {
+  settings.setValue(kRecordingKey, register_settings.recording);
+  settings.setValue(kSharedKey, register_settings.shared);
+  settings.setValue(kHostKey, register_settings.server.host);
+  settings.setValue(kPortKey, register_settings.server.port);
+  settings.setValue(kDatabaseKey, register_settings.server.database);
+  settings.setValue(kUserKey, register_settings.server.user);
+}
+
+Clients::Clients(RegisterSettings settings, QString file)
+    : settings_(std::move(settings)),
+      file_(file.isEmpty() ? DefaultRegisterPath() : std::move(file)) {}
+
+// With recording on, the register is made on first use, the completer's
+// included; with it off, only a register already there is read.
+ClientRegister::IfMissing Clients::WhenMissing() const {
+  return settings_.recording ? ClientRegister::IfMissing::Create
+                             : ClientRegister::IfMissing::DoNotCreate;
+}
+
+RegisterResult<ClientRegister*> Clients::Use(ClientRegister::IfMissing ifMissing) {
+  using Used = RegisterResult<ClientRegister*>;
+  if (state_ == State::Open) return register_.get();
+  if (state_ == State::Unavailable) return Used::Fail(unavailable_);
+  auto opened = settings_.shared ? ClientRegister::OpenServer(settings_.server)
+                                 : ClientRegister::OpenFile(file_, ifMissing);
+  if (!opened) {
+    state_ = State::Unavailable;
+    unavailable_ = opened.Error();
+    return Used::Fail(unavailable_);
+  }
+  register_ = std::move(opened).Value();
+  // An empty register in memory stands in for a file not created yet; it is
+  // opened again, for real, when there is something to write.
+  if (!register_->InMemory()) state_ = State::Open;
+  return register_.get();
+}
+
+RegisterResult<Done> Clients::Record(Client client) {
+  if (!settings_.recording) return Done{};
+  auto used = Use(WhenMissing());
+  if (!used) {
+    if (toldUnavailable_) return Done{};
+    toldUnavailable_ = true;
+    return RegisterResult<Done>::Fail(used.Error());
+  }
+  if (!client.charted.isValid()) client.charted = QDateTime::currentDateTimeUtc();
+  auto recorded = used.Value()->Record(client);
+  if (!recorded) return recorded;
+  if (!register_->Notice().isEmpty()) {
+    QString notice = register_->Notice();
+    register_->ClearNotice();
+    return RegisterResult<Done>::Fail(notice);
+  }
+  return Done{};
+}
+
+std::vector<Client> Clients::Find(const QString& text, int limit) {
+  auto used = Use(WhenMissing());
+  if (!used) return {};
+  auto found = used.Value()->Find(text, limit);
+  return found ? std::move(found).Value() : std::vector<Client>{};
+}
+
+RegisterResult<ClientList> Clients::List() {
+  auto used = Use(WhenMissing());
+  if (!used) return RegisterResult<ClientList>::Fail(used.Error());
+  return used.Value()->List();
+}
+
+RegisterResult<Done> Clients::Remove(const Client& client) {
+  auto used = Use(WhenMissing());
+  if (!used) return RegisterResult<Done>::Fail(used.Error());
+  return used.Value()->Remove(client);
+}
+
+RegisterResult<Done> Clients::ExportCsv(const QString& path) {
+  auto used = Use(WhenMissing());
+  if (!used) return RegisterResult<Done>::Fail(used.Error());
+  return used.Value()->ExportCsv(path);
+}
+
+}  // namespace numchart

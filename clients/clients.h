@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "clients/client_register.h"
+
+namespace numchart {
+
+// The QSettings names the program keeps its settings under; main sets them on
+// the application so that QSettings() and AppDataLocation agree.
+inline constexpr char kSettingsOrganization[] = "numchart";
+inline constexpr char kSettingsApplication[] = "numchart";
+
+// The register's settings as QSettings keeps them.
+struct RegisterSettings {
+  bool recording = true;  // "Ukladat klientov"
+  bool shared = false;    // on a PostgreSQL server instead of the local file
+  ServerAddress server;
+  bool operator==(const RegisterSettings&) const = default;
+};
+
+[[nodiscard]] RegisterSettings ReadRegisterSettings(const QSettings& settings);
+void WriteRegisterSettings(QSettings& settings, const RegisterSettings& register_settings);
+
+// The register as the window uses it: opened on first use, from the settings
+// given; when it cannot be opened, Record says why once and the program goes
+// on without it (later calls record nothing and say nothing more); with
+// recording off, nothing is written and no file is created, but a register
+// already there is still offered and people can be removed from it. The
+// settings hold for the object's life: the window makes a new one when they
+// change.
+class Clients {
+ public:
+  // file: the SQLite register; empty for DefaultRegisterPath().
+  explicit Clients(RegisterSettings settings, QString file = {});
+
+  // Records a person just charted (the time is taken now unless given).
+  // Fails only with a message to show: the first failure to open, or a write
+  // that failed; a notice (the corrupt file moved aside) comes the same way.
+  [[nodiscard]] RegisterResult<Done> Record(Client client);
+  // For the completer: nothing when the register cannot be opened.
+  [[nodiscard]] std::vector<Client> Find(const QString& text, int limit);
+  // For the dialog, which shows each failure.
+  [[nodiscard]] RegisterResult<ClientList> List();
+  [[nodiscard]] RegisterResult<Done> Remove(const Client& client);
+  [[nodiscard]] RegisterResult<Done> ExportCsv(const QString& path);
+
+  [[nodiscard]] const RegisterSettings& Settings() const { return settings_; }
+
+ private:
+  enum class State { NotOpened, Open, Unavailable };
+  // The open register, or why there is none.
+  [[nodiscard]] RegisterResult<ClientRegister*> Use(ClientRegister::IfMissing ifMissing);
+  [[nodiscard]] ClientRegister::IfMissing WhenMissing() const;
+
+  RegisterSettings settings_;
+  QString file_;
+  State state_ = State::NotOpened;
+  QString unavailable_;  // the message of the failure to open
+  bool toldUnavailable_ = false;
+  std::unique_ptr<ClientRegister> register_;
+};
+
+}  // namespace numchart

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace numchart {
+
+// The texts the window shows about the register of clients, each written here
+// only. %1, %2 are filled with QString::arg: the register as the user names it
+// (a file or a server) and the reason the database gives.
+
+inline constexpr char kCannotOpenRegisterMessage[] =
+    "Zoznam klientov %1 sa neda otvorit: %2\nGrafy sa robia dalej, klienti sa neukladaju.";
+inline constexpr char kNewerRegisterMessage[] =
+    "Zoznam klientov %1 je z novsej verzie programu (verzia %2)";
+inline constexpr char kCorruptRegisterMovedMessage[] =
+    "Zoznam klientov %1 bol poskodeny: odlozil sa ako %2 a zacal sa novy.";
+inline constexpr char kCannotMoveCorruptMessage[] =
+    "Zoznam klientov %1 je poskodeny a neda sa odlozit: %2";
+inline constexpr char kNoDriverMessage[] = "Chyba ovladac databazy %1 (Debian: balik %2)";
+inline constexpr char kCannotRecordMessage[] = "Klient sa neda ulozit do zoznamu %1: %2";
+inline constexpr char kCannotReadRegisterMessage[] = "Zoznam klientov %1 sa neda precitat: %2";
+inline constexpr char kCannotRemoveMessage[] = "Klient sa neda odstranit zo zoznamu %1: %2";
+inline constexpr char kCannotExportMessage[] = "Subor %1 sa neda zapisat: %2";
+
+}  // namespace numchart

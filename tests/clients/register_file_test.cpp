@@ -1,0 +1,293 @@
+// The register's SQLite file: where and how it is made, what stays in its
+// bytes, and what happens when it cannot be used.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "clients/client_register.h"
+#include "clients/clients.h"
+#include "clients/messages.h"
+#include "tests/clients/register_backends.h"
+
+namespace numchart::testing {
+namespace {
+
+QString Text(const char* message) {
+  return QString::fromUtf8(message);
+}
+
+mode_t ModeOf(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return 0;
+  return st.st_mode & 07777;
+}
+
+QByteArray Bytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(RegisterFile, IsCreatedOnFirstUseForItsOwnerOnlyInWalMode) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.path() + "/data/numchart/klienti.sqlite";
+  auto opened = ClientRegister::OpenFile(path);
+  ASSERT_TRUE(opened.Ok()) << opened.Error().toStdString();
+  ASSERT_TRUE(opened.Value()->Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
+  EXPECT_EQ(ModeOf(folder.path() + "/data"), 0700u);
+  EXPECT_EQ(ModeOf(folder.path() + "/data/numchart"), 0700u);
+  EXPECT_EQ(ModeOf(path), 0600u);
+  EXPECT_EQ(ModeOf(path + "-wal"), 0600u);
+  SqliteBackend::RawAt raw(path);
+  EXPECT_EQ(raw.connection->Value("PRAGMA journal_mode").toString(), "wal");
+}
+
+TEST(RegisterFile, RemovedPersonIsGoneFromTheFileBytes) {
+  QTemporaryDir folder;
+  const QString path = folder.path() + "/klienti.sqlite";
+  auto opened = ClientRegister::OpenFile(path);
+  ASSERT_TRUE(opened.Ok()) << opened.Error().toStdString();
+  ClientRegister& reg = *opened.Value();
+  const Client zuzana = Person("ZUZANA KRÁSNA", "7.7.1977", 1);
+  for (const Client& c :
+       {Person("JAN NOVÁK", "15.8.1985", 0), zuzana, Person("EVA NOVÁKOVÁ", "5.3.1970", 2)})
+    ASSERT_TRUE(reg.Record(c).Ok());
+  SqliteBackend::RawAt raw(path);
+  const auto bytes = [&] {
+    EXPECT_EQ(raw.connection->Exec("PRAGMA wal_checkpoint(TRUNCATE)"), QString());
+    return Bytes(path) + Bytes(path + "-wal");
+  };
+  // The name is there to be found: in the row and in its folded copy.
+  const QByteArray before = bytes();
+  ASSERT_TRUE(before.contains(QString("ZUZANA KRÁSNA").toUtf8()));
+  ASSERT_TRUE(before.contains("zuzana krasna"));
+
+  ASSERT_TRUE(reg.Remove(zuzana).Ok());
+  const QByteArray after = bytes();
+  EXPECT_FALSE(after.contains("ZUZANA"));
+  EXPECT_FALSE(after.contains("zuzana"));
+  EXPECT_TRUE(after.contains("NOV")) << "the others stay";
+}
+
+// A file that is not a register (or a damaged one) is kept under another
+// name, byte for byte, and a new register starts in its place; the window
+// hears of it once.
+TEST(RegisterFile, CorruptFileIsMovedAsideAndANewOneStarted) {
+  QTemporaryDir folder;
+  const QString path = folder.path() + "/klienti.sqlite";
+  const QByteArray damaged = QByteArray("not a database, a damaged one\n").repeated(200);
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+  }
+  {
+    // With recording off it is only reported: moving it aside would write.
+    RegisterSettings off;
+    off.recording = false;
+    Clients reading(off, path);
+    auto listed = reading.List();
+    ASSERT_FALSE(listed.Ok());
+    EXPECT_TRUE(listed.Error().startsWith(Text(kCannotOpenRegisterMessage).section(u'%', 0, 0)))
+        << listed.Error().toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"klienti.sqlite"});
+    EXPECT_EQ(Bytes(path), damaged);
+  }
+  Clients clients(RegisterSettings{}, path);
+  auto first = clients.Record(Person("JAN NOVÁK", "15.8.1985", 0));
+  ASSERT_FALSE(first.Ok()) << "the window is told";
+  const QStringList aside =
+      QDir(folder.path()).entryList({"klienti.sqlite.poskodeny-*"}, QDir::Files);
+  ASSERT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
+  EXPECT_EQ(Bytes(folder.path() + "/" + aside[0]), damaged);
+  EXPECT_EQ(first.Error(),
+            Text(kCorruptRegisterMovedMessage).arg(path, folder.path() + "/" + aside[0]));
+  // The person was recorded in the new register all the same, and nothing
+  // more is said.
+  EXPECT_TRUE(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 1)).Ok());
+  auto all = clients.List();
+  ASSERT_TRUE(all.Ok()) << all.Error().toStdString();
+  EXPECT_EQ(all.Value().clients.size(), 2u);
+  EXPECT_EQ(ModeOf(path), 0600u);
+}
+
+TEST(RegisterFile, ThatCannotBeOpenedIsReportedOnceAndChartingGoesOn) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(QDir(folder.path()).mkdir("a-folder.sqlite"));
+  {
+    QFile file(folder.path() + "/a-file");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  struct Case {
+    const char* label;
+    QString path;
+  };
+  // Root may write anywhere it has permissions for, so the places are ones
+  // that take no file for anyone.
+  const Case cases[] = {
+      {"its folder is a file", folder.path() + "/a-file/klienti.sqlite"},
+      {"it is a folder", folder.path() + "/a-folder.sqlite"},
+      {"a folder that takes no files", "/proc/numchart-klienti.sqlite"},
+  };
+  for (const Case& c : cases) {
+    Clients clients(RegisterSettings{}, c.path);
+    auto first = clients.Record(Person("JAN NOVÁK", "15.8.1985", 0));
+    ASSERT_FALSE(first.Ok()) << c.label;
+    const QString prefix = Text(kCannotOpenRegisterMessage).arg(c.path, "%%").section("%%", 0, 0);
+    EXPECT_TRUE(first.Error().startsWith(prefix)) << c.label << ": " << first.Error().toStdString();
+    EXPECT_GT(first.Error().size(), Text(kCannotOpenRegisterMessage).size()) << "with a reason";
+    // Once only: the next calculations record nothing and say nothing.
+    EXPECT_TRUE(clients.Record(Person("JAN NOVÁK", "15.8.1985", 1)).Ok()) << c.label;
+    EXPECT_TRUE(clients.Find("novak", 10).empty()) << c.label;
+    // The dialog, opened on purpose, says why it is empty.
+    auto listed = clients.List();
+    ASSERT_FALSE(listed.Ok()) << c.label;
+    EXPECT_EQ(listed.Error(), first.Error()) << c.label;
+  }
+  EXPECT_TRUE(QFileInfo(folder.path() + "/a-file").isFile());
+}
+
+TEST(RegisterFile, RecordingOffWritesNothing) {
+  QTemporaryDir folder;
+  RegisterSettings off;
+  off.recording = false;
+  {
+    const QString path = folder.path() + "/new/klienti.sqlite";
+    Clients clients(off, path);
+    EXPECT_TRUE(clients.Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
+    EXPECT_TRUE(clients.Find("novak", 10).empty());
+    auto listed = clients.List();
+    ASSERT_TRUE(listed.Ok()) << listed.Error().toStdString();
+    EXPECT_TRUE(listed.Value().clients.empty());
+    EXPECT_FALSE(QFileInfo::exists(folder.path() + "/new"));
+  }
+  // A register kept before recording was turned off is still offered and can
+  // be cleared, but not added to.
+  const QString path = folder.path() + "/klienti.sqlite";
+  {
+    Clients on(RegisterSettings{}, path);
+    ASSERT_TRUE(on.Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
+  }
+  const QByteArray before = Bytes(path) + Bytes(path + "-wal");
+  Clients clients(off, path);
+  EXPECT_TRUE(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 1)).Ok());
+  EXPECT_EQ(clients.Find("nov", 10).size(), 1u);
+  EXPECT_EQ(Bytes(path) + Bytes(path + "-wal"), before);
+  EXPECT_TRUE(clients.Remove(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
+  EXPECT_TRUE(clients.Find("nov", 10).empty());
+}
+
+TEST(RegisterSettingsTest, AreKeptInQSettingsWithoutAPassword) {
+  QTemporaryDir folder;
+  const QString ini = folder.path() + "/numchart.ini";
+  {
+    QSettings empty(ini, QSettings::IniFormat);
+    EXPECT_EQ(ReadRegisterSettings(empty), RegisterSettings{}) << "defaults";
+    EXPECT_TRUE(RegisterSettings{}.recording);
+  }
+  const RegisterSettings shared{
+      .recording = false,
+      .shared = true,
+      .server = {.host = "db.ordinacia.sk", .port = 6543, .database = "klienti", .user = "eva"}};
+  {
+    QSettings settings(ini, QSettings::IniFormat);
+    WriteRegisterSettings(settings, shared);
+  }
+  QSettings settings(ini, QSettings::IniFormat);
+  EXPECT_EQ(ReadRegisterSettings(settings), shared);
+  for (const QString& key : settings.allKeys())
+    EXPECT_FALSE(key.contains("pass", Qt::CaseInsensitive) || key.contains("hesl"))
+        << key.toStdString();
+}
+
+// Two programs write the same file at once, from the moment it is created:
+// each waits for the other's transaction and neither's people are lost.
+TEST(RegisterFile, TwoProcessesWritingAtOnceKeepEveryPerson) {
+  QTemporaryDir folder;
+  const QString path = folder.path() + "/klienti.sqlite";
+  constexpr int kEach = 200;
+  QProcess writers[2];
+  for (int i = 0; i < 2; ++i) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("NUMCHART_REGISTER_WRITER",
+               QStringLiteral("%1|PROCESS%2 CLIENT|%3").arg(path).arg(i).arg(kEach));
+    writers[i].setProcessEnvironment(env);
+    writers[i].setProcessChannelMode(QProcess::MergedChannels);
+    writers[i].start(QCoreApplication::applicationFilePath(), {});
+  }
+  for (QProcess& writer : writers) {
+    ASSERT_TRUE(writer.waitForFinished(120000));
+    EXPECT_EQ(writer.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(writer.exitCode(), 0) << writer.readAll().toStdString();
+  }
+  auto opened = ClientRegister::OpenFile(path);
+  ASSERT_TRUE(opened.Ok()) << opened.Error().toStdString();
+  for (const char* writer : {"process0", "process1"}) {
+    auto found = opened.Value()->Find(writer, 0);
+    ASSERT_TRUE(found.Ok());
+    EXPECT_EQ(found.Value().size(), static_cast<std::size_t>(kEach)) << writer;
+  }
+}
+
+// The exported register is the list numchart-render --batch charts: every
+// person, each into a file named after them, nobody skipped.
+TEST(RegisterCsv, IsChartedByTheBatch) {
+  QTemporaryDir folder;
+  auto opened = ClientRegister::OpenFile(folder.path() + "/klienti.sqlite");
+  ASSERT_TRUE(opened.Ok()) << opened.Error().toStdString();
+  for (const Client& c :
+       {Person("JÁN NOVÁK", "15.08.1985", 0), Person("NOVÁKOVÁ; \"EVA\"", "5.3.1970", 1),
+        Person("O'BRIEN, MIKE", "4.7.1976", 2), Person("ŽOFIA ĽUBOMÍRSKA", "01.02.1960", 3)})
+    ASSERT_TRUE(opened.Value()->Record(c).Ok());
+  const QString csv = folder.path() + "/klienti.csv";
+  ASSERT_TRUE(opened.Value()->ExportCsv(csv).Ok());
+  ASSERT_TRUE(QDir(folder.path()).mkdir("grafy"));
+
+  QProcess render;
+  render.setProcessChannelMode(QProcess::MergedChannels);
+  render.start(NUMCHART_RENDER,
+               {"--batch", csv, "--period", "4.2025", "-o", folder.path() + "/grafy"});
+  ASSERT_TRUE(render.waitForFinished(120000));
+  EXPECT_EQ(render.exitCode(), 0) << render.readAll().toStdString();
+  QStringList charts = QDir(folder.path() + "/grafy").entryList(QDir::Files);
+  charts.sort();
+  EXPECT_EQ(charts, (QStringList{"JAN NOVAK.jpg", "NOVAKOVA; _EVA_.jpg", "O'BRIEN, MIKE.jpg",
+                                 "ZOFIA LUBOMIRSKA.jpg"}));
+}
+
+// The disk fills up while a program records (here: the file may grow no
+// further): the record fails with a message, and everyone recorded before is
+// still there.
+TEST(RegisterFile, ThatRunsOutOfRoomFailsWithAMessageAndLosesNothing) {
+  QTemporaryDir folder;
+  const QString path = folder.path() + "/klienti.sqlite";
+  QProcess writer;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("NUMCHART_REGISTER_WRITER", QStringLiteral("%1|CLIENT|100000|262144").arg(path));
+  writer.setProcessEnvironment(env);
+  writer.start(QCoreApplication::applicationFilePath(), {});
+  ASSERT_TRUE(writer.waitForFinished(120000));
+  ASSERT_EQ(writer.exitCode(), 3) << "a record must fail: " << writer.readAll().toStdString();
+  const QStringList output = QString::fromUtf8(writer.readAllStandardOutput()).split(u'\n');
+  ASSERT_GE(output.size(), 2);
+  const int recorded = output[0].toInt();
+  EXPECT_GT(recorded, 0);
+  EXPECT_TRUE(output[1].startsWith(Text(kCannotRecordMessage).section(u'%', 0, 0)))
+      << output[1].toStdString();
+
+  auto opened = ClientRegister::OpenFile(path);
+  ASSERT_TRUE(opened.Ok()) << opened.Error().toStdString();
+  auto all = opened.Value()->All();
+  ASSERT_TRUE(all.Ok()) << all.Error().toStdString();
+  EXPECT_EQ(all.Value().size(), static_cast<std::size_t>(recorded));
+  EXPECT_TRUE(opened.Value()->Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
+}
+
+}  // namespace
+}  // namespace numchart::testing

@@ -1,0 +1,81 @@
+// The shared register when its server is gone, frozen or slow: a message,
+// never a wait without end, and nothing recorded before is lost.
+#include <gtest/gtest.h>
+
+#include "clients/client_register.h"
+#include "clients/clients.h"
+#include "clients/messages.h"
+#include "tests/clients/register_backends.h"
+
+namespace numchart::testing {
+namespace {
+
+QString Text(const char* message) {
+  return QString::fromUtf8(message);
+}
+
+// The start of a message before its first place holder.
+QString Lead(const char* message) {
+  return Text(message).section(u'%', 0, 0);
+}
+
+class RegisterServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!backend.SetUp()) GTEST_FAIL() << "the PostgreSQL register cannot be set up";
+  }
+  PostgresBackend backend;
+};
+
+TEST_F(RegisterServer, ThatIsNotRunningIsReportedOnceAndChartingGoesOn) {
+  ServerAddress nowhere = ActivePostgres()->Address();
+  nowhere.host = QString::fromStdString(ActivePostgres()->EmptySocketFolder());
+  RegisterSettings settings{.recording = true, .shared = true, .server = nowhere};
+  Clients clients(settings);
+  auto first = clients.Record(Person("JAN NOVÁK", "15.8.1985", 0));
+  ASSERT_FALSE(first.Ok());
+  EXPECT_TRUE(first.Error().startsWith(Lead(kCannotOpenRegisterMessage)))
+      << first.Error().toStdString();
+  EXPECT_TRUE(first.Error().contains(nowhere.host)) << "names the server";
+  EXPECT_TRUE(clients.Record(Person("JAN NOVÁK", "15.8.1985", 1)).Ok());
+  EXPECT_TRUE(clients.Find("novak", 10).empty());
+}
+
+TEST_F(RegisterServer, ThatTakesTheConnectionAndNeverAnswersIsGivenUp) {
+  ActivePostgres()->Freeze();
+  auto opened = ClientRegister::OpenServer(ActivePostgres()->Address());
+  ActivePostgres()->Thaw();
+  ASSERT_FALSE(opened.Ok());
+  EXPECT_TRUE(opened.Error().startsWith(Lead(kCannotOpenRegisterMessage)))
+      << opened.Error().toStdString();
+  // Once it answers again, the register opens.
+  EXPECT_TRUE(ClientRegister::OpenServer(ActivePostgres()->Address()).Ok());
+}
+
+// A statement held up on the server (here by another session's lock) is
+// cancelled by the statement timeout; the connection stays usable and what
+// was recorded before is kept.
+TEST_F(RegisterServer, SlowStatementIsCancelledAndNothingIsLost) {
+  auto opened = backend.Open();
+  ASSERT_TRUE(opened.Ok()) << opened.Error().toStdString();
+  ClientRegister& reg = *opened.Value();
+  ASSERT_TRUE(reg.Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
+  {
+    const auto raw = backend.Raw();
+    ASSERT_EQ(raw->Exec("BEGIN"), QString());
+    ASSERT_EQ(raw->Exec("LOCK TABLE people IN ACCESS EXCLUSIVE MODE"), QString());
+    auto held = reg.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 1));
+    ASSERT_FALSE(held.Ok());
+    EXPECT_TRUE(held.Error().startsWith(Lead(kCannotRecordMessage))) << held.Error().toStdString();
+    auto read = reg.Find("nov", 10);
+    EXPECT_FALSE(read.Ok());
+    ASSERT_EQ(raw->Exec("ROLLBACK"), QString());
+  }
+  ASSERT_TRUE(reg.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 1)).Ok());
+  auto all = reg.All();
+  ASSERT_TRUE(all.Ok()) << all.Error().toStdString();
+  EXPECT_EQ(all.Value().size(), 2u);
+}
+
+}  // namespace
+}  // namespace numchart::testing

@@ -1,0 +1,267 @@
+// The register on both databases: the same code and schema on a SQLite file
+// and on a private PostgreSQL server.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <thread>
+
+#include "clients/client_register.h"
+#include "clients/messages.h"
+#include "tests/clients/register_backends.h"
+
+namespace numchart::testing {
+namespace {
+
+template <typename Backend>
+class RegisterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!backend.SetUp()) GTEST_FAIL() << "the " << Backend::kName << " register cannot be set up";
+  }
+
+  std::unique_ptr<ClientRegister> Open() {
+    auto opened = backend.Open();
+    EXPECT_TRUE(opened.Ok()) << (opened.Ok() ? "" : opened.Error().toStdString());
+    return opened.Ok() ? std::move(opened).Value() : nullptr;
+  }
+
+  Backend backend;
+};
+
+class BackendNames {
+ public:
+  template <typename T>
+  static std::string GetName(int) {
+    return T::kName;
+  }
+};
+using Backends = ::testing::Types<SqliteBackend, PostgresBackend>;
+TYPED_TEST_SUITE(RegisterTest, Backends, BackendNames);
+
+QStringList Names(const std::vector<Client>& clients) {
+  QStringList names;
+  for (const Client& c : clients)
+    names << c.name + u' ' + BirthKey(c.birthDay, c.birthMonth, c.birthYear);
+  return names;
+}
+
+TYPED_TEST(RegisterTest, RecordsAPersonAndUpdatesTheSameNameAndBirthDate) {
+  auto reg = this->Open();
+  ASSERT_TRUE(reg);
+  const Client first = Person("JAN NOVÁK", "15.8.1985", 0);
+  ASSERT_TRUE(reg->Record(first).Ok());
+  // Another client of the same name is another person.
+  const Client namesake = Person("JAN NOVÁK", "2.1.1990", 1);
+  ASSERT_TRUE(reg->Record(namesake).Ok());
+  // The same person charted again, the day typed with a leading zero this
+  // time, for another period.
+  Client again = Person("JAN NOVÁK", "15.08.1985", 2);
+  again.periodMonth = "99";
+  again.periodYear = "2025";
+  ASSERT_TRUE(reg->Record(again).Ok());
+
+  auto all = reg->All();
+  ASSERT_TRUE(all.Ok()) << all.Error().toStdString();
+  ASSERT_EQ(all.Value().size(), 2u);
+  EXPECT_EQ(all.Value()[0], again);  // the birth as typed last, the new period and time
+  EXPECT_EQ(all.Value()[1], namesake);
+  // Kept on disk or server, not only in this connection.
+  reg.reset();
+  auto reopened = this->Open();
+  ASSERT_TRUE(reopened);
+  auto read = reopened->All();
+  ASSERT_TRUE(read.Ok());
+  EXPECT_EQ(read.Value(), all.Value());
+}
+
+TYPED_TEST(RegisterTest, FindsAnywhereInTheNameIgnoringCaseAndAccents) {
+  auto reg = this->Open();
+  ASSERT_TRUE(reg);
+  const Client people[] = {
+      Person("JAN NOVÁK", "15.8.1985", 0), Person("PETER ŠŤASTNÝ", "1.1.1970", 1),
+      Person("EVA NOVÁKOVÁ", "5.3.1970", 2), Person("ANNA_100%", "9.9.1999", 3),
+      Person("O'BRIEN; \"MIKE\"", "4.7.1976", 4)};
+  for (const Client& p : people) ASSERT_TRUE(reg->Record(p).Ok());
+
+  struct Case {
+    const char* label;
+    QString text;
+    int limit;
+    QStringList expected;  // most recently charted first
+  };
+  const Case cases[] = {
+      {"lower case without accents", "novak", 0, {"EVA NOVÁKOVÁ 5.3.1970", "JAN NOVÁK 15.8.1985"}},
+      {"capitals with accents", "NOVÁK", 0, {"EVA NOVÁKOVÁ 5.3.1970", "JAN NOVÁK 15.8.1985"}},
+      {"middle of a word", "ťas", 0, {"PETER ŠŤASTNÝ 1.1.1970"}},
+      {"decomposed accents typed",
+       QString::fromUtf8("sta\u0301stn"),
+       0,
+       {"PETER ŠŤASTNÝ 1.1.1970"}},
+      {"blanks around", "  novakova ", 0, {"EVA NOVÁKOVÁ 5.3.1970"}},
+      {"underscore is a character, not a wildcard", "a_", 0, {"ANNA_100% 9.9.1999"}},
+      {"percent is a character", "0%", 0, {"ANNA_100% 9.9.1999"}},
+      {"quote and semicolon", "'brien; \"", 0, {"O'BRIEN; \"MIKE\" 4.7.1976"}},
+      {"SQL in the text finds nothing", "x' OR '1'='1", 0, {}},
+      {"no match", "kovacova", 0, {}},
+      {"the limit keeps the most recent",
+       "n",
+       2,
+       {"O'BRIEN; \"MIKE\" 4.7.1976", "ANNA_100% 9.9.1999"}},
+      {"empty text: everyone",
+       "",
+       0,
+       {"O'BRIEN; \"MIKE\" 4.7.1976", "ANNA_100% 9.9.1999", "EVA NOVÁKOVÁ 5.3.1970",
+        "PETER ŠŤASTNÝ 1.1.1970", "JAN NOVÁK 15.8.1985"}},
+  };
+  // The dialog's list narrows in memory and must agree with the database.
+  auto list = reg->List();
+  ASSERT_TRUE(list.Ok()) << list.Error().toStdString();
+  for (const Case& c : cases) {
+    auto found = reg->Find(c.text, c.limit);
+    ASSERT_TRUE(found.Ok()) << c.label << ": " << found.Error().toStdString();
+    EXPECT_EQ(Names(found.Value()), c.expected) << c.label;
+    if (c.limit != 0) continue;
+    std::vector<Client> narrowed;
+    for (const int i : list.Value().Matching(c.text))
+      narrowed.push_back(list.Value().clients[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(Names(narrowed), c.expected) << c.label << " (the dialog's list)";
+  }
+  auto all = reg->All();
+  ASSERT_TRUE(all.Ok());
+  EXPECT_EQ(all.Value().size(), std::size(people));
+}
+
+TYPED_TEST(RegisterTest, RemovesOnlyThePersonWithThatNameAndBirthDate) {
+  auto reg = this->Open();
+  ASSERT_TRUE(reg);
+  ASSERT_TRUE(reg->Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
+  ASSERT_TRUE(reg->Record(Person("JAN NOVÁK", "2.1.1990", 1)).Ok());
+  ASSERT_TRUE(reg->Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 2)).Ok());
+  // The birth as the list shows it may differ in leading zeros.
+  ASSERT_TRUE(reg->Remove(Person("JAN NOVÁK", "15.08.1985", 9)).Ok());
+  ASSERT_TRUE(reg->Remove(Person("NOBODY", "1.1.2000", 9)).Ok());
+  auto all = reg->All();
+  ASSERT_TRUE(all.Ok());
+  EXPECT_EQ(Names(all.Value()), (QStringList{"EVA NOVÁKOVÁ 5.3.1970", "JAN NOVÁK 2.1.1990"}));
+}
+
+// The first schema, as the first version of the register wrote it.
+const char* const kSchemaVersion1[] = {
+    "CREATE TABLE schema_version (version INTEGER NOT NULL)",
+    "INSERT INTO schema_version (version) VALUES (1)",
+    "CREATE TABLE people (name TEXT NOT NULL, birth_day TEXT NOT NULL, birth_month TEXT NOT NULL, "
+    "birth_year TEXT NOT NULL, birth_key TEXT NOT NULL, period_month TEXT NOT NULL, "
+    "period_year TEXT NOT NULL, charted_at BIGINT NOT NULL, PRIMARY KEY (name, birth_key))",
+    "CREATE INDEX people_recent ON people (charted_at)",
+    "INSERT INTO people VALUES ('JAN NOVÁK', '15', '8', '1985', '15.8.1985', '3', '2024', "
+    "1709287200000)",
+    "INSERT INTO people VALUES ('ŽOFIA ĽUBOMÍRSKA', '1', '2', '1960', '1.2.1960', '12', '2023', "
+    "1700000000000)",
+};
+
+TYPED_TEST(RegisterTest, UpgradesTheFirstSchemaKeepingItsPeople) {
+  {
+    const auto raw = this->backend.Raw();
+    ASSERT_TRUE(raw->Ok());
+    for (const char* sql : kSchemaVersion1) ASSERT_EQ(raw->Exec(sql), QString()) << sql;
+  }
+  auto reg = this->Open();
+  ASSERT_TRUE(reg);
+  auto version = reg->SchemaVersion();
+  ASSERT_TRUE(version.Ok());
+  EXPECT_EQ(version.Value(), kSchemaVersion);
+  // The folded names were computed for the rows already there.
+  for (const auto& [text, expected] : std::vector<std::pair<QString, QStringList>>{
+           {"novak", {"JAN NOVÁK 15.8.1985"}}, {"lubomir", {"ŽOFIA ĽUBOMÍRSKA 1.2.1960"}}}) {
+    auto found = reg->Find(text, 10);
+    ASSERT_TRUE(found.Ok()) << found.Error().toStdString();
+    EXPECT_EQ(Names(found.Value()), expected) << text.toStdString();
+  }
+  auto jan = reg->Find("novak", 1);
+  ASSERT_TRUE(jan.Ok());
+  ASSERT_EQ(jan.Value().size(), 1u);
+  EXPECT_EQ(jan.Value()[0].charted.toMSecsSinceEpoch(), 1709287200000);
+  // And the upgraded register records as a new one does.
+  ASSERT_TRUE(reg->Record(Person("JAN NOVÁK", "15.8.1985", 60)).Ok());
+  auto all = reg->All();
+  ASSERT_TRUE(all.Ok());
+  EXPECT_EQ(Names(all.Value()), (QStringList{"JAN NOVÁK 15.8.1985", "ŽOFIA ĽUBOMÍRSKA 1.2.1960"}));
+}
+
+TYPED_TEST(RegisterTest, RefusesASchemaFromANewerProgramAndLeavesItAlone) {
+  {
+    auto reg = this->Open();
+    ASSERT_TRUE(reg);
+    ASSERT_TRUE(reg->Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
+  }
+  const auto raw = this->backend.Raw();
+  ASSERT_EQ(raw->Exec("UPDATE schema_version SET version = 9"), QString());
+  auto opened = this->backend.Open();
+  ASSERT_FALSE(opened.Ok());
+  EXPECT_TRUE(opened.Error().contains(QString::fromUtf8(kNewerRegisterMessage).section(u' ', 0, 1)))
+      << opened.Error().toStdString();
+  EXPECT_TRUE(opened.Error().contains("9")) << opened.Error().toStdString();
+  EXPECT_EQ(raw->Value("SELECT version FROM schema_version").toInt(), 9);
+  EXPECT_EQ(raw->Value("SELECT COUNT(*) FROM people").toInt(), 1);
+}
+
+// Two windows of the program write at once, each through its own connection:
+// neither's people are lost.
+TYPED_TEST(RegisterTest, TwoConnectionsWritingAtOnceKeepEveryPerson) {
+  { ASSERT_TRUE(this->Open()); }  // the schema exists before the race
+  constexpr int kEach = 150;
+  QString errors[2];
+  const auto write = [&](int writer) {
+    auto opened = this->backend.Open();
+    if (!opened) {
+      errors[writer] = opened.Error();
+      return;
+    }
+    for (int i = 0; i < kEach; ++i) {
+      auto recorded = opened.Value()->Record(
+          Person(QStringLiteral("WRITER%1 CLIENT %2").arg(writer).arg(i), "1.1.1980", i));
+      if (!recorded) {
+        errors[writer] = recorded.Error();
+        return;
+      }
+    }
+  };
+  std::thread a(write, 0);
+  std::thread b(write, 1);
+  a.join();
+  b.join();
+  EXPECT_EQ(errors[0], QString());
+  EXPECT_EQ(errors[1], QString());
+  auto reg = this->Open();
+  ASSERT_TRUE(reg);
+  for (const char* writer : {"writer0", "writer1"}) {
+    auto found = reg->Find(writer, 0);
+    ASSERT_TRUE(found.Ok());
+    EXPECT_EQ(found.Value().size(), static_cast<std::size_t>(kEach)) << writer;
+  }
+}
+
+TYPED_TEST(RegisterTest, ExportsEveryPersonAsTheBatchList) {
+  auto reg = this->Open();
+  ASSERT_TRUE(reg);
+  ASSERT_TRUE(reg->Record(Person("JAN NOVÁK", "15.08.1985", 0)).Ok());
+  ASSERT_TRUE(reg->Record(Person("NOVÁKOVÁ; \"EVA\"", "5.3.1970", 1)).Ok());
+  ASSERT_TRUE(reg->Record(Person("O'BRIEN, MIKE", "4.7.1976", 2)).Ok());
+  QTemporaryDir folder;
+  const QString path = folder.path() + "/klienti.csv";
+  ASSERT_TRUE(reg->ExportCsv(path).Ok());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = file.readAll().split('\n');
+  ASSERT_EQ(lines.size(), 5);  // header, three people, the empty rest after the last break
+  EXPECT_EQ(lines[0], "meno;datum narodenia;posledne obdobie;naposledy\r");
+  // The birth as typed; a name holding a separator or quotes quoted.
+  EXPECT_TRUE(lines[1].startsWith("\"O'BRIEN, MIKE\";4.7.1976;3.2024;")) << lines[1].toStdString();
+  EXPECT_TRUE(lines[2].startsWith("\"NOVÁKOVÁ; \"\"EVA\"\"\";5.3.1970;3.2024;"))
+      << lines[2].toStdString();
+  EXPECT_TRUE(lines[3].startsWith("JAN NOVÁK;15.08.1985;3.2024;")) << lines[3].toStdString();
+  EXPECT_EQ(lines[4], "");
+}
+
+}  // namespace
+}  // namespace numchart::testing
