@@ -1,5 +1,7 @@
 #include "tests/clients/postgres_fixture.h"
 
+#include "tests/support/private_server.h"
+
 #include <fcntl.h>
 #include <glob.h>
 #include <grp.h>
@@ -173,25 +175,9 @@ std::unique_ptr<PrivatePostgres> PrivatePostgres::Start(std::string& error) {
 }
 
 PrivatePostgres::~PrivatePostgres() {
-  if (pid_ > 0) {
-    ::kill(pid_, SIGCONT);
-    // Fast shutdown: ends the sessions still open.
-    ::kill(pid_, SIGINT);
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    int status = 0;
-    while (::waitpid(pid_, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status, 0);
-        break;
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-  }
-  if (!root_.empty()) {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
+  // Fast shutdown: ends the sessions still open.
+  StopServer(pid_, SIGINT, 20s);
+  RemoveServerRoot(root_);
 }
 
 ServerAddress PrivatePostgres::Address() const {

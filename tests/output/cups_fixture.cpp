@@ -1,5 +1,7 @@
 #include "tests/output/cups_fixture.h"
 
+#include "tests/support/private_server.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -293,23 +295,8 @@ void PrivateCups::RestoreClientEnvironment() {
 
 PrivateCups::~PrivateCups() {
   RestoreClientEnvironment();
-  if (pid_ > 0) {
-    ::kill(pid_, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    int status = 0;
-    while (::waitpid(pid_, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status, 0);
-        break;
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-  }
-  if (!root_.empty()) {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
+  StopServer(pid_, SIGTERM, 10s);
+  RemoveServerRoot(root_);
 }
 
 bool PrivateCups::QueueCommand(const std::string& command, const std::vector<std::string>& args,
