@@ -24,10 +24,14 @@
 #include "render/batch.h"
 #include "render/batch_messages.h"
 #include "render/year_messages.h"
+#include "tests/chart/render_process.h"
 #include "tests/output/cups_fixture.h"
 #include "worksheet/messages.h"
 
 namespace {
+
+using numchart::testing::Finish;
+using numchart::testing::Outcome;
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -35,11 +39,6 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::UnorderedElementsAre;
-
-struct Outcome {
-  int status = -1;
-  std::string err;
-};
 
 // "numchart-render: " and the message with its %1, %2, %3 filled.
 std::string Line(const char* message, const QString& a1 = {}, const QString& a2 = {},
@@ -85,9 +84,7 @@ class RenderBatch : public ::testing::Test {
     process.start(QStringLiteral(NUMCHART_RENDER), arguments);
     if (!input.isEmpty()) process.write(input);
     process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardError().toStdString()};
+    return Finish(process, 120000);
   }
 
   Outcome Batch(const QString& period, const QStringList& more = {}) {

@@ -14,10 +14,14 @@
 #include <utility>
 #include <vector>
 
+#include "tests/chart/render_process.h"
 #include "worksheet/convert.h"
 #include "worksheet/messages.h"
 
 namespace {
+
+using numchart::testing::Finish;
+using numchart::testing::Outcome;
 
 using numchart::kBadDayMessage;
 using numchart::kBadMonthMessage;
@@ -28,13 +32,6 @@ using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
-
-struct Outcome {
-  int status = -1;  // -1 when a signal ended the process
-  int signal = 0;
-  std::string out;
-  std::string err;
-};
 
 class RenderCli : public ::testing::Test {
  protected:
@@ -66,16 +63,7 @@ class RenderCli : public ::testing::Test {
     QProcess process;
     process.setProcessEnvironment(env_);
     process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    Outcome run;
-    if (process.exitStatus() == QProcess::NormalExit) {
-      run.status = process.exitCode();
-    } else {
-      run.signal = process.exitCode();  // the signal's number
-    }
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
+    return Finish(process);
   }
 };
 

@@ -12,18 +12,16 @@
 #include <string>
 
 #include "render/values_output.h"
+#include "tests/chart/render_process.h"
 #include "worksheet/messages.h"
 
 namespace {
 
+using numchart::testing::Finish;
+using numchart::testing::Outcome;
+
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
 
 // Runs the program through a shell, so that `redirect` can point standard
 // output elsewhere.
@@ -33,12 +31,7 @@ Outcome Render(const QStringList& arguments, const QString& redirect = QString()
                 QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" ") + redirect,
                             QStringLiteral(NUMCHART_RENDER)} +
                     arguments);
-  EXPECT_TRUE(process.waitForFinished(60000));
-  Outcome run;
-  run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  run.out = process.readAllStandardOutput().toStdString();
-  run.err = process.readAllStandardError().toStdString();
-  return run;
+  return Finish(process);
 }
 
 const QStringList kJanNovak = {"--birth", "15.8.1985", "--period", "3.2024", "--name", "Jan Novak"};

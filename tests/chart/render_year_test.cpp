@@ -17,6 +17,7 @@
 #include "output/messages.h"
 #include "output/year_files.h"
 #include "render/year_messages.h"
+#include "tests/chart/render_process.h"
 #include "tests/output/cups_fixture.h"
 #include "tests/support/result_checks.h"
 #include "worksheet/calculate.h"
@@ -24,11 +25,8 @@
 namespace numchart {
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using numchart::testing::Finish;
+using numchart::testing::Outcome;
 
 const QStringList kJanNovakYear = {"--birth", "15.8.1985", "--period", "99.2024",
                                    "--name",  "Jan Novak", "--time",   "14:05:09"};
@@ -44,12 +42,7 @@ class RenderYear : public ::testing::Test {
     QProcess process;
     process.setProcessEnvironment(env_);
     process.start(QStringLiteral(NUMCHART_RENDER), arguments);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    Outcome run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
+    return Finish(process);
   }
 
   [[nodiscard]] QString Path(const QString& name) const { return dir_.filePath(name); }
