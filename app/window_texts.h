@@ -12,6 +12,8 @@ inline constexpr char kPdfFilter[] = "PDF (*.pdf)";
 inline constexpr char kSavingYearText[] = "Ukladam cely rok...";
 inline constexpr char kPrintingYearText[] = "Pripravujem tlac celeho roka...";
 inline constexpr char kCancelText[] = "Zrusit";
+inline constexpr char kYesText[] = "Ano";
+inline constexpr char kNoText[] = "Nie";
 
 // The "Klienti" dialog and the entry form's menu that opens it.
 inline constexpr char kClientsMenuText[] = "Klienti...";
