@@ -188,6 +188,8 @@ void ClientsDialog::CreateControls() {
 void ClientsDialog::Reload() {
   loading_ = true;
   const int asked = ++listsAsked_;
+  // Nobody of the register used before is shown as if they were in this one.
+  model_->SetList({});
   Status->setText(Text(kLoadingClientsText));
   Table->setCursor(Qt::BusyCursor);
   links_.service.List(this, [this, asked](RegisterResult<ClientList> listed) {
@@ -346,6 +348,17 @@ bool ClientsDialog::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == Table && key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
     RemoveSelected();
+    return true;
+  }
+  // Typing in the table goes on in the search field: the table has no
+  // search of its own.
+  if (watched == Table &&
+      !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+      (key->key() == Qt::Key_Backspace ||
+       (!key->text().isEmpty() && key->text().front().isPrint()))) {
+    Search->setFocus(Qt::OtherFocusReason);
+    QKeyEvent typed(key->type(), key->key(), key->modifiers(), key->text());
+    QCoreApplication::sendEvent(Search, &typed);
     return true;
   }
   // The arrows move through the table while the typing goes on in the search.

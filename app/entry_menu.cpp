@@ -2,9 +2,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QKeyEvent>
 #include <QKeySequence>
-#include <QLineEdit>
 #include <QMenu>
 #include <QWidget>
 
@@ -29,9 +27,6 @@ EntryMenu::EntryMenu(QWidget* group, QWidget* window, Commands commands)
   Enable(!group_->isHidden());
   group_->installEventFilter(this);
   window_->installEventFilter(this);
-  // A line edit takes Ctrl+K for itself (delete to the end of the line on
-  // Linux desktops); in these fields it opens the menu's entry instead.
-  for (QLineEdit* field : group_->findChildren<QLineEdit*>()) field->installEventFilter(this);
 }
 
 EntryMenu::~EntryMenu() = default;
@@ -40,21 +35,9 @@ void EntryMenu::Enable(bool shown) {
   for (QAction* action : menu_->actions()) action->setEnabled(shown);
 }
 
-void EntryMenu::Popup(QPoint atWindow) {
-  menu_->popup(window_->mapToGlobal(atWindow));
-}
-
 bool EntryMenu::eventFilter(QObject* watched, QEvent* event) {
   if (watched == group_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
     Enable(event->type() == QEvent::Show);
-  }
-  if (event->type() == QEvent::ShortcutOverride && watched != window_ && watched != group_) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const QKeySequence typed(key->keyCombination());
-    for (const QAction* action : menu_->actions()) {
-      // Not taken by the field: the window's shortcut gets the key.
-      if (action->isEnabled() && action->shortcut() == typed) return true;
-    }
   }
   // The right button on the form, its group or a label reaches the window
   // (none of them has a menu of its own); so does the Menu key pressed on a

@@ -13,7 +13,7 @@ namespace numchart {
 // Prepocitaj. It opens with the right button on the form or its group (a
 // field keeps its own copy-and-paste menu) and with the Menu key while no
 // field has the focus; each entry's shortcut works while the entry form is
-// shown, in the fields too, and is written beside it. The entries only ask
+// shown (in the fields too) and is written beside it. The entries only ask
 // for the commands: the form carries them out.
 class EntryMenu final : public QObject {
   Q_OBJECT
@@ -28,9 +28,6 @@ class EntryMenu final : public QObject {
   EntryMenu(QWidget* group, QWidget* window, Commands commands);
   ~EntryMenu() override;
 
-  // Opens the menu at a point of the window (its own coordinates), without
-  // waiting for the choice.
-  void Popup(QPoint atWindow);
   [[nodiscard]] QMenu* Menu() const { return menu_; }
 
  protected:
