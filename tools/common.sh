@@ -20,6 +20,9 @@ numchart_packages=(
   libsqlite3-dev
   # checks the JSON of numchart-render --values against its schema
   python3-jsonschema
+  # the installed files: icons drawn from the SVG, manual pages, their
+  # validators, and the Debian package built, checked and installed
+  librsvg2-bin help2man man-db desktop-file-utils appstream dpkg-dev file lintian
 )
 
 numchart_as_root() {
