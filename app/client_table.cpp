@@ -45,6 +45,7 @@ ClientTable::ClientTable(QObject* parent) : QAbstractTableModel(parent) {}
 void ClientTable::SetList(ClientList list) {
   beginResetModel();
   list_ = std::move(list);
+  nameRanks_.clear();
   const std::size_t count = list_.clients.size();
   removed_.assign(count, 0);
   total_ = static_cast<int>(count);
@@ -75,18 +76,7 @@ void ClientTable::SortAll() {
   std::iota(order_.begin(), order_.end(), 0);
   switch (sortColumn_) {
     case kNameColumn: {
-      // By the name as searched, so that case and accents do not split
-      // people apart ("cyril" beside "CYRIL", "ČERNÝ" among the c's).
-      const std::vector<QString>& folded = list_.folded;
-      const auto less = [&](int a, int b) {
-        const int byFolded = folded[a].compare(folded[b]);
-        return byFolded != 0 ? byFolded < 0 : clients[a].name < clients[b].name;
-      };
-      if (sortOrder_ == Qt::AscendingOrder) {
-        std::stable_sort(order_.begin(), order_.end(), less);
-      } else {
-        std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) { return less(b, a); });
-      }
+      SortBy(order_, NameRanks(), sortOrder_);
       return;
     }
     case kBirthColumn: {
@@ -115,6 +105,31 @@ void ClientTable::SortAll() {
       return;
     }
   }
+}
+
+const std::vector<int>& ClientTable::NameRanks() {
+  if (nameRanks_.size() == list_.clients.size()) return nameRanks_;
+  // By the name as searched, so that case and accents do not split people
+  // apart ("cyril" beside "CYRIL", "ČERNÝ" among the c's). Comparing 100,000
+  // names is the slow part of sorting by them: done once per list, each
+  // later click sorts numbers.
+  const std::vector<QString>& folded = list_.folded;
+  const std::vector<Client>& clients = list_.clients;
+  std::vector<int> byName(clients.size());
+  std::iota(byName.begin(), byName.end(), 0);
+  const auto compare = [&](int a, int b) {
+    const int byFolded = folded[a].compare(folded[b]);
+    return byFolded != 0 ? byFolded : clients[a].name.compare(clients[b].name);
+  };
+  std::sort(byName.begin(), byName.end(), [&](int a, int b) { return compare(a, b) < 0; });
+  nameRanks_.assign(clients.size(), 0);
+  int rank = 0;
+  for (std::size_t i = 0; i < byName.size(); ++i) {
+    // Namesakes share a rank, so that they stay most recent first either way.
+    if (i > 0 && compare(byName[i - 1], byName[i]) != 0) ++rank;
+    nameRanks_[static_cast<std::size_t>(byName[i])] = rank;
+  }
+  return nameRanks_;
 }
 
 void ClientTable::Narrow() {

@@ -52,14 +52,18 @@ class ClientTable final : public QAbstractTableModel {
  private:
   // Orders every person of the list by the sort column.
   void SortAll();
+  // Each person's place among the list's names, made on the first sort by
+  // name.
+  [[nodiscard]] const std::vector<int>& NameRanks();
   // The rows: the people in order_ that the search keeps and are not removed.
   void Narrow();
 
   ClientList list_;
-  std::vector<char> removed_;  // per person of list_
-  std::vector<char> matches_;  // per person of list_: the search keeps them
-  std::vector<int> order_;     // every person of list_, sorted
-  std::vector<int> shown_;     // the rows: positions in list_
+  std::vector<char> removed_;   // per person of list_
+  std::vector<char> matches_;   // per person of list_: the search keeps them
+  std::vector<int> order_;      // every person of list_, sorted
+  std::vector<int> shown_;      // the rows: positions in list_
+  std::vector<int> nameRanks_;  // per person of list_, or empty
   QString search_;
   int total_ = 0;
   int sortColumn_ = kChartedColumn;

@@ -190,12 +190,14 @@ TEST(ClientTable, ANewListKeepsTheSearchAndTheSort) {
   table.SetList(FivePeople());
   table.sort(ClientTable::kNameColumn, Qt::DescendingOrder);
   table.SetSearch("a");
-  ClientList more = FivePeople();
-  more.clients.push_back(Person("ZUZANA", "1.1.1980", "3.2024", 5));
-  more.folded.push_back(FoldedName("ZUZANA"));
-  table.SetList(std::move(more));
-  EXPECT_EQ(Rows(table), Names({"ZUZANA", "ANNA", "ADAM"}));
-  EXPECT_EQ(table.Total(), 6);
+  ASSERT_EQ(Rows(table), Names({"ANNA", "ADAM"}));
+  // As many people as before, one of them another: sorted by the new names.
+  ClientList other = FivePeople();
+  other.clients[2] = Person("ZUZANA", "1.1.1980", "3.2024", 2);
+  other.folded[2] = FoldedName("ZUZANA");
+  table.SetList(std::move(other));
+  EXPECT_EQ(Rows(table), Names({"ZUZANA", "ANNA"}));
+  EXPECT_EQ(table.Total(), 5);
 }
 
 }  // namespace
