@@ -94,6 +94,17 @@ class ClientsWindowTest : public FormTest {
   }
 };
 
+TEST_F(ClientsWindowTest, ShowingTheWindowLeavesTheRegisterAlone) {
+  // Shown and painted, the template loaded: still no register file, which the
+  // first use would make.
+  QTest::qWait(0);
+  EXPECT_FALSE(QFile::exists(RegisterPath()));
+  QTest::mouseClick(form_->I_Meno, Qt::LeftButton);
+  Type("x");
+  Settle();
+  EXPECT_TRUE(QFile::exists(RegisterPath()));
+}
+
 TEST_F(ClientsWindowTest, CalculationRecordsThePersonAsChartedAndAgainUpdatesThem) {
   const QDateTime before = QDateTime::currentDateTimeUtc();
   Fill("15", "08", "1985", "3", "2024", "Jan Novák");

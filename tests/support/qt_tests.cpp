@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "clients/clients.h"
+
 namespace numchart::testing {
 
 int RunQtTests(int argc, char** argv, const std::function<void()>& started) {
@@ -20,6 +22,14 @@ int RunQtTests(int argc, char** argv, const std::function<void()>& started) {
   if (!settings.isValid()) return 2;
   for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
     QSettings::setPath(format, QSettings::UserScope, settings.path());
+  // A window the test gives no register of its own records nobody, so that
+  // no run leaves people behind for the next, or shares them with another.
+  {
+    QSettings defaults;
+    RegisterSettings off;
+    off.recording = false;
+    WriteRegisterSettings(defaults, off);
+  }
   if (started) started();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
