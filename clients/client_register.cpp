@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <functional>
 
+#include "batch/latin_letters.h"
 #include "clients/messages.h"
 
 namespace numchart {
@@ -82,11 +83,8 @@ QSqlError CreatePeople(QSqlDatabase& db) {
 // recent first through an index that holds everything a search gives back, so
 // a completer's search stops after a few matches and a list never looks up
 // the rows themselves.
-QSqlError AddFoldedName(QSqlDatabase& db) {
-  for (const char* sql : {"ALTER TABLE people ADD COLUMN folded TEXT NOT NULL DEFAULT ''",
-                          "DROP INDEX IF EXISTS people_recent"}) {
-    if (QSqlError error = Exec(db, QString::fromLatin1(sql)); error.isValid()) return error;
-  }
+// Writes each name's folded copy again, as FoldedName folds it now.
+QSqlError FoldNames(QSqlDatabase& db) {
   QSqlQuery names(db);
   names.setForwardOnly(true);
   if (!names.exec("SELECT DISTINCT name FROM people")) return names.lastError();
@@ -100,13 +98,23 @@ QSqlError AddFoldedName(QSqlDatabase& db) {
     update.bindValue(1, name);
     if (!update.exec()) return update.lastError();
   }
+  return {};
+}
+
+QSqlError AddFoldedName(QSqlDatabase& db) {
+  for (const char* sql : {"ALTER TABLE people ADD COLUMN folded TEXT NOT NULL DEFAULT ''",
+                          "DROP INDEX IF EXISTS people_recent"}) {
+    if (QSqlError error = Exec(db, QString::fromLatin1(sql)); error.isValid()) return error;
+  }
+  if (QSqlError error = FoldNames(db); error.isValid()) return error;
   return Exec(db,
               "CREATE INDEX people_recent_folded ON people (charted_at, folded, name, birth_day, "
               "birth_month, birth_year, period_month, period_year)");
 }
 
 const std::vector<Step>& Steps() {
-  static const std::vector<Step> steps{CreatePeople, AddFoldedName};
+  // Version 3 folds the letters that have no decomposition (Ł, Ø, ß...) too.
+  static const std::vector<Step> steps{CreatePeople, AddFoldedName, FoldNames};
   return steps;
 }
 
@@ -154,7 +162,17 @@ QString BirthKey(const QString& day, const QString& month, const QString& year) 
 }
 
 QString FoldedName(const QString& name) {
-  const QString decomposed = name.normalized(QString::NormalizationForm_KD);
+  QString latin;
+  latin.reserve(name.size());
+  for (const QChar c : name) {
+    const std::string_view letter = LatinLetterWithoutDiacritics(c.unicode());
+    if (letter.empty()) {
+      latin += c;
+    } else {
+      latin += QLatin1StringView(letter.data(), static_cast<qsizetype>(letter.size()));
+    }
+  }
+  const QString decomposed = latin.normalized(QString::NormalizationForm_KD);
   QString folded;
   folded.reserve(decomposed.size());
   for (const QChar c : decomposed) {

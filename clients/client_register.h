@@ -63,7 +63,7 @@ inline constexpr int kStatementTimeoutMs = 5000;
 // How long a write waits for another program's write to the same file.
 inline constexpr int kBusyTimeoutMs = 5000;
 // The schema this program writes; older ones are upgraded on opening.
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 
 // Everyone in the register, as the dialog lists them, with each name as
 // searched: the dialog's search field narrows this list in memory, without
@@ -143,7 +143,7 @@ class ClientRegister {
 [[nodiscard]] QString BirthKey(const QString& day, const QString& month, const QString& year);
 
 // The name as searched: lower case, without diacritics ("JAN NOVÁK" gives
-// "jan novak").
+// "jan novak", "ŁUKASZ" "lukasz").
 [[nodiscard]] QString FoldedName(const QString& name);
 
 // The people as the CSV list numchart-render --batch reads: a header row, then

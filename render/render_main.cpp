@@ -59,21 +59,17 @@
 
 namespace {
 
+// In the GNU form ("Usage:", then "or:"), which help2man turns into the
+// manual page's synopsis.
 constexpr char kUsage[] =
-    "usage: numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS] [--texts] "
+    "Usage: numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS] [--texts] "
     "[-o FILE] [--page a4|letter]\n"
-    "       numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv\n"
-    "       numchart-render --batch FILE.csv --period M.Y -o FOLDER/ [--format jpg|png|pdf] "
+    "  or:  numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv\n"
+    "  or:  numchart-render --batch FILE.csv --period M.Y -o FOLDER/ [--format jpg|png|pdf] "
     "[--page a4|letter] [--time HH:MM:SS]\n";
+// The examples come last, each after "$ ": help2man puts everything after
+// "Examples:" in the manual page's EXAMPLES section, a "$ " line as it is.
 constexpr char kMoreHelp[] =
-    "\n"
-    "Examples:\n"
-    "  numchart-render --birth 15.8.1985 --period 3.2024 --name \"Jan Novak\" -o chart.jpg\n"
-    "  numchart-render --birth 05.03.1970 --period 99.2024 --name Eva --time 09:05:03 --texts\n"
-    "  numchart-render --birth 15.8.1985 --period 99.2024 --name \"Jan Novak\" -o year.pdf\n"
-    "  numchart-render --birth 15.8.1985 --period 3.2024 --name \"Jan Novak\" --values json\n"
-    "  numchart-render --birth 15.8.1985 --period 99.2024 --name \"Jan Novak\" --values csv\n"
-    "  numchart-render --batch klienti.csv --period 3.2024 -o grafy/\n"
     "\n"
     "Exit status:\n"
     "  0  the chart was built, and its texts and picture written as asked\n"
@@ -95,10 +91,9 @@ constexpr char kMoreHelp[] =
     "  in any order and case; other columns are ignored. A birth date is D.M.Y\n"
     "  as for --birth (blanks around the dots are ignored); blanks around the\n"
     "  name go. A row whose cells are all empty is skipped without a word. Rows\n"
-    "  are counted as a spreadsheet counts them: the first row is row 1.\n"
-    "    meno;datum narodenia\n"
-    "    Jan Novak;15.8.1985\n"
-    "    \"Novakova; Eva\";5.3.1970\n"
+    "  are counted as a spreadsheet counts them: the first row is row 1. The\n"
+    "  last two examples below write a list of two people and chart it.\n"
+    "\n"
     "  Each person's file is named after the name as charted, made safe for\n"
     "  every file system and for copying to a USB stick or Windows: diacritics\n"
     "  dropped (C for the Slovak C with caron), capitals, characters Windows\n"
@@ -109,7 +104,17 @@ constexpr char kMoreHelp[] =
     "  JAN NOVAK.jpg, JAN NOVAK (2).jpg. With --period 99.YYYY each person gets\n"
     "  twelve files, NAME-01 to NAME-12, or with --format pdf one NAME.pdf of\n"
     "  twelve pages. Files of the same name already in the folder are replaced;\n"
-    "  the folder must exist.\n";
+    "  the folder must exist.\n"
+    "\n"
+    "Examples:\n"
+    "  $ numchart-render --birth 15.8.1985 --period 3.2024 --name \"Jan Novak\" -o chart.jpg\n"
+    "  $ numchart-render --birth 05.03.1970 --period 99.2024 --name Eva --time 09:05:03 --texts\n"
+    "  $ numchart-render --birth 15.8.1985 --period 99.2024 --name \"Jan Novak\" -o year.pdf\n"
+    "  $ numchart-render --birth 15.8.1985 --period 3.2024 --name \"Jan Novak\" --values json\n"
+    "  $ numchart-render --birth 15.8.1985 --period 99.2024 --name \"Jan Novak\" --values csv\n"
+    "  $ printf 'meno;datum narodenia\\nJan Novak;15.8.1985\\n\"Novakova; Eva\";5.3.1970\\n' "
+    ">klienti.csv\n"
+    "  $ mkdir grafy; numchart-render --batch klienti.csv --period 3.2024 -o grafy/\n";
 using numchart::Result;
 
 constexpr int kFailed = 1;

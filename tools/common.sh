@@ -18,6 +18,9 @@ numchart_packages=(
   libqt6sql6-sqlite libqt6sql6-psql postgresql
   # checks the JSON of numchart-render --values against its schema
   python3-jsonschema
+  # the installed files: icons drawn from the SVG, manual pages, their
+  # validators, and the Debian package built, checked and installed
+  librsvg2-bin help2man man-db desktop-file-utils appstream dpkg-dev file lintian
 )
 
 numchart_as_root() {

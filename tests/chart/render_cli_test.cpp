@@ -149,37 +149,37 @@ INSTANTIATE_TEST_SUITE_P(
         // Bad usage: the usage line follows the complaint.
         RefusedCase{"MissingName",
                     {"--birth", "15.8.1985", "--period", "3.2024"},
-                    "usage: numchart-render"},
+                    "Usage: numchart-render"},
         RefusedCase{"DayTooLong",
                     {"--birth", "015.8.1985", "--period", "3.2024", "--name", "X"},
-                    "usage: numchart-render"},
+                    "Usage: numchart-render"},
         RefusedCase{"TwoBirthParts",
                     {"--birth", "15.8", "--period", "3.2024", "--name", "X"},
-                    "usage: numchart-render"},
+                    "Usage: numchart-render"},
         RefusedCase{"NotDigits",
                     {"--birth", "15.8.1985", "--period", "-3.2024", "--name", "X"},
-                    "usage: numchart-render"},
+                    "Usage: numchart-render"},
         RefusedCase{
             "BadTime",
             {"--birth", "15.8.1985", "--period", "3.2024", "--name", "X", "--time", "25:00:00"},
-            "usage: numchart-render"},
+            "Usage: numchart-render"},
         RefusedCase{"UnknownOption",
                     {"--birth", "15.8.1985", "--period", "3.2024", "--name", "X", "--colour"},
-                    "usage: numchart-render"},
+                    "Usage: numchart-render"},
         RefusedCase{
             "QtOption",
             {"--birth", "15.8.1985", "--period", "3.2024", "--name", "X", "-platform", "xcb"},
-            "usage: numchart-render"},
+            "Usage: numchart-render"},
         RefusedCase{"StrayArgument",
                     {"--birth", "15.8.1985", "--period", "3.2024", "--name", "Jan", "Novak"},
-                    "numchart-render: unknown argument Novak\nusage: numchart-render"},
+                    "numchart-render: unknown argument Novak\nUsage: numchart-render"},
         RefusedCase{
             "GivenTwice",
             {"--birth", "15.8.1985", "--period", "3.2024", "--name", "X", "--birth", "1.1.1990"},
-            "numchart-render: --birth given twice\nusage: numchart-render"},
+            "numchart-render: --birth given twice\nUsage: numchart-render"},
         RefusedCase{"MissingValue",
                     {"--birth", "15.8.1985", "--period", "3.2024", "--name", "X", "--time"},
-                    "usage: numchart-render"}),
+                    "Usage: numchart-render"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // A good run says nothing on standard error whatever the environment: cron and
@@ -268,7 +268,7 @@ TEST_F(RenderCli, HelpDescribesEveryOptionWithAnExample) {
   const Outcome run = Render({"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
-  EXPECT_THAT(run.out, StartsWith("usage: numchart-render --birth D.M.Y"));
+  EXPECT_THAT(run.out, StartsWith("Usage: numchart-render --birth D.M.Y"));
 
   // Each option's entry runs from its line to the next option's line.
   const QString help = QString::fromStdString(run.out);

@@ -78,9 +78,9 @@ TYPED_TEST(RegisterTest, FindsAnywhereInTheNameIgnoringCaseAndAccents) {
   auto reg = this->Open();
   ASSERT_TRUE(reg);
   const Client people[] = {
-      Person("JAN NOVÁK", "15.8.1985", 0), Person("PETER ŠŤASTNÝ", "1.1.1970", 1),
-      Person("EVA NOVÁKOVÁ", "5.3.1970", 2), Person("ANNA_100%", "9.9.1999", 3),
-      Person("O'BRIEN; \"MIKE\"", "4.7.1976", 4)};
+      Person("JAN NOVÁK", "15.8.1985", 0),        Person("PETER ŠŤASTNÝ", "1.1.1970", 1),
+      Person("EVA NOVÁKOVÁ", "5.3.1970", 2),      Person("ANNA_100%", "9.9.1999", 3),
+      Person("O'BRIEN; \"MIKE\"", "4.7.1976", 4), Person("ŁUKASZ ØSTERGÅRD", "2.2.1992", 5)};
   for (const Client& p : people) ASSERT_TRUE(reg->Record(p).Ok());
 
   struct Case {
@@ -103,6 +103,7 @@ TYPED_TEST(RegisterTest, FindsAnywhereInTheNameIgnoringCaseAndAccents) {
       {"quote and semicolon", "'brien; \"", 0, {"O'BRIEN; \"MIKE\" 4.7.1976"}},
       {"SQL in the text finds nothing", "x' OR '1'='1", 0, {}},
       {"no match", "kovacova", 0, {}},
+      {"letters without a decomposition", "lukasz oster", 0, {"ŁUKASZ ØSTERGÅRD 2.2.1992"}},
       {"the limit keeps the most recent",
        "n",
        2,
@@ -110,8 +111,8 @@ TYPED_TEST(RegisterTest, FindsAnywhereInTheNameIgnoringCaseAndAccents) {
       {"empty text: everyone",
        "",
        0,
-       {"O'BRIEN; \"MIKE\" 4.7.1976", "ANNA_100% 9.9.1999", "EVA NOVÁKOVÁ 5.3.1970",
-        "PETER ŠŤASTNÝ 1.1.1970", "JAN NOVÁK 15.8.1985"}},
+       {"ŁUKASZ ØSTERGÅRD 2.2.1992", "O'BRIEN; \"MIKE\" 4.7.1976", "ANNA_100% 9.9.1999",
+        "EVA NOVÁKOVÁ 5.3.1970", "PETER ŠŤASTNÝ 1.1.1970", "JAN NOVÁK 15.8.1985"}},
   };
   // The dialog's list narrows in memory and must agree with the database.
   auto list = reg->List();
@@ -186,6 +187,34 @@ TYPED_TEST(RegisterTest, UpgradesTheFirstSchemaKeepingItsPeople) {
   auto all = reg->All();
   ASSERT_TRUE(all.Ok());
   EXPECT_EQ(Names(all.Value()), (QStringList{"JAN NOVÁK 15.8.1985", "ŽOFIA ĽUBOMÍRSKA 1.2.1960"}));
+}
+
+// The second schema, its folded names as that version folded them: Ł and Ø,
+// which have no decomposition, were kept.
+const char* const kSchemaVersion2[] = {
+    "CREATE TABLE schema_version (version INTEGER NOT NULL)",
+    "INSERT INTO schema_version (version) VALUES (2)",
+    "CREATE TABLE people (name TEXT NOT NULL, birth_day TEXT NOT NULL, birth_month TEXT NOT NULL, "
+    "birth_year TEXT NOT NULL, birth_key TEXT NOT NULL, period_month TEXT NOT NULL, "
+    "period_year TEXT NOT NULL, charted_at BIGINT NOT NULL, folded TEXT NOT NULL DEFAULT '', "
+    "PRIMARY KEY (name, birth_key))",
+    "CREATE INDEX people_recent_folded ON people (charted_at, folded, name, birth_day, "
+    "birth_month, birth_year, period_month, period_year)",
+    "INSERT INTO people VALUES ('ŁUKASZ ØSTERGÅRD', '2', '2', '1992', '2.2.1992', '5', '2024', "
+    "1709287200000, 'łukasz østergard')",
+};
+
+TYPED_TEST(RegisterTest, UpgradesTheSecondSchemaFoldingEveryLatinLetter) {
+  {
+    const auto raw = this->backend.Raw();
+    ASSERT_TRUE(raw->Ok());
+    for (const char* sql : kSchemaVersion2) ASSERT_EQ(raw->Exec(sql), QString()) << sql;
+  }
+  auto reg = this->Open();
+  ASSERT_TRUE(reg);
+  auto found = reg->Find("lukasz ostergard", 10);
+  ASSERT_TRUE(found.Ok()) << found.Error().toStdString();
+  EXPECT_EQ(Names(found.Value()), QStringList{"ŁUKASZ ØSTERGÅRD 2.2.1992"});
 }
 
 TYPED_TEST(RegisterTest, RefusesASchemaFromANewerProgramAndLeavesItAlone) {
