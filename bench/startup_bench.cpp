@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -24,11 +25,12 @@ double Median(std::vector<double> values) {
 
 // Each probe is a process that shows its window on `platform` and quits on
 // the first paint: the program's window, a bare QWidget, and a QWidget with
-// one label. Every iteration starts all three in turn, so that the load of
-// other work on the machine falls on them alike. The counters are the
-// medians of the repetition's starts in ms, as wall time and as the
-// processor time of the probe alone (which other work on a shared machine
-// disturbs less); the time shown is the program's start.
+// one label. Every iteration starts all three in turn, each iteration with
+// the next one first, so that the load of other work on the machine (and
+// what the display server still does for the window before) falls on them
+// alike. The counters are the medians of the repetition's starts in ms, as
+// wall time and as the processor time of the probe alone (which other work
+// on a shared machine disturbs less); the time shown is the program's start.
 void BM_StartWindows(benchmark::State& state, const char* platform) {
   struct Probe {
     const char* program;
@@ -39,8 +41,10 @@ void BM_StartWindows(benchmark::State& state, const char* platform) {
   Probe probes[] = {{NUMCHART_FORM_PROBE, "numchart", {}, {}},
                     {NUMCHART_BARE_PROBE, "bare", {}, {}},
                     {NUMCHART_LABEL_PROBE, "label", {}, {}}};
+  std::size_t first = 0;
   for (auto _ : state) {
-    for (Probe& probe : probes) {
+    for (std::size_t i = 0; i < std::size(probes); ++i) {
+      Probe& probe = probes[(first + i) % std::size(probes)];
       const Clock::time_point start = Clock::now();
       const std::optional<double> cpuSeconds =
           numchart::bench::RunProcessCpuSeconds({probe.program, "-platform", platform});
@@ -52,6 +56,7 @@ void BM_StartWindows(benchmark::State& state, const char* platform) {
       probe.cpuMs.push_back(*cpuSeconds * 1e3);
     }
     state.SetIterationTime(probes[0].ms.back() / 1e3);
+    first = (first + 1) % std::size(probes);
   }
   for (const Probe& probe : probes) {
     state.counters[std::string(probe.name) + "_ms"] = Median(probe.ms);
@@ -64,10 +69,10 @@ void BM_StartWindows(benchmark::State& state, const char* platform) {
 BENCHMARK_CAPTURE(BM_StartWindows, xcb, "xcb")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(5);
+    ->Iterations(6);
 BENCHMARK_CAPTURE(BM_StartWindows, offscreen, "offscreen")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(5);
+    ->Iterations(6);
 
 }  // namespace
