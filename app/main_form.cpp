@@ -1,6 +1,8 @@
 #include "app/main_form.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -10,6 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStandardItemModel>
 #include <QWindow>
 #include <algorithm>
 #include <iterator>
@@ -20,6 +25,8 @@
 #include "app/window_texts.h"
 #include "chart/chart_assets.h"
 #include "chart/year_charts.h"
+#include "clients/clients_service.h"
+#include "clients/messages.h"
 #include "output/jpeg_writer.h"
 #include "output/printing.h"
 #include "output/save_name.h"
@@ -42,6 +49,18 @@ QFont WindowFont() {
   font.setHintingPreference(QFont::PreferFullHinting);
   return font;
 }
+
+// How many people the name field's popup offers at most.
+constexpr int kOfferedClients = 20;
+
+// The popup's rows: the person's name and birth date shown, and what choosing
+// the row puts into the fields.
+enum OfferedRole {
+  kNameRole = Qt::UserRole + 1,
+  kBirthDayRole,
+  kBirthMonthRole,
+  kBirthYearRole,
+};
 
 bool AllDigits(const QString& text) {
   return std::all_of(text.begin(), text.end(), IsNumberDigit);
@@ -212,6 +231,8 @@ void TForm1::CreateControls() {
   connect(Next, &QPushButton::clicked, this, &TForm1::NextClick);
   connect(Tlac, &QPushButton::clicked, this, &TForm1::TlacClick);
   connect(Uloz, &QPushButton::clicked, this, &TForm1::UlozClick);
+  // Only the user's typing asks the register; the form's own setText does not.
+  connect(I_Meno, &QLineEdit::textEdited, this, &TForm1::OfferClients);
 
   chartMenu_ = new ChartMenu(Image, this,
                              {.copy = [this] { CopyChart(); },
@@ -266,6 +287,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     const bool drop = dropNextPress_;
     dropNextPress_ = false;
     return drop;
+  }
+  if (completer_ && watched == completer_->popup() && event->type() == QEvent::KeyPress) {
+    return PopupKey(*static_cast<QKeyEvent*>(event));
   }
   const FieldKeys* const keys = KeysOf(watched);
   if (event->type() == QEvent::InputMethod) {
@@ -387,6 +411,7 @@ void TForm1::SpustClick() {
   }
   ShowChartView();
   Novy->setFocus(Qt::OtherFocusReason);
+  RecordCharted();
 }
 
 void TForm1::ShowChartView() {
@@ -428,7 +453,10 @@ void TForm1::StepMonth(int bound, int delta) {
   I_Obdobie1->setText(QString::number(*month + delta));
   if (const BuildResult built = RunChartBuilder(CurrentFields()); !built) {
     ShowBuildMessages(built.Error());
+    return;
   }
+  // The period kept is the month the user saw last.
+  RecordCharted();
 }
 
 void TForm1::TlacClick() {
@@ -530,6 +558,120 @@ void TForm1::PrintYear() {
 
 void TForm1::CopyChart() {
   QGuiApplication::clipboard()->setImage(Image->Picture());
+}
+
+ClientsService& TForm1::Clients() {
+  if (!clients_) {
+    const QSettings settings;
+    clients_ = std::make_unique<ClientsService>(ReadRegisterSettings(settings));
+  }
+  return *clients_;
+}
+
+void TForm1::UseClients(std::unique_ptr<ClientsService> clients) {
+  clients_ = std::move(clients);
+}
+
+void TForm1::RecordCharted() {
+  // With recording off not even the register's thread is started.
+  if (!Clients().Settings().recording) return;
+  Client client{.name = QString::fromStdString(charted_.Name),
+                .birthDay = QString::fromStdString(charted_.BirthDay),
+                .birthMonth = QString::fromStdString(charted_.BirthMonth),
+                .birthYear = QString::fromStdString(charted_.BirthYear),
+                .periodMonth = QString::fromStdString(charted_.PeriodMonth),
+                .periodYear = QString::fromStdString(charted_.PeriodYear),
+                .charted = QDateTime::currentDateTimeUtc()};
+  Clients().Record(std::move(client), this, [this](const RegisterResult<Done>& recorded) {
+    if (!recorded) dialogs_->ShowMessage(recorded.Error(), QString::fromLatin1(kClientsCaption));
+  });
+}
+
+void TForm1::OfferClients(const QString& text) {
+  const int asked = ++findsAsked_;
+  if (text.trimmed().isEmpty()) {
+    ShowOffered({});
+    return;
+  }
+  Clients().Find(text, kOfferedClients, this, [this, asked](const std::vector<Client>& found) {
+    // An answer to an older text is of no use any more.
+    if (asked == findsAsked_) ShowOffered(found);
+  });
+}
+
+void TForm1::ShowOffered(const std::vector<Client>& found) {
+  if (!completer_) {
+    if (found.empty()) return;
+    offered_ = new QStandardItemModel(this);
+    completer_ = new QCompleter(offered_, this);
+    completer_->setWidget(I_Meno);
+    // The register has matched the text already (anywhere in the name,
+    // without accents), most recent first: the popup shows its answer as it is.
+    completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+            &TForm1::ChooseClient);
+    // After the completer's own filter, so that this one sees the keys first.
+    completer_->popup()->installEventFilter(this);
+  }
+  offered_->clear();
+  for (const Client& client : found) {
+    // Two people of the same name are told apart by their birth dates.
+    auto* item = new QStandardItem(client.name + QStringLiteral("  ") +
+                                   BirthKey(client.birthDay, client.birthMonth, client.birthYear));
+    item->setData(client.name, kNameRole);
+    item->setData(client.birthDay, kBirthDayRole);
+    item->setData(client.birthMonth, kBirthMonthRole);
+    item->setData(client.birthYear, kBirthYearRole);
+    item->setEditable(false);
+    offered_->appendRow(item);
+  }
+  QAbstractItemView* popup = completer_->popup();
+  if (found.empty() || !I_Meno->hasFocus() || !Group->isVisible()) {
+    popup->hide();
+    return;
+  }
+  // Wide enough for the longest row: the field alone is narrower than most.
+  QRect under = I_Meno->rect();
+  under.setWidth(std::max(under.width(), popup->sizeHintForColumn(0) +
+                                             popup->verticalScrollBar()->sizeHint().width() +
+                                             2 * popup->frameWidth()));
+  completer_->complete(under);
+  // No row is chosen until the user moves to one: Enter then goes on as in
+  // the field.
+  popup->setCurrentIndex(QModelIndex());
+}
+
+void TForm1::ChooseClient(const QModelIndex& index) {
+  I_Meno->setText(index.data(kNameRole).toString());
+  Input1->setText(index.data(kBirthDayRole).toString());
+  Input2->setText(index.data(kBirthMonthRole).toString());
+  Input3->setText(index.data(kBirthYearRole).toString());
+}
+
+bool TForm1::PopupKey(QKeyEvent& key) {
+  QAbstractItemView* popup = completer_->popup();
+  switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+      const QModelIndex row = popup->currentIndex();
+      popup->hide();
+      if (row.isValid() && popup->selectionModel()->isSelected(row)) {
+        ChooseClient(row);
+      } else {
+        // Nothing chosen: the keystroke is the name field's, which moves on.
+        QCoreApplication::sendEvent(I_Meno, &key);
+      }
+      return true;
+    }
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      // Moves the focus as in the field; the completer would take the row.
+      popup->hide();
+      QCoreApplication::sendEvent(I_Meno, &key);
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace numchart

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/dialogs.h"
 #include "app/field_keys.h"
@@ -11,16 +12,22 @@
 #include "output/outcome.h"
 #include "worksheet/result.h"
 
+class QCompleter;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QPushButton;
+class QStandardItemModel;
 
 namespace numchart {
 
 class ChartMenu;
 class ChartPrinter;
+class ClientsService;
 class ImageControl;
+struct Client;
 
 // The program's one window. The entry view (Group and Spust) and the chart
 // view (Image, Tlac, Novy, Uloz and in whole-year mode Prev and Next) are the
@@ -84,6 +91,15 @@ class TForm1 final : public QWidget {
   void SaveYearJpeg();
   void PrintYear();
 
+  // The register of people charted: made on first use (a calculation or a
+  // key in I_Meno), from the settings, so that the window shows without it.
+  [[nodiscard]] ClientsService& Clients();
+  // Uses this register from now on instead (tests give each window its own).
+  void UseClients(std::unique_ptr<ClientsService> clients);
+  // The name field's popup of people in the register; null until I_Meno is
+  // first typed in.
+  [[nodiscard]] QCompleter* NameCompleter() const { return completer_; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
@@ -123,6 +139,19 @@ class TForm1 final : public QWidget {
   [[nodiscard]] ChartPrinter& Printer();
   void PrintFinished(const DoneOrMessage& printed);
 
+  // Queues the person of the chart just shown to the register; a failure is
+  // shown when it comes back, and the chart stays either way.
+  void RecordCharted();
+  // Asks the register for the people whose name holds the text; their answer
+  // fills the name field's popup unless a later key has asked again.
+  void OfferClients(const QString& text);
+  void ShowOffered(const std::vector<Client>& found);
+  // Puts the person of the popup's row into the name and birth fields.
+  void ChooseClient(const QModelIndex& index);
+  // Enter and Tab pressed in the name field's popup; false for the keys the
+  // completer handles itself.
+  [[nodiscard]] bool PopupKey(QKeyEvent& key);
+
   std::unique_ptr<FormDialogs> dialogs_;
   Clock clock_;
   // Loading the template and the chart font's layouts waits until the window
@@ -139,6 +168,12 @@ class TForm1 final : public QWidget {
   // Made on the first Tlac. Last, so that it goes (and its thread stops)
   // while the dialogs that report its results still exist.
   std::unique_ptr<ChartPrinter> printer_;
+  QCompleter* completer_ = nullptr;        // owned by the form
+  QStandardItemModel* offered_ = nullptr;  // the popup's rows, owned by the form
+  int findsAsked_ = 0;                     // the popup shows only the last one's answer
+  // First to go: its thread finishes the running call, and no answer comes
+  // after the form has gone.
+  std::unique_ptr<ClientsService> clients_;
 };
 
 }  // namespace numchart

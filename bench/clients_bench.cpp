@@ -7,23 +7,14 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
-#include <random>
 
+#include "bench/client_people.h"
 #include "clients/client_register.h"
 
 namespace numchart {
 namespace {
 
 constexpr int kPeople = 100000;
-
-// Slovak names, with their diacritics, in every combination.
-const char* const kFirst[] = {"JÁN",    "PETER",  "MÁRIA",  "EVA",      "JOZEF",  "ŽOFIA",
-                              "ĽUBOŠ",  "ZUZANA", "ONDREJ", "KATARÍNA", "ŠTEFAN", "ANNA",
-                              "MARTIN", "JANA",   "TOMÁŠ",  "LUCIA",    "MICHAL", "SOŇA"};
-const char* const kLast[] = {"NOVÁK",  "KOVÁČ",  "HORVÁTH", "VARGA",  "TÓTH",   "NAGY",
-                             "BALÁŽ",  "MOLNÁR", "ŠIMKO",   "LUKÁČ",  "KRÁĽ",   "HUDÁK",
-                             "POLÁK",  "OLÁH",   "GAŠPAR",  "BEDNÁR", "ČERNÝ",  "KOLLÁR",
-                             "ŠTEFKO", "ŽIAK",   "MAREK",   "URBAN",  "ĎURICA", "PAVLÍK"};
 
 struct Register {
   QTemporaryDir folder;
@@ -32,8 +23,7 @@ struct Register {
 
 std::unique_ptr<Register> filled;
 
-// Built once for all the benchmarks: 100,000 people, each name with a number
-// so that the names differ, charted over the last years.
+// Built once for all the benchmarks: 100,000 people.
 Register& Filled() {
   if (!filled) {
     filled = std::make_unique<Register>();
@@ -44,24 +34,7 @@ Register& Filled() {
       std::abort();
     }
     r->reg = std::move(opened).Value();
-    std::mt19937 random(12);
-    std::vector<Client> people;
-    const QDateTime start = QDateTime::currentDateTimeUtc().addYears(-5);
-    for (int i = 0; i < kPeople; ++i) {
-      const QString name = QStringLiteral("%1 %2 %3")
-                               .arg(QString::fromUtf8(kFirst[random() % std::size(kFirst)]),
-                                    QString::fromUtf8(kLast[random() % std::size(kLast)]))
-                               .arg(i);
-      people.push_back(
-          {.name = name,
-           .birthDay = QString::number(1 + random() % 28),
-           .birthMonth = QString::number(1 + random() % 12),
-           .birthYear = QString::number(1930 + random() % 80),
-           .periodMonth = QString::number(1 + random() % 12),
-           .periodYear = "2024",
-           .charted = start.addSecs(static_cast<qint64>(random() % (5 * 365 * 86400)))});
-    }
-    if (!r->reg->RecordAll(people)) std::abort();
+    if (!r->reg->RecordAll(bench::ManyPeople(kPeople))) std::abort();
   }
   return *filled;
 }

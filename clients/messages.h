@@ -6,6 +6,9 @@ namespace numchart {
 // only. %1, %2 are filled with QString::arg: the register as the user names it
 // (a file or a server) and the reason the database gives.
 
+// The caption of the message boxes that show these.
+inline constexpr char kClientsCaption[] = "Klienti";
+
 inline constexpr char kCannotOpenRegisterMessage[] =
     "Zoznam klientov %1 sa neda otvorit: %2\nGrafy sa robia dalej, klienti sa neukladaju.";
 inline constexpr char kNewerRegisterMessage[] =

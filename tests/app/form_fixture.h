@@ -6,11 +6,13 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #include "app/image_control.h"
 #include "app/main_form.h"
+#include "clients/clients_service.h"
 #include "tests/app/fake_dialogs.h"
 #include "worksheet/messages.h"
 
@@ -28,15 +30,18 @@ inline constexpr QPoint kBirthDateAt{185, 23};
 inline constexpr QPoint kPeriodAt{200, 40};
 inline constexpr QPoint kTimeAt{400, 23};
 
-// The real window, shown and active, with its dialogs answered by a fake and
-// a clock that moves on one second every time a chart is painted.
+// The real window, shown and active, with its dialogs answered by a fake, a
+// clock that moves on one second every time a chart is painted, and a
+// register of clients of its own (RegisterPath()), made on first use.
 class FormTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(registerFolder_.isValid());
     auto dialogs = std::make_unique<testing::FakeDialogs>();
     dialogs_ = dialogs.get();
     form_ = std::make_unique<TForm1>(std::move(dialogs),
                                      [this] { return QTime(9, 0, 0).addSecs(ticks_++); });
+    form_->UseClients(std::make_unique<ClientsService>(RegisterSettings{}, RegisterPath()));
     form_->show();
     form_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
@@ -128,7 +133,10 @@ class FormTest : public ::testing::Test {
     return texts;
   }
 
+  [[nodiscard]] QString RegisterPath() const { return registerFolder_.path() + "/klienti.sqlite"; }
+
   int ticks_ = 0;
+  QTemporaryDir registerFolder_;  // outlives the form
   testing::FakeDialogs* dialogs_ = nullptr;
   std::unique_ptr<TForm1> form_;
 };

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "clients/clients.h"
 
 namespace numchart::testing {
 
@@ -10,6 +15,21 @@ int RunQtTests(int argc, char** argv, const std::function<void()>& started) {
   // programs too, without a display.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // No test reads or writes the user's own settings or data: the data
+  // locations move under ~/.qttest, the settings into a folder of the run's.
+  QStandardPaths::setTestModeEnabled(true);
+  QTemporaryDir settings;
+  if (!settings.isValid()) return 2;
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, settings.path());
+  // A window the test gives no register of its own records nobody, so that
+  // no run leaves people behind for the next, or shares them with another.
+  {
+    QSettings defaults;
+    RegisterSettings off;
+    off.recording = false;
+    WriteRegisterSettings(defaults, off);
+  }
   if (started) started();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
