@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
 namespace {
 
-// Keeps the median (or the single) real time of every benchmark, in ms.
+// Keeps the median (or the single) real time of every benchmark, in ms, and
+// the median of each of its counters as "name.counter".
 class CapturingReporter : public benchmark::ConsoleReporter {
  public:
   using ConsoleReporter::ConsoleReporter;
@@ -17,16 +19,14 @@ class CapturingReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       const double ms =
           run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
-      // Process benchmarks measure real time and carry that in their names.
-      std::string name = run.benchmark_name();
-      if (const auto mark = name.find("/real_time"); mark != std::string::npos) {
-        name.erase(mark, std::string("/real_time").size());
-      }
-      const std::string suffix = "_median";
-      if (name.size() > suffix.size() && name.ends_with(suffix)) {
-        medians_[name.substr(0, name.size() - suffix.size())] = ms;
-      } else if (run.run_type == Run::RT_Iteration && !medians_.count(name)) {
+      // The function and its arguments ("BM_StartWindows/xcb"), without the
+      // timing and iteration settings.
+      std::string name = run.run_name.function_name;
+      if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+      if (run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median"
+                                            : !medians_.count(name)) {
         medians_[name] = ms;
+        for (const auto& [counter, value] : run.counters) medians_[name + "." + counter] = value;
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -68,10 +68,18 @@ int main(int argc, char** argv) {
              1.1);
   PrintRatio("JPEG encode: ours vs cjpeg (less its start)", reporter.Get("BM_JpegEncode"),
              cjpeg - cjpegStart, 1.1);
-  PrintRatio("start to first shown window: numchart vs bare Qt",
-             reporter.Get("BM_StartNumchartWindow"), reporter.Get("BM_StartBareWindow"), 1.3);
-  PrintRatio("  the same against a window with one label", reporter.Get("BM_StartNumchartWindow"),
-             reporter.Get("BM_StartLabelWindow"), 1.3);
+  // On an X display and on Qt's offscreen platform, which has no server to
+  // wait for and so shows the program's own share of the start more plainly.
+  for (const auto& [platform, goal] : {std::pair{"xcb", 1.1}, std::pair{"offscreen", 1.3}}) {
+    const std::string name = std::string("BM_StartWindows/") + platform;
+    const auto get = [&](const char* counter) { return reporter.Get(name + "." + counter); };
+    if (get("numchart_ms") <= 0) continue;
+    std::printf("start to first shown window on %s (%.0f cores, load average %.2f):\n", platform,
+                get("cores"), get("load"));
+    PrintRatio("  numchart vs bare Qt", get("numchart_ms"), get("bare_ms"), goal);
+    PrintRatio("  the same in processor time", get("numchart_cpu_ms"), get("bare_cpu_ms"), goal);
+    PrintRatio("  numchart vs a window with one label", get("numchart_ms"), get("label_ms"), goal);
+  }
   const double year = reporter.Get("BM_YearBuiltAndSaved");
   if (year > 0) {
     std::printf("%-44s %8.3f ms  (goal: under 100 ms) %s\n", "twelve months built and saved", year,

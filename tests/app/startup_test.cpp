@@ -1,0 +1,36 @@
+// What the program loads before its window can show: the print system's
+// libraries (libcups and the TLS, Kerberos and Avahi libraries it brings)
+// wait for the first print.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+
+namespace numchart {
+namespace {
+
+// The shared objects the dynamic loader maps when `program` starts, by name.
+QStringList LoadedAtStart(const QString& program) {
+  QProcess ldd;
+  ldd.start(QStringLiteral("ldd"), {program});
+  if (!ldd.waitForFinished(60000) || ldd.exitCode() != 0) return {};
+  QStringList names;
+  for (const QString& line : QString::fromLocal8Bit(ldd.readAllStandardOutput()).split(u'\n')) {
+    const QString name = line.trimmed().section(u' ', 0, 0);
+    if (!name.isEmpty()) names << name.section(u'/', -1);
+  }
+  return names;
+}
+
+TEST(Startup, TheWindowDoesNotWaitForThePrintSystem) {
+  const QStringList loaded = LoadedAtStart(QStringLiteral(NUMCHART_PROGRAM));
+  // The window's own libraries are there, so the list is the real one.
+  ASSERT_TRUE(loaded.contains(QStringLiteral("libQt6Widgets.so.6")))
+      << loaded.join(u' ').toStdString();
+  for (const QString& name : loaded) {
+    EXPECT_FALSE(name.startsWith(QStringLiteral("libcups"))) << name.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace numchart
