@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 
 #include "app/dialog_font.h"
 #include "app/window_texts.h"
@@ -24,6 +25,18 @@ void QtFormDialogs::ShowErrorReport(const QString& text) {
   QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
                   QMessageBox::Ok, parent_);
   box.exec();
+}
+
+bool QtFormDialogs::AskQuestion(const QString& text, const QString& caption) {
+  UseDialogFont();
+  QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent_);
+  QPushButton* yes = box.addButton(QString::fromLatin1(kYesText), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QString::fromLatin1(kNoText), QMessageBox::NoRole);
+  // A stray Enter keeps what the question is about.
+  box.setDefaultButton(no);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
 }
 
 std::optional<QString> QtFormDialogs::ExecuteSaveDialog(const QString& filter) {

@@ -26,6 +26,9 @@ class FormDialogs {
   // The application's error report: modal, the critical icon, the
   // application title as caption.
   virtual void ShowErrorReport(const QString& text) = 0;
+  // A question with the caption, the buttons Ano and Nie (Nie the default,
+  // as Escape) and the question icon; true for Ano.
+  [[nodiscard]] virtual bool AskQuestion(const QString& text, const QString& caption) = 0;
   // The save-picture dialog with one file-type filter; the full path the user
   // chose, or nothing when cancelled. Replacing a file is not questioned.
   [[nodiscard]] virtual std::optional<QString> ExecuteSaveDialog(const QString& filter) = 0;
@@ -40,6 +43,7 @@ class QtFormDialogs final : public FormDialogs {
   explicit QtFormDialogs(QWidget* parent) : parent_(parent) {}
   void ShowMessage(const QString& text, const QString& caption) override;
   void ShowErrorReport(const QString& text) override;
+  [[nodiscard]] bool AskQuestion(const QString& text, const QString& caption) override;
   [[nodiscard]] std::optional<QString> ExecuteSaveDialog(const QString& filter) override;
   [[nodiscard]] std::unique_ptr<JobProgress> StartProgress(const QString& label) override;
 

@@ -21,6 +21,8 @@
 #include <optional>
 
 #include "app/chart_menu.h"
+#include "app/clients_dialog.h"
+#include "app/entry_menu.h"
 #include "app/image_control.h"
 #include "app/window_texts.h"
 #include "chart/chart_assets.h"
@@ -169,6 +171,42 @@ TForm1::TForm1(std::unique_ptr<FormDialogs> dialogs, Clock clock, QWidget* paren
 
 TForm1::~TForm1() = default;
 
+void TForm1::ShowClients() {
+  if (clientsDialog_) {
+    clientsDialog_->raise();
+    clientsDialog_->activateWindow();
+    return;
+  }
+  clientsDialog_ = new ClientsDialog({.service = Clients(),
+                                      .dialogs = *dialogs_,
+                                      .load = [this](const Client& c) { LoadClient(c); },
+                                      .keepSettings = KeepInUserSettings},
+                                     this);
+  clientsDialog_->setAttribute(Qt::WA_DeleteOnClose);
+  // Back to the form, whatever closed the dialog.
+  connect(clientsDialog_, &QDialog::finished, this, [this] { activateWindow(); });
+  clientsDialog_->open();
+}
+
+ClientsDialog* TForm1::ClientsWindow() const {
+  return clientsDialog_.data();
+}
+
+void TForm1::LoadClient(const Client& client) {
+  Input1->setText(client.birthDay);
+  Input2->setText(client.birthMonth);
+  Input3->setText(client.birthYear);
+  I_Meno->setText(client.name);
+  if (I_Obdobie1->text().isEmpty() && I_Obdobie2->text().isEmpty()) {
+    I_Obdobie1->setText(client.periodMonth);
+    I_Obdobie2->setText(client.periodYear);
+  }
+  // Next month's chart for the same person is what the user usually wants:
+  // the month is ready to be typed over, then Enter goes on to the year.
+  I_Obdobie1->setFocus(Qt::OtherFocusReason);
+  I_Obdobie1->selectAll();
+}
+
 void TForm1::CreateControls() {
   Basic_image = new ImageControl(this);
   Basic_image->setObjectName(QStringLiteral("Basic_image"));
@@ -239,6 +277,7 @@ void TForm1::CreateControls() {
                               .saveYearPdf = [this] { SaveYearPdf(); },
                               .saveYearJpeg = [this] { SaveYearJpeg(); },
                               .printYear = [this] { PrintYear(); }});
+  entryMenu_ = new EntryMenu(Group, this, {.clients = [this] { ShowClients(); }});
 
   Input1->setFocus();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -25,7 +26,9 @@ namespace numchart {
 
 class ChartMenu;
 class ChartPrinter;
+class ClientsDialog;
 class ClientsService;
+class EntryMenu;
 class ImageControl;
 struct Client;
 
@@ -83,6 +86,16 @@ class TForm1 final : public QWidget {
   void NextClick();
   void TlacClick();
   void UlozClick();
+
+  // The entry form's context menu and what it offers: "Klienti" (Ctrl+K),
+  // opened once; while it is open, the same call raises it.
+  [[nodiscard]] EntryMenu* GetEntryMenu() const { return entryMenu_; }
+  void ShowClients();
+  [[nodiscard]] ClientsDialog* ClientsWindow() const;
+  // Puts a person of the register into the birth and name fields; the
+  // period stays as typed, or is the person's last one when none is typed.
+  // The focus goes to the period's month, selected, to type over.
+  void LoadClient(const Client& client);
 
   // The chart's context menu and what it offers.
   [[nodiscard]] ChartMenu* GetChartMenu() const { return chartMenu_; }
@@ -164,7 +177,9 @@ class TForm1 final : public QWidget {
   bool dropNextPress_ = false;
   // The six entry fields in their tab order: the Enter chain and the kinds.
   std::array<FieldKeys, 6> fieldKeys_{};
-  ChartMenu* chartMenu_ = nullptr;  // owned by the form
+  ChartMenu* chartMenu_ = nullptr;         // owned by the form
+  EntryMenu* entryMenu_ = nullptr;         // owned by the form
+  QPointer<ClientsDialog> clientsDialog_;  // while it is open
   // Made on the first Tlac. Last, so that it goes (and its thread stops)
   // while the dialogs that report its results still exist.
   std::unique_ptr<ChartPrinter> printer_;

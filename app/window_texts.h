@@ -12,5 +12,39 @@ inline constexpr char kPdfFilter[] = "PDF (*.pdf)";
 inline constexpr char kSavingYearText[] = "Ukladam cely rok...";
 inline constexpr char kPrintingYearText[] = "Pripravujem tlac celeho roka...";
 inline constexpr char kCancelText[] = "Zrusit";
+inline constexpr char kYesText[] = "Ano";
+inline constexpr char kNoText[] = "Nie";
+
+// The "Klienti" dialog and the entry form's menu that opens it.
+inline constexpr char kClientsMenuText[] = "Klienti...";
+inline constexpr char kClientsTitle[] = "Klienti";
+inline constexpr char kClientSearchLabel[] = "Hladat:";
+inline constexpr char kClientNameHeading[] = "Meno";
+inline constexpr char kBirthDateHeading[] = "Datum narodenia";
+inline constexpr char kLastPeriodHeading[] = "Posledne obdobie";
+inline constexpr char kLastChartedHeading[] = "Naposledy";
+inline constexpr char kLoadClientText[] = "Nacitat";
+inline constexpr char kRemoveClientText[] = "Odstranit...";
+inline constexpr char kExportCsvText[] = "Exportovat CSV...";
+inline constexpr char kCsvFilter[] = "CSV (*.csv)";
+inline constexpr char kCloseText[] = "Zavriet";
+inline constexpr char kRecordClientsText[] = "Ukladat klientov";
+inline constexpr char kSharedRegisterText[] = "Spolocny zoznam na serveri (PostgreSQL)";
+inline constexpr char kServerHostLabel[] = "Server:";
+inline constexpr char kServerPortLabel[] = "Port:";
+inline constexpr char kServerDatabaseLabel[] = "Databaza:";
+inline constexpr char kServerUserLabel[] = "Pouzivatel:";
+inline constexpr char kApplyServerText[] = "Pouzit";
+inline constexpr char kPasswordNote[] =
+    "Heslo sa tu nezadava ani neuklada: cita sa zo suboru ~/.pgpass alebo z premennej "
+    "PGPASSWORD.";
+inline constexpr char kLoadingClientsText[] = "Nacitavam zoznam klientov...";
+// %1 people shown of %2.
+inline constexpr char kClientCountText[] = "Zobrazenych %1 z %2";
+inline constexpr char kRemoveClientCaption[] = "Odstranit klienta";
+// %1 the name, %2 the birth date.
+inline constexpr char kRemoveClientQuestion[] = "Odstranit klienta %1 (%2)?";
+// %1 the file.
+inline constexpr char kExportedText[] = "Zoznam klientov sa zapisal do %1";
 
 }  // namespace numchart

@@ -3,12 +3,13 @@
 // and recording a calculation.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 
 #include "bench/client_people.h"
+#include "bench/clients_bench.h"
 #include "clients/client_register.h"
 
 namespace numchart {
@@ -40,6 +41,10 @@ Register& Filled() {
 }
 
 }  // namespace
+
+QString FilledRegisterPath() {
+  return Filled().folder.path() + "/klienti.sqlite";
+}
 
 void ResetFilled() {
   filled.reset();
@@ -119,12 +124,15 @@ BENCHMARK(BM_ClientsRecord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace numchart
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // The dialog's benchmarks need no display of their own.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   // The register and its folder go while the application still exists.
+  numchart::ResetDialogBench();
   numchart::ResetFilled();
   return 0;
 }

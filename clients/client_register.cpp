@@ -1,14 +1,17 @@
 #include "clients/client_register.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -442,19 +445,103 @@ std::vector<int> ClientList::Matching(const QString& text) const {
   return matching;
 }
 
-RegisterResult<ClientList> ClientRegister::List() const {
-  QSqlQuery query(QSqlDatabase::database(connection_, false));
-  query.setForwardOnly(true);
+namespace {
+
+// The query of the list: everyone, most recent first, with the folded name
+// last (ListColumn gives the positions).
+const char kListSql[] =
+    "SELECT name, birth_day, birth_month, birth_year, period_month, period_year, charted_at, "
+    "folded FROM people ORDER BY charted_at DESC, folded DESC";
+
+// The short fields (days, months, years) of 100,000 people take few values:
+// each is made once and shared, instead of once per person.
+class ShortTexts {
+ public:
+  QString Get(const char* utf8, int size) {
+    if (size <= 0) return {};
+    if (size > kLongest) return QString::fromUtf8(utf8, size);
+    quint64 key = static_cast<quint64>(size) << 56;
+    for (int i = 0; i < size; ++i) key |= quint64{static_cast<unsigned char>(utf8[i])} << (8 * i);
+    auto found = texts_.constFind(key);
+    if (found == texts_.cend()) found = texts_.insert(key, QString::fromUtf8(utf8, size));
+    return *found;
+  }
+
+ private:
+  static constexpr int kLongest = 7;  // bytes that fit in the key beside the size
+  QHash<quint64, QString> texts_;
+};
+
+// The list read with SQLite's own calls: through QSqlQuery each field of each
+// person is converted to UTF-16 by SQLite, wrapped in a QVariant and copied
+// out again, which for 100,000 people costs more than reading the file.
+RegisterResult<ClientList> ListSqlite(sqlite3* db, const QString& shown) {
+  const auto fail = [&] {
+    return RegisterResult<ClientList>::Fail(
+        Text(kCannotReadRegisterMessage).arg(shown, QString::fromUtf8(sqlite3_errmsg(db))));
+  };
+  ClientList list;
+  sqlite3_stmt* statement = nullptr;
   // Room for everyone at once: 100,000 people grown step by step cost more
   // than the count.
+  if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM people", -1, &statement, nullptr) != SQLITE_OK)
+    return fail();
+  if (sqlite3_step(statement) == SQLITE_ROW) {
+    const auto count = static_cast<std::size_t>(sqlite3_column_int64(statement, 0));
+    list.clients.reserve(count);
+    list.folded.reserve(count);
+  }
+  sqlite3_finalize(statement);
+  if (sqlite3_prepare_v2(db, kListSql, -1, &statement, nullptr) != SQLITE_OK) return fail();
+  const auto text = [&](int column) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                             sqlite3_column_bytes(statement, column));
+  };
+  ShortTexts shortTexts;
+  const auto shortText = [&](int column) {
+    const char* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return shortTexts.Get(utf8, sqlite3_column_bytes(statement, column));
+  };
+  int stepped = SQLITE_ROW;
+  while ((stepped = sqlite3_step(statement)) == SQLITE_ROW) {
+    list.clients.push_back(Client{
+        .name = text(0),
+        .birthDay = shortText(1),
+        .birthMonth = shortText(2),
+        .birthYear = shortText(3),
+        .periodMonth = shortText(4),
+        .periodYear = shortText(5),
+        .charted = QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(statement, 6), Qt::UTC)});
+    list.folded.push_back(text(7));
+  }
+  sqlite3_finalize(statement);
+  if (stepped != SQLITE_DONE) return fail();
+  return list;
+}
+
+// SQLite's own handle of a connection made by Qt's QSQLITE driver.
+sqlite3* SqliteHandle(const QSqlDatabase& db) {
+  const QVariant handle = db.driver()->handle();
+  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+  return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+}  // namespace
+
+RegisterResult<ClientList> ClientRegister::List() const {
+  const QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  if (dialect_ == Dialect::Sqlite) {
+    if (sqlite3* handle = SqliteHandle(db)) return ListSqlite(handle, shown_);
+  }
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
   ClientList list;
   if (query.exec(QStringLiteral("SELECT COUNT(*) FROM people")) && query.next()) {
     list.clients.reserve(query.value(0).toULongLong());
     list.folded.reserve(query.value(0).toULongLong());
   }
   query.finish();
-  if (!query.exec(QStringLiteral("SELECT ") + QLatin1String(kClientColumns) +
-                  QStringLiteral(", folded FROM people ORDER BY charted_at DESC, folded DESC"))) {
+  if (!query.exec(QString::fromLatin1(kListSql))) {
     return RegisterResult<ClientList>::Fail(
         Text(kCannotReadRegisterMessage).arg(shown_, Reason(query.lastError())));
   }

@@ -16,6 +16,8 @@ numchart_packages=(
   # the register of clients: Qt's SQLite and PostgreSQL drivers, and the
   # server its tests start privately
   libqt6sql6-sqlite libqt6sql6-psql postgresql
+  # the dialog's list is read with SQLite's own calls
+  libsqlite3-dev
   # checks the JSON of numchart-render --values against its schema
   python3-jsonschema
   # the installed files: icons drawn from the SVG, manual pages, their

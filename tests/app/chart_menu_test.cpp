@@ -90,9 +90,11 @@ TEST_F(ChartMenuTest, CtrlCCopiesTheChartOnlyWhileItIsShown) {
   Press(Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Eva"));
   EXPECT_TRUE(QApplication::clipboard()->image().isNull());
-  // No chart menu on the entry form either.
+  // No chart menu on the entry form either: the form's own menu opens.
   QTest::mouseClick(form_->Group, Qt::RightButton, Qt::NoModifier, QPoint(8, 8));
-  EXPECT_EQ(OpenMenu(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([] { return OpenMenu() != nullptr; }));
+  EXPECT_NE(OpenMenu(), form_->GetChartMenu()->Menu());
+  OpenMenu()->close();
 
   Replace(form_->I_Meno, QStringLiteral("Jan Novak"));
   FillJanNovak();
@@ -106,7 +108,9 @@ TEST_F(ChartMenuTest, CtrlCCopiesTheChartOnlyWhileItIsShown) {
   QTest::mouseClick(form_->Novy, Qt::LeftButton);
   ASSERT_TRUE(InEntryView());
   QTest::mouseClick(form_.get(), Qt::RightButton, Qt::NoModifier, QPoint(40, 40));
-  EXPECT_EQ(OpenMenu(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([] { return OpenMenu() != nullptr; }));
+  EXPECT_NE(OpenMenu(), form_->GetChartMenu()->Menu());
+  OpenMenu()->close();
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <functional>
 
 #include "app/dialogs.h"
 #include "app/window_texts.h"
@@ -65,6 +67,49 @@ TEST(QtFormDialogsTest, ErrorReportHasTheCriticalIconAndTheProgramsName) {
   EXPECT_EQ(seen.text, QString::fromStdString(NotAnIntegerMessage("")));
   EXPECT_EQ(seen.buttons, 1);
   EXPECT_TRUE(seen.okOnly);
+}
+
+// The question's Ano and Nie, and the keys: Escape and a stray Enter answer
+// Nie, so nothing is removed by a slip.
+TEST(QtFormDialogsTest, QuestionIsAnsweredAnoOnlyByItsButton) {
+  struct Case {
+    const char* label;
+    std::function<void(QMessageBox&)> answer;
+    bool expected;
+  };
+  const auto click = [](const char* text) {
+    return [text](QMessageBox& box) {
+      for (QAbstractButton* button : box.buttons()) {
+        if (button->text() == QString::fromLatin1(text)) button->click();
+      }
+    };
+  };
+  const Case cases[] = {
+      {"Ano", click(kYesText), true},
+      {"Nie", click(kNoText), false},
+      {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
+      {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, false},
+  };
+  for (const Case& c : cases) {
+    QWidget parent;
+    QtFormDialogs dialogs(&parent);
+    SeenBox seen;
+    AnswerWhenOpen<QMessageBox>([&seen, &c](QMessageBox& box) {
+      seen.icon = box.icon();
+      seen.title = box.windowTitle();
+      seen.text = box.text();
+      seen.buttons = static_cast<int>(box.buttons().size());
+      c.answer(box);
+    });
+    const bool answered =
+        dialogs.AskQuestion(QStringLiteral("Odstranit klienta JAN NOVAK (15.8.1985)?"),
+                            QString::fromLatin1(kRemoveClientCaption));
+    EXPECT_EQ(answered, c.expected) << c.label;
+    EXPECT_EQ(seen.icon, QMessageBox::Question) << c.label;
+    EXPECT_EQ(seen.title, QStringLiteral("Odstranit klienta")) << c.label;
+    EXPECT_EQ(seen.text, QStringLiteral("Odstranit klienta JAN NOVAK (15.8.1985)?")) << c.label;
+    EXPECT_EQ(seen.buttons, 2) << c.label;
+  }
 }
 
 TEST(QtFormDialogsTest, SaveDialogOffersJpegOnlyAsksNothingAndReturnsTheFullPath) {

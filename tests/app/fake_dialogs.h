@@ -12,9 +12,10 @@ namespace numchart::testing {
 // Records every dialog the form opens, one line each ("Chyba|<text>" for a
 // message box with that caption, "error|<text>" for the error report,
 // "save|<filter>" for the save dialog), and answers the save dialog with
-// saveAnswer (nothing: the user cancels). A progress dialog is recorded as
-// "progress|<label>" and its steps as "step|<done>/<total>"; the user cancels
-// it at the step cancelAtStep.
+// saveAnswer (nothing: the user cancels). A question is recorded as
+// "question|<caption>|<text>" and answered with questionAnswer (Ano: true). A progress dialog is
+// recorded as "progress|<label>" and its steps as "step|<done>/<total>"; the user cancels it at the
+// step cancelAtStep.
 class FakeDialogs final : public FormDialogs {
  public:
   void ShowMessage(const QString& text, const QString& caption) override {
@@ -22,6 +23,10 @@ class FakeDialogs final : public FormDialogs {
   }
   void ShowErrorReport(const QString& text) override {
     shown.append(QStringLiteral("error|") + text);
+  }
+  bool AskQuestion(const QString& text, const QString& caption) override {
+    shown.append(QStringLiteral("question|") + caption + QLatin1Char('|') + text);
+    return questionAnswer;
   }
   std::optional<QString> ExecuteSaveDialog(const QString& filter) override {
     shown.append(QStringLiteral("save|") + filter);
@@ -35,6 +40,7 @@ class FakeDialogs final : public FormDialogs {
 
   QStringList shown;
   std::optional<QString> saveAnswer;
+  bool questionAnswer = false;
   std::optional<int> cancelAtStep;
   int steps = 0;  // of every progress dialog so far
 

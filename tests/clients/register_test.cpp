@@ -132,6 +132,36 @@ TYPED_TEST(RegisterTest, FindsAnywhereInTheNameIgnoringCaseAndAccents) {
   EXPECT_EQ(all.Value().size(), std::size(people));
 }
 
+// The dialog's list holds every field as recorded, the same as a search gives
+// back, with each name folded as searched. The short fields differ in ways a
+// list that shares equal texts between people could mix up ("1", "01", "10",
+// an empty field, a field longer than a year).
+TYPED_TEST(RegisterTest, ListHoldsEveryFieldAsRecorded) {
+  auto reg = this->Open();
+  ASSERT_TRUE(reg);
+  std::vector<Client> people = {
+      Person("JAN NOVÁK", "1.10.1985", 0), Person("JAN NOVÁK", "01.1.1985", 1),
+      Person("ŽOFIA ĽUBOMÍRSKA", "10.01.1960", 2), Person("O'BRIEN; \"MIKE\"", "4.7.1976", 3),
+      Person("ANNA", "9.9.19999", 4)};
+  people[1].periodMonth = "01";
+  people[2].periodMonth = "10";
+  people[3].periodMonth = "";
+  people[4].periodYear = "2024 ";
+  people[4].charted = people[4].charted.addMSecs(123);
+  for (const Client& p : people) ASSERT_TRUE(reg->Record(p).Ok());
+
+  auto list = reg->List();
+  ASSERT_TRUE(list.Ok()) << list.Error().toStdString();
+  const std::vector<Client> expected(people.rbegin(), people.rend());
+  EXPECT_EQ(list.Value().clients, expected);
+  auto all = reg->All();
+  ASSERT_TRUE(all.Ok());
+  EXPECT_EQ(list.Value().clients, all.Value());
+  ASSERT_EQ(list.Value().folded.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(list.Value().folded[i], FoldedName(expected[i].name)) << i;
+}
+
 TYPED_TEST(RegisterTest, RemovesOnlyThePersonWithThatNameAndBirthDate) {
   auto reg = this->Open();
   ASSERT_TRUE(reg);

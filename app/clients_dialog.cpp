@@ -1,0 +1,396 @@
+#include "app/clients_dialog.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
+
+#include "app/client_table.h"
+#include "app/dialog_font.h"
+#include "app/window_texts.h"
+#include "clients/clients_service.h"
+
+namespace numchart {
+
+namespace {
+
+QString Text(const char* text) {
+  return QString::fromLatin1(text);
+}
+
+bool IsEnter(const QKeyEvent& key) {
+  return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+         (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
+  auto* button = new QPushButton(Text(text), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  return button;
+}
+
+}  // namespace
+
+void KeepInUserSettings(const RegisterSettings& settings) {
+  QSettings kept;
+  WriteRegisterSettings(kept, settings);
+}
+
+ClientsDialog::ClientsDialog(Links links, QWidget* parent)
+    : QDialog(parent), links_(std::move(links)) {
+  UseDialogFont();
+  setObjectName(QStringLiteral("ClientsDialog"));
+  setWindowTitle(Text(kClientsTitle));
+  setWindowModality(Qt::WindowModal);
+  CreateControls();
+  ShowServerSettings(links_.service.Settings());
+  UpdateButtons();
+  Search->setFocus();
+  Reload();
+}
+
+ClientsDialog::~ClientsDialog() = default;
+
+void ClientsDialog::CreateControls() {
+  auto* searchLabel = new QLabel(Text(kClientSearchLabel), this);
+  Search = new QLineEdit(this);
+  Search->setObjectName(QStringLiteral("Search"));
+  Search->setClearButtonEnabled(true);
+  searchLabel->setBuddy(Search);
+  auto* searchRow = new QHBoxLayout;
+  searchRow->addWidget(searchLabel);
+  searchRow->addWidget(Search, 1);
+
+  model_ = new ClientTable(this);
+  Table = new QTableView(this);
+  Table->setObjectName(QStringLiteral("Table"));
+  Table->setModel(model_);
+  Table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  Table->setSelectionMode(QAbstractItemView::SingleSelection);
+  Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Table->setTabKeyNavigation(false);
+  Table->setWordWrap(false);
+  Table->setAlternatingRowColors(true);
+  Table->verticalHeader()->hide();
+  // Fixed row heights and column widths: sizing them to their contents would
+  // format every one of 100,000 rows.
+  Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 6);
+  QHeaderView* header = Table->horizontalHeader();
+  header->setSectionResizeMode(QHeaderView::Interactive);
+  header->setStretchLastSection(true);
+  const int charWidth = Table->fontMetrics().averageCharWidth();
+  Table->setColumnWidth(ClientTable::kNameColumn, 30 * charWidth);
+  Table->setColumnWidth(ClientTable::kBirthColumn, 17 * charWidth);
+  Table->setColumnWidth(ClientTable::kPeriodColumn, 17 * charWidth);
+  // The list comes most recently charted first; the header says so.
+  header->setSortIndicator(model_->SortColumn(), model_->SortOrder());
+  Table->setSortingEnabled(true);
+
+  Status = new QLabel(this);
+  Status->setObjectName(QStringLiteral("Status"));
+  Status->setWordWrap(true);
+  Status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  LoadButton = MakeButton(this, "LoadButton", kLoadClientText);
+  RemoveButton = MakeButton(this, "RemoveButton", kRemoveClientText);
+  ExportButton = MakeButton(this, "ExportButton", kExportCsvText);
+  CloseButton = MakeButton(this, "CloseButton", kCloseText);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(LoadButton);
+  buttons->addWidget(RemoveButton);
+  buttons->addWidget(ExportButton);
+  buttons->addStretch(1);
+  buttons->addWidget(CloseButton);
+
+  Recording = new QCheckBox(Text(kRecordClientsText), this);
+  Recording->setObjectName(QStringLiteral("Recording"));
+  Shared = new QCheckBox(Text(kSharedRegisterText), this);
+  Shared->setObjectName(QStringLiteral("Shared"));
+  Host = new QLineEdit(this);
+  Host->setObjectName(QStringLiteral("Host"));
+  Port = new QSpinBox(this);
+  Port->setObjectName(QStringLiteral("Port"));
+  Port->setRange(1, 65535);
+  Database = new QLineEdit(this);
+  Database->setObjectName(QStringLiteral("Database"));
+  User = new QLineEdit(this);
+  User->setObjectName(QStringLiteral("User"));
+  ApplyServer = MakeButton(this, "ApplyServer", kApplyServerText);
+  auto* passwordNote = new QLabel(Text(kPasswordNote), this);
+  passwordNote->setObjectName(QStringLiteral("PasswordNote"));
+  passwordNote->setWordWrap(true);
+  for (QWidget* field : std::initializer_list<QWidget*>{Host, Port, Database, User}) {
+    field->setToolTip(Text(kPasswordNote));
+  }
+  auto* server = new QFormLayout;
+  server->addRow(Text(kServerHostLabel), Host);
+  server->addRow(Text(kServerPortLabel), Port);
+  server->addRow(Text(kServerDatabaseLabel), Database);
+  server->addRow(Text(kServerUserLabel), User);
+  auto* apply = new QHBoxLayout;
+  apply->addWidget(passwordNote, 1);
+  apply->addWidget(ApplyServer, 0, Qt::AlignBottom);
+  auto* settingsBox = new QGroupBox(this);
+  auto* settings = new QVBoxLayout(settingsBox);
+  settings->addWidget(Recording);
+  settings->addWidget(Shared);
+  settings->addLayout(server);
+  settings->addLayout(apply);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(searchRow);
+  layout->addWidget(Table, 1);
+  layout->addWidget(Status);
+  layout->addLayout(buttons);
+  layout->addWidget(settingsBox);
+  resize(680, 620);
+
+  // Enter and Delete mean the selected person wherever the user is typing.
+  Search->installEventFilter(this);
+  Table->installEventFilter(this);
+  connect(Search, &QLineEdit::textChanged, this, &ClientsDialog::Narrow);
+  connect(Table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    SelectRow(index.row());
+    LoadSelected();
+  });
+  connect(Table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &ClientsDialog::UpdateButtons);
+  connect(model_, &QAbstractItemModel::modelReset, this, &ClientsDialog::UpdateButtons);
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, &ClientsDialog::UpdateButtons);
+  connect(LoadButton, &QPushButton::clicked, this, &ClientsDialog::LoadSelected);
+  connect(RemoveButton, &QPushButton::clicked, this, &ClientsDialog::RemoveSelected);
+  connect(ExportButton, &QPushButton::clicked, this, &ClientsDialog::ExportCsv);
+  connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(Recording, &QCheckBox::toggled, this, &ClientsDialog::ApplyRecording);
+  connect(Shared, &QCheckBox::toggled, this, &ClientsDialog::UpdateButtons);
+  for (QLineEdit* field : {Host, Database, User}) {
+    connect(field, &QLineEdit::textChanged, this, &ClientsDialog::UpdateButtons);
+  }
+  connect(Port, &QSpinBox::valueChanged, this, &ClientsDialog::UpdateButtons);
+  connect(ApplyServer, &QPushButton::clicked, this, &ClientsDialog::ApplyServerSettings);
+}
+
+void ClientsDialog::Reload() {
+  loading_ = true;
+  const int asked = ++listsAsked_;
+  // Nobody of the register used before is shown as if they were in this one.
+  model_->SetList({});
+  Status->setText(Text(kLoadingClientsText));
+  Table->setCursor(Qt::BusyCursor);
+  links_.service.List(this, [this, asked](RegisterResult<ClientList> listed) {
+    // A list asked for before the settings changed is of another register.
+    if (asked == listsAsked_) Listed(std::move(listed));
+  });
+}
+
+void ClientsDialog::Listed(RegisterResult<ClientList> listed) {
+  loading_ = false;
+  Table->unsetCursor();
+  if (!listed) {
+    model_->SetList({});
+    Status->setText(listed.Error());
+    return;
+  }
+  model_->SetList(std::move(listed).Value());
+  SelectRow(0);
+  ShowCount();
+}
+
+void ClientsDialog::Narrow(const QString& text) {
+  // The person selected stays selected while they are still shown.
+  const int selected = SelectedRow();
+  const std::optional<Client> kept =
+      selected >= 0 ? std::optional<Client>(model_->ClientAt(selected)) : std::nullopt;
+  model_->SetSearch(text);
+  const int row = kept ? model_->RowOf(*kept) : -1;
+  SelectRow(row >= 0 ? row : 0);
+  if (!loading_) ShowCount();
+}
+
+void ClientsDialog::SelectRow(int row) {
+  if (row < 0 || row >= model_->rowCount()) {
+    Table->clearSelection();
+    return;
+  }
+  const QModelIndex index = model_->index(row, 0);
+  Table->selectionModel()->setCurrentIndex(
+      index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  Table->scrollTo(index);
+}
+
+int ClientsDialog::SelectedRow() const {
+  const QModelIndexList rows = Table->selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+void ClientsDialog::ShowCount() {
+  Status->setText(Text(kClientCountText).arg(model_->rowCount()).arg(model_->Total()));
+}
+
+void ClientsDialog::UpdateButtons() {
+  const bool selected = SelectedRow() >= 0;
+  LoadButton->setEnabled(selected);
+  RemoveButton->setEnabled(selected);
+  const bool shared = Shared->isChecked();
+  for (QWidget* field : std::initializer_list<QWidget*>{Host, Port, Database, User}) {
+    field->setEnabled(shared);
+  }
+  RegisterSettings asked = links_.service.Settings();
+  asked.shared = shared;
+  asked.server = {.host = Host->text(),
+                  .port = Port->value(),
+                  .database = Database->text(),
+                  .user = User->text()};
+  ApplyServer->setEnabled(asked != links_.service.Settings());
+}
+
+void ClientsDialog::ShowServerSettings(const RegisterSettings& settings) {
+  const QSignalBlocker recording(Recording);
+  Recording->setChecked(settings.recording);
+  Shared->setChecked(settings.shared);
+  Host->setText(settings.server.host);
+  Port->setValue(settings.server.port);
+  Database->setText(settings.server.database);
+  User->setText(settings.server.user);
+}
+
+void ClientsDialog::LoadSelected() {
+  const int row = SelectedRow();
+  if (row < 0) return;
+  const Client client = model_->ClientAt(row);
+  accept();
+  links_.load(client);
+}
+
+void ClientsDialog::RemoveSelected() {
+  const int row = SelectedRow();
+  if (row < 0) return;
+  const Client client = model_->ClientAt(row);
+  if (!links_.dialogs.AskQuestion(
+          Text(kRemoveClientQuestion).arg(client.name, ShownBirthDate(client)),
+          Text(kRemoveClientCaption))) {
+    return;
+  }
+  links_.service.Remove(client, this, [this, client](RegisterResult<Done> removed) {
+    if (!removed) {
+      links_.dialogs.ShowErrorReport(removed.Error());
+      return;
+    }
+    const int at = model_->RowOf(client);
+    if (at < 0) return;
+    const bool wasSelected = at == SelectedRow();
+    model_->RemoveRowOf(at);
+    // The next person takes the removed one's place under the keys.
+    if (wasSelected) SelectRow(std::min(at, model_->rowCount() - 1));
+    ShowCount();
+  });
+}
+
+void ClientsDialog::ExportCsv() {
+  const std::optional<QString> chosen = links_.dialogs.ExecuteSaveDialog(Text(kCsvFilter));
+  if (!chosen) return;
+  QString path = *chosen;
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
+  links_.service.ExportCsv(path, this, [this, path](RegisterResult<Done> exported) {
+    if (!exported) {
+      links_.dialogs.ShowErrorReport(exported.Error());
+      return;
+    }
+    Status->setText(Text(kExportedText).arg(QDir::toNativeSeparators(path)));
+  });
+}
+
+void ClientsDialog::ChangeSettings(const RegisterSettings& settings) {
+  links_.keepSettings(settings);
+  links_.service.ChangeSettings(settings);
+  UpdateButtons();
+}
+
+void ClientsDialog::ApplyRecording(bool on) {
+  RegisterSettings settings = links_.service.Settings();
+  settings.recording = on;
+  ChangeSettings(settings);
+}
+
+void ClientsDialog::ApplyServerSettings() {
+  RegisterSettings settings = links_.service.Settings();
+  settings.shared = Shared->isChecked();
+  settings.server = {.host = Host->text(),
+                     .port = Port->value(),
+                     .database = Database->text(),
+                     .user = User->text()};
+  ChangeSettings(settings);
+  // Another register: its own people.
+  Reload();
+}
+
+bool ClientsDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (IsEnter(*key)) {
+    LoadSelected();
+    return true;
+  }
+  if (watched == Table && key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+    RemoveSelected();
+    return true;
+  }
+  // Typing in the table goes on in the search field: the table has no
+  // search of its own.
+  if (watched == Table &&
+      !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+      (key->key() == Qt::Key_Backspace ||
+       (!key->text().isEmpty() && key->text().front().isPrint()))) {
+    Search->setFocus(Qt::OtherFocusReason);
+    QKeyEvent typed(key->type(), key->key(), key->modifiers(), key->text());
+    QCoreApplication::sendEvent(Search, &typed);
+    return true;
+  }
+  // The arrows move through the table while the typing goes on in the search.
+  if (watched == Search) {
+    switch (key->key()) {
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown: {
+        if (SelectedRow() < 0) {
+          SelectRow(0);
+          return true;
+        }
+        QKeyEvent moved(key->type(), key->key(), key->modifiers(), key->text());
+        QCoreApplication::sendEvent(Table, &moved);
+        return true;
+      }
+      default:
+        break;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void ClientsDialog::keyPressEvent(QKeyEvent* event) {
+  // Enter belongs to the search and the table (and a focused button): from
+  // the settings' fields it must not press a button of its own accord.
+  if (IsEnter(*event)) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace numchart

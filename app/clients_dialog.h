@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "app/dialogs.h"
+#include "clients/clients.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTableView;
+
+namespace numchart {
+
+class ClientTable;
+class ClientsService;
+
+// "Klienti": the register's people, found by typing, loaded into the form,
+// removed, exported for the batch; and the register's settings. Everything
+// the register does runs on the service's thread: the dialog shows at once,
+// says it is loading, and fills the table when the list comes back.
+class ClientsDialog final : public QDialog {
+  Q_OBJECT
+
+ public:
+  struct Links {
+    ClientsService& service;
+    // Questions, the save dialog and error reports, as the form shows them.
+    FormDialogs& dialogs;
+    // Puts the person into the form.
+    std::function<void(const Client&)> load;
+    // Keeps the settings for the next start (the caller's QSettings).
+    std::function<void(const RegisterSettings&)> keepSettings;
+  };
+
+  ClientsDialog(Links links, QWidget* parent);
+  ~ClientsDialog() override;
+
+  // The controls, named for the tests as the objects are.
+  QLineEdit* Search = nullptr;
+  QTableView* Table = nullptr;
+  QLabel* Status = nullptr;
+  QPushButton* LoadButton = nullptr;
+  QPushButton* RemoveButton = nullptr;
+  QPushButton* ExportButton = nullptr;
+  QPushButton* CloseButton = nullptr;
+  QCheckBox* Recording = nullptr;
+  QCheckBox* Shared = nullptr;
+  QLineEdit* Host = nullptr;
+  QSpinBox* Port = nullptr;
+  QLineEdit* Database = nullptr;
+  QLineEdit* User = nullptr;
+  QPushButton* ApplyServer = nullptr;
+
+  [[nodiscard]] const ClientTable& Model() const { return *model_; }
+  // Whether the list has been asked for and has not come back yet.
+  [[nodiscard]] bool Loading() const { return loading_; }
+
+  // Loads the selected person into the form and closes.
+  void LoadSelected();
+  // Removes the selected person after the question.
+  void RemoveSelected();
+  void ExportCsv();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void CreateControls();
+  // Asks the service for the whole list again.
+  void Reload();
+  void Listed(RegisterResult<ClientList> listed);
+  void Narrow(const QString& text);
+  // Selects the row, or none when there are no rows.
+  void SelectRow(int row);
+  [[nodiscard]] int SelectedRow() const;
+  void ShowCount();
+  void UpdateButtons();
+  void ShowServerSettings(const RegisterSettings& settings);
+  void ChangeSettings(const RegisterSettings& settings);
+  void ApplyRecording(bool on);
+  void ApplyServerSettings();
+
+  Links links_;
+  ClientTable* model_ = nullptr;  // owned by the dialog
+  bool loading_ = false;
+  // Counts the lists asked for: only the answer to the last one is shown.
+  int listsAsked_ = 0;
+};
+
+// Writes the register's settings to the program's QSettings, where the window
+// reads them when it starts.
+void KeepInUserSettings(const RegisterSettings& settings);
+
+}  // namespace numchart

@@ -1,0 +1,153 @@
+// The "Klienti" dialog over a register of 100,000 people: opening it until its
+// table is filled and painted, a keystroke in its search field, a click on a
+// column's heading.
+#include <benchmark/benchmark.h>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <memory>
+
+#include "app/client_table.h"
+#include "app/clients_dialog.h"
+#include "bench/clients_bench.h"
+#include "clients/clients_service.h"
+
+namespace numchart {
+namespace {
+
+// Nothing here asks the user anything.
+class NoDialogs final : public FormDialogs {
+ public:
+  void ShowMessage(const QString&, const QString&) override {}
+  void ShowErrorReport(const QString&) override {}
+  bool AskQuestion(const QString&, const QString&) override { return false; }
+  std::optional<QString> ExecuteSaveDialog(const QString&) override { return std::nullopt; }
+  std::unique_ptr<JobProgress> StartProgress(const QString&) override { return nullptr; }
+};
+
+// The window the dialog belongs to and the register's service as the window
+// keeps it.
+struct Owner {
+  QWidget window;
+  NoDialogs dialogs;
+  std::unique_ptr<ClientsService> service;
+  std::unique_ptr<ClientsDialog> open;
+};
+
+std::unique_ptr<Owner> owner;
+
+Owner& TheOwner() {
+  if (!owner) {
+    owner = std::make_unique<Owner>();
+    owner->window.resize(683, 579);
+    owner->window.show();
+    owner->service = std::make_unique<ClientsService>(RegisterSettings{}, FilledRegisterPath());
+  }
+  return *owner;
+}
+
+ClientsDialog::Links LinksOf(Owner& o) {
+  return {.service = *o.service,
+          .dialogs = o.dialogs,
+          .load = [](const Client&) {},
+          .keepSettings = [](const RegisterSettings&) {}};
+}
+
+// Waits for the list to come back from the register's thread, then paints
+// the rows the table shows, as the first frame on screen would.
+bool Filled(ClientsDialog& dialog) {
+  QElapsedTimer waited;
+  waited.start();
+  while (dialog.Loading()) {
+    if (waited.elapsed() > 60000) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
+  dialog.Table->viewport()->repaint();
+  return dialog.Model().rowCount() > 0;
+}
+
+// From the call to the shown, filled table. With the register open already
+// (the window has charted or offered names before), and on its first use
+// (the register's thread starts and the file is opened).
+void BM_ClientsDialogOpens(benchmark::State& state) {
+  Owner& o = TheOwner();
+  const bool firstUse = state.range(0) == 1;
+  // Opened once before: the register's connection and the file's pages are
+  // in the state a second opening finds them.
+  {
+    ClientsDialog warm(LinksOf(o), &o.window);
+    if (!Filled(warm)) state.SkipWithError("the list did not come");
+  }
+  for (auto _ : state) {
+    if (firstUse) {
+      state.PauseTiming();
+      o.service = std::make_unique<ClientsService>(RegisterSettings{}, FilledRegisterPath());
+      state.ResumeTiming();
+    }
+    auto dialog = std::make_unique<ClientsDialog>(LinksOf(o), &o.window);
+    dialog->show();
+    if (!Filled(*dialog)) state.SkipWithError("the list did not come");
+    state.PauseTiming();
+    dialog.reset();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ClientsDialogOpens)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+ClientsDialog& OpenDialog() {
+  Owner& o = TheOwner();
+  if (!o.open) {
+    o.open = std::make_unique<ClientsDialog>(LinksOf(o), &o.window);
+    o.open->show();
+    if (!Filled(*o.open)) std::abort();
+  }
+  return *o.open;
+}
+
+// Typing in the search field, one letter more each time, and the table
+// painted: each iteration types the letter (from the text one letter
+// shorter) and takes it back again, two keystrokes.
+const QString kNarrowing[] = {"n", "no", "nov", "nova", "novak 1"};
+
+void BM_ClientsDialogNarrows(benchmark::State& state) {
+  ClientsDialog& dialog = OpenDialog();
+  const QString& longer = kNarrowing[state.range(0)];
+  const QString shorter = longer.chopped(1);
+  dialog.Search->setText(shorter);
+  for (auto _ : state) {
+    dialog.Search->setText(longer);
+    dialog.Table->viewport()->repaint();
+    dialog.Search->setText(shorter);
+    dialog.Table->viewport()->repaint();
+  }
+  dialog.Search->clear();
+}
+BENCHMARK(BM_ClientsDialogNarrows)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// A click on a column's heading: everyone sorted by it, and the table
+// painted. Each iteration sorts one way and back.
+void BM_ClientsDialogSorts(benchmark::State& state) {
+  ClientsDialog& dialog = OpenDialog();
+  const int column = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+      dialog.Table->sortByColumn(column, order);
+      dialog.Table->viewport()->repaint();
+    }
+  }
+  dialog.Table->sortByColumn(ClientTable::kChartedColumn, Qt::DescendingOrder);
+}
+BENCHMARK(BM_ClientsDialogSorts)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+void ResetDialogBench() {
+  owner.reset();
+}
+
+}  // namespace numchart

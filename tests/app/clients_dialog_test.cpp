@@ -1,0 +1,529 @@
+// The "Klienti" dialog from the window: opened with Ctrl+K or the entry
+// form's menu, the people of the window's own register file listed, found,
+// sorted, loaded into the form, removed, exported for the batch; its settings.
+// The mouse goes through the window system, as a real click does, so that the
+// right button brings its context menu event.
+#define QTEST_QPA_MOUSE_HANDLING
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTableView>
+#include <functional>
+
+#include "app/client_table.h"
+#include "app/clients_dialog.h"
+#include "app/entry_menu.h"
+#include "app/window_texts.h"
+#include "clients/client_register.h"
+#include "clients/clients.h"
+#include "clients/messages.h"
+#include "tests/app/form_fixture.h"
+
+// Failures show the text, not its UTF-16 code units.
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
+
+namespace numchart {
+namespace {
+
+QString Text(const char* text) {
+  return QString::fromUtf8(text);
+}
+
+Client Person(const char* name, const QString& birth, const QString& period, int minute) {
+  const QStringList b = birth.split(u'.');
+  const QStringList p = period.split(u'.');
+  return Client{
+      .name = Text(name),
+      .birthDay = b.value(0),
+      .birthMonth = b.value(1),
+      .birthYear = b.value(2),
+      .periodMonth = p.value(0),
+      .periodYear = p.value(1),
+      .charted = QDateTime(QDate(2025, 3, 1), QTime(10, 0), Qt::UTC).addSecs(minute * 60)};
+}
+
+// Four people, the last recorded the most recent; birth dates whose order as
+// text is not their order as dates.
+const std::vector<Client>& FourPeople() {
+  static const std::vector<Client> people = {
+      Person("PETER ŠŤASTNÝ", "9.1.2000", "12.2024", 0),
+      Person("EVA NOVÁKOVÁ", "10.1.1990", "1.2025", 1),
+      Person("ANNA KRÁĽOVÁ", "5.3.1970", "2.2025", 2),
+      Person("JAN NOVÁK", "15.08.1985", "3.2025", 3),
+  };
+  return people;
+}
+
+QStringList Names(std::initializer_list<const char*> names) {
+  QStringList list;
+  for (const char* name : names) list << Text(name);
+  return list;
+}
+
+class ClientsDialogTest : public FormTest {
+ protected:
+  void Seed(const std::vector<Client>& people) const {
+    auto opened = ClientRegister::OpenFile(RegisterPath());
+    ASSERT_TRUE(opened.Ok()) << opened.Error().toStdString();
+    ASSERT_TRUE(opened.Value()->RecordAll(people).Ok());
+  }
+
+  // The names in the form's register file, most recent first.
+  QStringList InFile() const {
+    auto opened = ClientRegister::OpenFile(RegisterPath(), ClientRegister::IfMissing::DoNotCreate);
+    EXPECT_TRUE(opened.Ok()) << opened.Error().toStdString();
+    QStringList names;
+    if (!opened) return names;
+    auto all = opened.Value()->All();
+    EXPECT_TRUE(all.Ok());
+    if (all) {
+      for (const Client& c : all.Value()) names << c.name;
+    }
+    return names;
+  }
+
+  // Waits until the register has done everything asked of it so far.
+  void Settle() {
+    bool settled = false;
+    QObject receiver;
+    form_->Clients().Find("-", 1, &receiver, [&](const std::vector<Client>&) { settled = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled; }, 60000));
+  }
+
+  ClientsDialog* Dialog() const { return form_->ClientsWindow(); }
+
+  // Ctrl+K in the entry form, until the list is in the table.
+  void OpenWithCtrlK() {
+    Press(Qt::Key_K, Qt::ControlModifier);
+    ASSERT_NE(Dialog(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Dialog()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Dialog()->Loading(); }, 60000));
+  }
+
+  QStringList Rows() const {
+    QStringList names;
+    const ClientTable& model = Dialog()->Model();
+    for (int row = 0; row < model.rowCount(); ++row) names << model.ClientAt(row).name;
+    return names;
+  }
+
+  QString Selected() const {
+    const QModelIndexList rows = Dialog()->Table->selectionModel()->selectedRows();
+    return rows.size() == 1 ? Dialog()->Model().ClientAt(rows.front().row()).name : QString();
+  }
+
+  void ClickHeading(int column) const {
+    QHeaderView* header = Dialog()->Table->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  }
+
+  bool Closed() const {
+    return QTest::qWaitFor([this] { return Dialog() == nullptr; });
+  }
+
+  // A check box is clicked on its box, at its left.
+  static void ClickBox(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+  }
+
+  static QMenu* OpenMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+};
+
+TEST_F(ClientsDialogTest, ListsThePeopleRecordedAndTypingNarrowsAtOnce) {
+  Seed(FourPeople());
+  // And one charted in this window.
+  Fill("1", "2", "1999", "4", "2025", "Jan Novacek");
+  ClickSpust();
+  ASSERT_TRUE(InChartView());
+  QTest::mouseClick(form_->Novy, Qt::LeftButton);
+  Settle();
+
+  OpenWithCtrlK();
+  EXPECT_EQ(Dialog()->windowTitle(), "Klienti");
+  EXPECT_EQ(Dialog()->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(Focus(), Dialog()->Search);
+  EXPECT_EQ(Rows(),
+            Names({"JAN NOVACEK", "JAN NOVÁK", "ANNA KRÁĽOVÁ", "EVA NOVÁKOVÁ", "PETER ŠŤASTNÝ"}));
+  EXPECT_EQ(Selected(), Text("JAN NOVACEK"));
+  EXPECT_EQ(Dialog()->Status->text(), "Zobrazenych 5 z 5");
+  const ClientTable& model = Dialog()->Model();
+  EXPECT_EQ(model.data(model.index(1, ClientTable::kBirthColumn), Qt::DisplayRole).toString(),
+            "15.08.1985");
+  EXPECT_EQ(model.data(model.index(0, ClientTable::kPeriodColumn), Qt::DisplayRole).toString(),
+            "4.2025");
+
+  // Each key narrows: case and accents do not matter.
+  Type("novak");
+  EXPECT_EQ(Rows(), Names({"JAN NOVÁK", "EVA NOVÁKOVÁ"}));
+  EXPECT_EQ(Selected(), Text("JAN NOVÁK"));
+  EXPECT_EQ(Dialog()->Status->text(), "Zobrazenych 2 z 5");
+  Type("o");
+  EXPECT_EQ(Rows(), Names({"EVA NOVÁKOVÁ"}));
+  Type("x");
+  EXPECT_EQ(Rows(), QStringList{});
+  EXPECT_EQ(Selected(), QString());
+  EXPECT_FALSE(Dialog()->LoadButton->isEnabled());
+  EXPECT_FALSE(Dialog()->RemoveButton->isEnabled());
+  Type("\b\b\b\b\b\b\b");
+  EXPECT_EQ(Rows().size(), 5);
+  EXPECT_TRUE(dialogs_->shown.isEmpty()) << dialogs_->shown.join('\n').toStdString();
+}
+
+TEST_F(ClientsDialogTest, HeadingsSortBirthDatesAndPeriodsAsDates) {
+  Seed(FourPeople());
+  OpenWithCtrlK();
+  ClickHeading(ClientTable::kBirthColumn);
+  EXPECT_EQ(Rows(), Names({"ANNA KRÁĽOVÁ", "JAN NOVÁK", "EVA NOVÁKOVÁ", "PETER ŠŤASTNÝ"}));
+  ClickHeading(ClientTable::kBirthColumn);
+  EXPECT_EQ(Rows(), Names({"PETER ŠŤASTNÝ", "EVA NOVÁKOVÁ", "JAN NOVÁK", "ANNA KRÁĽOVÁ"}));
+  ClickHeading(ClientTable::kPeriodColumn);
+  EXPECT_EQ(Rows(), Names({"PETER ŠŤASTNÝ", "EVA NOVÁKOVÁ", "ANNA KRÁĽOVÁ", "JAN NOVÁK"}));
+  ClickHeading(ClientTable::kNameColumn);
+  EXPECT_EQ(Rows(), Names({"ANNA KRÁĽOVÁ", "EVA NOVÁKOVÁ", "JAN NOVÁK", "PETER ŠŤASTNÝ"}));
+  // The selected person stays selected, and the search keeps the order.
+  EXPECT_EQ(Selected(), Text("JAN NOVÁK"));
+  Type("nov");
+  EXPECT_EQ(Rows(), Names({"EVA NOVÁKOVÁ", "JAN NOVÁK"}));
+  EXPECT_EQ(Selected(), Text("JAN NOVÁK"));
+}
+
+TEST_F(ClientsDialogTest, EnterOrADoubleClickLoadsThePersonIntoTheForm) {
+  struct Case {
+    const char* label;
+    const char* periodTyped;  // month.year in the form before, or ""
+    std::function<void()> choose;
+    QStringList fields;  // the six fields after
+  };
+  const Case cases[] = {
+      {"Enter in the search field",
+       "",
+       [this] { Type("eva\r"); },
+       {"10", "1", "1990", "1", "2025", Text("EVA NOVÁKOVÁ")}},
+      {"the arrow from the search, then Enter",
+       "6.2025",
+       [this] {
+         Type("nov");
+         Press(Qt::Key_Down);
+         EXPECT_EQ(Focus(), Dialog()->Search);
+         Type("\r");
+       },
+       {"10", "1", "1990", "6", "2025", Text("EVA NOVÁKOVÁ")}},
+      {"Enter in the table",
+       "6.2025",
+       [this] {
+         QTest::mouseClick(Dialog()->Table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           Dialog()->Table->visualRect(Dialog()->Model().index(3, 0)).center());
+         ASSERT_EQ(Focus(), Dialog()->Table);
+         Press(Qt::Key_Return);
+       },
+       {"9", "1", "2000", "6", "2025", Text("PETER ŠŤASTNÝ")}},
+      {"a double click",
+       "",
+       [this] {
+         QTest::mouseDClick(Dialog()->Table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                            Dialog()->Table->visualRect(Dialog()->Model().index(0, 2)).center());
+       },
+       {"15", "08", "1985", "3", "2025", Text("JAN NOVÁK")}},
+  };
+  Seed(FourPeople());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    // Set as a calculation before left them, without leaving any field
+    // (leaving an empty number field writes 0 into it).
+    form_->Input1->setFocus();
+    const QStringList period = Text(c.periodTyped).split(u'.');
+    for (QLineEdit* field : {form_->Input1, form_->Input2, form_->Input3, form_->I_Meno})
+      field->clear();
+    form_->I_Obdobie1->setText(period.value(0));
+    form_->I_Obdobie2->setText(period.value(1));
+    OpenWithCtrlK();
+    c.choose();
+    ASSERT_TRUE(Closed());
+    EXPECT_EQ(FieldTexts(), c.fields);
+    // The period's month is ready to be typed over.
+    EXPECT_EQ(Focus(), form_->I_Obdobie1);
+    EXPECT_EQ(form_->I_Obdobie1->selectedText(), form_->I_Obdobie1->text());
+    EXPECT_TRUE(InEntryView());
+  }
+  EXPECT_TRUE(dialogs_->shown.isEmpty()) << dialogs_->shown.join('\n').toStdString();
+  // The month typed over, Enter to Prepocitaj: the same person is charted
+  // and recorded again, not a new one.
+  Type("4\r\r\r");
+  EXPECT_EQ(Focus(), form_->Spust);
+  ClickSpust();
+  ASSERT_TRUE(InChartView());
+  EXPECT_EQ(Painted(kPeriodAt), "4.2025");
+  Settle();
+  EXPECT_EQ(InFile(), Names({"JAN NOVÁK", "ANNA KRÁĽOVÁ", "EVA NOVÁKOVÁ", "PETER ŠŤASTNÝ"}));
+}
+
+TEST_F(ClientsDialogTest, DeleteRemovesThePersonOnlyWhenTheQuestionIsAnsweredAno) {
+  struct Case {
+    const char* label;
+    bool answer;
+    QStringList rows;  // after
+  };
+  const Case cases[] = {
+      {"Nie keeps them", false,
+       Names({"JAN NOVÁK", "ANNA KRÁĽOVÁ", "EVA NOVÁKOVÁ", "PETER ŠŤASTNÝ"})},
+      {"Ano removes them", true, Names({"JAN NOVÁK", "EVA NOVÁKOVÁ", "PETER ŠŤASTNÝ"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Seed(FourPeople());
+    dialogs_->shown.clear();
+    dialogs_->questionAnswer = c.answer;
+    OpenWithCtrlK();
+    // Delete in the search field deletes a letter, as ever.
+    Type("x");
+    Press(Qt::Key_Home);
+    Press(Qt::Key_Delete);
+    EXPECT_EQ(Dialog()->Search->text(), "");
+    EXPECT_TRUE(dialogs_->shown.isEmpty());
+    Press(Qt::Key_Down);
+    ASSERT_EQ(Selected(), Text("ANNA KRÁĽOVÁ"));
+    Dialog()->Table->setFocus();
+    Press(Qt::Key_Delete);
+    EXPECT_EQ(
+        dialogs_->shown,
+        QStringList{Text("question|Odstranit klienta|Odstranit klienta ANNA KRÁĽOVÁ (5.3.1970)?")});
+    Settle();
+    EXPECT_EQ(Rows(), c.rows);
+    EXPECT_EQ(InFile(), c.rows);
+    // The next person takes the removed one's place.
+    EXPECT_EQ(Selected(), c.answer ? Text("EVA NOVÁKOVÁ") : Text("ANNA KRÁĽOVÁ"));
+    EXPECT_EQ(Dialog()->Status->text(), QStringLiteral("Zobrazenych %1 z %1").arg(c.rows.size()));
+    Press(Qt::Key_Escape);
+    ASSERT_TRUE(Closed());
+  }
+  // Opened again, the list is the file's.
+  OpenWithCtrlK();
+  EXPECT_EQ(Rows(), Names({"JAN NOVÁK", "EVA NOVÁKOVÁ", "PETER ŠŤASTNÝ"}));
+}
+
+TEST_F(ClientsDialogTest, ExportWritesTheListTheBatchCharts) {
+  Seed(FourPeople());
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  // The user types a name without the extension.
+  dialogs_->saveAnswer = folder.path() + "/klienti";
+  OpenWithCtrlK();
+  QTest::mouseClick(Dialog()->ExportButton, Qt::LeftButton);
+  const QString csv = folder.path() + "/klienti.csv";
+  const QString exported = Text(kExportedText).arg(QDir::toNativeSeparators(csv));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Dialog()->Status->text() == exported; }, 60000))
+      << Dialog()->Status->text().toStdString();
+  EXPECT_EQ(dialogs_->shown, QStringList{"save|CSV (*.csv)"});
+
+  ASSERT_TRUE(QDir(folder.path()).mkdir("grafy"));
+  QProcess render;
+  render.setProcessChannelMode(QProcess::MergedChannels);
+  render.start(NUMCHART_RENDER,
+               {"--batch", csv, "--period", "4.2025", "-o", folder.path() + "/grafy"});
+  ASSERT_TRUE(render.waitForFinished(120000));
+  EXPECT_EQ(render.exitCode(), 0) << render.readAll().toStdString();
+  QStringList charts = QDir(folder.path() + "/grafy").entryList(QDir::Files);
+  charts.sort();
+  EXPECT_EQ(charts, (QStringList{"ANNA KRALOVA.jpg", "EVA NOVAKOVA.jpg", "JAN NOVAK.jpg",
+                                 "PETER STASTNY.jpg"}));
+}
+
+TEST_F(ClientsDialogTest, ExportThatCannotWriteSaysWhy) {
+  Seed(FourPeople());
+  dialogs_->saveAnswer = RegisterPath() + ".missing/klienti.csv";
+  OpenWithCtrlK();
+  QTest::mouseClick(Dialog()->ExportButton, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return dialogs_->shown.size() == 2; }, 60000));
+  const QString prefix = Text(kCannotExportMessage)
+                             .section("%2", 0, 0)
+                             .arg(QDir::toNativeSeparators(*dialogs_->saveAnswer));
+  EXPECT_TRUE(dialogs_->shown[1].startsWith("error|" + prefix)) << dialogs_->shown[1].toStdString();
+}
+
+TEST_F(ClientsDialogTest, RecordingOffIsKeptAndNothingMoreIsWritten) {
+  Seed(FourPeople());
+  OpenWithCtrlK();
+  ASSERT_TRUE(Dialog()->Recording->isChecked());
+  ClickBox(Dialog()->Recording);
+  EXPECT_FALSE(Dialog()->Recording->isChecked());
+  EXPECT_FALSE(ReadRegisterSettings(QSettings()).recording);
+  EXPECT_FALSE(form_->Clients().Settings().recording);
+  Press(Qt::Key_Escape);
+  ASSERT_TRUE(Closed());
+
+  Fill("1", "2", "1999", "4", "2025", "NOVY KLIENT");
+  ClickSpust();
+  ASSERT_TRUE(InChartView());
+  Settle();
+  EXPECT_EQ(InFile(), Names({"JAN NOVÁK", "ANNA KRÁĽOVÁ", "EVA NOVÁKOVÁ", "PETER ŠŤASTNÝ"}));
+
+  // On again: the next calculation is recorded.
+  QTest::mouseClick(form_->Novy, Qt::LeftButton);
+  OpenWithCtrlK();
+  EXPECT_FALSE(Dialog()->Recording->isChecked());
+  ClickBox(Dialog()->Recording);
+  EXPECT_TRUE(ReadRegisterSettings(QSettings()).recording);
+  Press(Qt::Key_Escape);
+  ASSERT_TRUE(Closed());
+  ClickSpust();
+  Settle();
+  EXPECT_EQ(InFile().value(0), "NOVY KLIENT");
+  EXPECT_TRUE(dialogs_->shown.isEmpty()) << dialogs_->shown.join('\n').toStdString();
+}
+
+// A Unix socket that takes connections and never says a word: a database
+// server that hangs.
+class SilentSocket {
+ public:
+  explicit SilentSocket(const QString& path) {
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (fd_ < 0 || name.size() >= int(sizeof(address.sun_path))) return;
+    std::copy(name.begin(), name.end(), address.sun_path);
+    listening_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+                 ::listen(fd_, 8) == 0;
+  }
+  ~SilentSocket() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  SilentSocket(const SilentSocket&) = delete;
+  SilentSocket& operator=(const SilentSocket&) = delete;
+  [[nodiscard]] bool Listening() const { return listening_; }
+
+ private:
+  int fd_ = -1;
+  bool listening_ = false;
+};
+
+// The server's settings are applied with Pouzit and kept (no password among
+// them); the list of a server that hangs shows it is loading, the search
+// takes keys meanwhile, and the failure comes into the dialog.
+TEST_F(ClientsDialogTest, ServerSettingsAreKeptAndASilentServerOnlyDelaysTheList) {
+  Seed(FourPeople());
+  QTemporaryDir sockets;
+  ASSERT_TRUE(sockets.isValid());
+  const SilentSocket server(sockets.path() + "/.s.PGSQL.6543");
+  ASSERT_TRUE(server.Listening());
+  OpenWithCtrlK();
+  EXPECT_FALSE(Dialog()->Host->isEnabled());
+  EXPECT_FALSE(Dialog()->ApplyServer->isEnabled());
+  ClickBox(Dialog()->Shared);
+  ASSERT_TRUE(Dialog()->Host->isEnabled());
+  Replace(Dialog()->Host, sockets.path());
+  Dialog()->Port->setValue(6543);
+  Replace(Dialog()->Database, "klienti");
+  Replace(Dialog()->User, "numchart");
+  ASSERT_TRUE(Dialog()->ApplyServer->isEnabled());
+  QTest::mouseClick(Dialog()->ApplyServer, Qt::LeftButton);
+
+  const RegisterSettings expected{
+      .recording = true,
+      .shared = true,
+      .server = {.host = sockets.path(), .port = 6543, .database = "klienti", .user = "numchart"}};
+  EXPECT_EQ(ReadRegisterSettings(QSettings()), expected);
+  EXPECT_EQ(form_->Clients().Settings(), expected);
+  for (const QString& key : QSettings().allKeys()) {
+    EXPECT_FALSE(key.contains("heslo") || key.contains("password")) << key.toStdString();
+  }
+  EXPECT_FALSE(Dialog()->ApplyServer->isEnabled());
+
+  EXPECT_TRUE(Dialog()->Loading());
+  EXPECT_EQ(Dialog()->Status->text(), Text(kLoadingClientsText));
+  EXPECT_EQ(Dialog()->Model().rowCount(), 0);
+  // The window takes keys while the server is waited for.
+  Dialog()->Search->setFocus();
+  Type("nov");
+  EXPECT_EQ(Dialog()->Search->text(), "nov");
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !Dialog()->Loading(); }, 60000));
+  const QString shown = QStringLiteral("numchart@%1:6543/klienti").arg(sockets.path());
+  EXPECT_TRUE(Dialog()->Status->text().startsWith(
+      Text(kCannotOpenRegisterMessage).section("%2", 0, 0).arg(shown)))
+      << Dialog()->Status->text().toStdString();
+  EXPECT_EQ(Dialog()->Model().rowCount(), 0);
+
+  // Back to the file: its people again, narrowed as typed.
+  ClickBox(Dialog()->Shared);
+  QTest::mouseClick(Dialog()->ApplyServer, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !Dialog()->Loading(); }, 60000));
+  EXPECT_EQ(Rows(), Names({"JAN NOVÁK", "EVA NOVÁKOVÁ"}));
+  EXPECT_FALSE(ReadRegisterSettings(QSettings()).shared);
+}
+
+TEST_F(ClientsDialogTest, EntryFormMenuOffersKlientiFieldsKeepTheirOwn) {
+  Seed(FourPeople());
+  QTest::mouseClick(form_->Group, Qt::RightButton, Qt::NoModifier, QPoint(8, 8));
+  ASSERT_TRUE(QTest::qWaitFor([] { return OpenMenu() != nullptr; }));
+  ASSERT_EQ(OpenMenu(), form_->GetEntryMenu()->Menu());
+  QStringList entries;
+  for (const QAction* action : OpenMenu()->actions()) {
+    entries << action->text() + u'\t' + action->shortcut().toString(QKeySequence::PortableText);
+  }
+  EXPECT_EQ(entries, QStringList{"Klienti...\tCtrl+K"});
+  QTest::keyClick(OpenMenu(), Qt::Key_Down);
+  QTest::keyClick(OpenMenu(), Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Dialog() && !Dialog()->Loading(); }, 60000));
+  EXPECT_EQ(Rows().size(), 4);
+  Press(Qt::Key_Escape);
+  ASSERT_TRUE(Closed());
+
+  // A field's right button gives the field's own copy-and-paste menu. (A
+  // name no one has, so that the name field offers no one.)
+  Replace(form_->I_Meno, "Zora");
+  QTest::mouseClick(form_->I_Meno, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+  ASSERT_TRUE(QTest::qWaitFor([] { return OpenMenu() != nullptr; }));
+  EXPECT_NE(OpenMenu(), form_->GetEntryMenu()->Menu());
+  OpenMenu()->close();
+  ASSERT_TRUE(QTest::qWaitFor([] { return OpenMenu() == nullptr; }));
+
+  // Ctrl+K in a field opens the dialog and leaves the field's text alone.
+  form_->I_Meno->setFocus();
+  form_->I_Meno->setCursorPosition(0);
+  Press(Qt::Key_K, Qt::ControlModifier);
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(form_->I_Meno->text(), "Zora");
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Dialog()));
+  Press(Qt::Key_Escape);
+  ASSERT_TRUE(Closed());
+
+  // Not over the chart: there the chart's menu and keys hold.
+  FillJanNovak();
+  ClickSpust();
+  ASSERT_TRUE(InChartView());
+  Press(Qt::Key_K, Qt::ControlModifier);
+  EXPECT_EQ(Dialog(), nullptr);
+
+  // Back in the entry form, the Menu key on Prepocitaj.
+  QTest::mouseClick(form_->Novy, Qt::LeftButton);
+  ASSERT_TRUE(InEntryView());
+  form_->Spust->setFocus();
+  QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, form_->Spust->rect().center(),
+                            form_->Spust->mapToGlobal(form_->Spust->rect().center()));
+  QApplication::sendEvent(form_->Spust, &menuKey);
+  ASSERT_TRUE(QTest::qWaitFor([] { return OpenMenu() != nullptr; }));
+  EXPECT_EQ(OpenMenu(), form_->GetEntryMenu()->Menu());
+  QTest::keyClick(OpenMenu(), Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([] { return OpenMenu() == nullptr; }));
+
+  EXPECT_EQ(Focus(), form_->Spust);
+}
+
+}  // namespace
+}  // namespace numchart
