@@ -5,9 +5,6 @@
 // right button brings its context menu event.
 #define QTEST_QPA_MOUSE_HANDLING
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,7 +13,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QProcess>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
@@ -30,6 +26,8 @@
 #include "clients/clients.h"
 #include "clients/messages.h"
 #include "tests/app/form_fixture.h"
+#include "tests/support/render_batch.h"
+#include "tests/support/silent_socket.h"
 
 // Failures show the text, not its UTF-16 code units.
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -38,6 +36,8 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 
 namespace numchart {
 namespace {
+
+using testing::SilentSocket;
 
 QString Text(const char* text) {
   return QString::fromUtf8(text);
@@ -331,17 +331,11 @@ TEST_F(ClientsDialogTest, ExportWritesTheListTheBatchCharts) {
       << Dialog()->Status->text().toStdString();
   EXPECT_EQ(dialogs_->shown, QStringList{"save|CSV (*.csv)"});
 
-  ASSERT_TRUE(QDir(folder.path()).mkdir("grafy"));
-  QProcess render;
-  render.setProcessChannelMode(QProcess::MergedChannels);
-  render.start(NUMCHART_RENDER,
-               {"--batch", csv, "--period", "4.2025", "-o", folder.path() + "/grafy"});
-  ASSERT_TRUE(render.waitForFinished(120000));
-  EXPECT_EQ(render.exitCode(), 0) << render.readAll().toStdString();
-  QStringList charts = QDir(folder.path() + "/grafy").entryList(QDir::Files);
-  charts.sort();
-  EXPECT_EQ(charts, (QStringList{"ANNA KRALOVA.jpg", "EVA NOVAKOVA.jpg", "JAN NOVAK.jpg",
-                                 "PETER STASTNY.jpg"}));
+  const testing::BatchRun run = testing::RenderBatch(NUMCHART_RENDER, csv, folder.path());
+  ASSERT_TRUE(run.finished) << run.output.toStdString();
+  EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+  EXPECT_EQ(run.files, (QStringList{"ANNA KRALOVA.jpg", "EVA NOVAKOVA.jpg", "JAN NOVAK.jpg",
+                                    "PETER STASTNY.jpg"}));
 }
 
 TEST_F(ClientsDialogTest, ExportThatCannotWriteSaysWhy) {
@@ -386,32 +380,6 @@ TEST_F(ClientsDialogTest, RecordingOffIsKeptAndNothingMoreIsWritten) {
   EXPECT_EQ(InFile().value(0), "NOVY KLIENT");
   EXPECT_TRUE(dialogs_->shown.isEmpty()) << dialogs_->shown.join('\n').toStdString();
 }
-
-// A Unix socket that takes connections and never says a word: a database
-// server that hangs.
-class SilentSocket {
- public:
-  explicit SilentSocket(const QString& path) {
-    fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(path);
-    if (fd_ < 0 || name.size() >= int(sizeof(address.sun_path))) return;
-    std::copy(name.begin(), name.end(), address.sun_path);
-    listening_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-                 ::listen(fd_, 8) == 0;
-  }
-  ~SilentSocket() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  SilentSocket(const SilentSocket&) = delete;
-  SilentSocket& operator=(const SilentSocket&) = delete;
-  [[nodiscard]] bool Listening() const { return listening_; }
-
- private:
-  int fd_ = -1;
-  bool listening_ = false;
-};
 
 // The server's settings are applied with Pouzit and kept (no password among
 // them); the list of a server that hangs shows it is loading, the search

@@ -2,9 +2,6 @@
 // calculation, what the name field offers and what choosing fills in, and
 // that a register that fails or hangs never stops the chart.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -16,9 +13,12 @@
 #include "clients/clients_service.h"
 #include "clients/messages.h"
 #include "tests/app/form_fixture.h"
+#include "tests/support/silent_socket.h"
 
 namespace numchart {
 namespace {
+
+using testing::SilentSocket;
 
 QString Text(const char* text) {
   return QString::fromUtf8(text);
@@ -265,32 +265,6 @@ TEST_F(ClientsWindowTest, RegisterThatCannotBeOpenedIsReportedOnceAndChartingGoe
   Settle();
   EXPECT_EQ(dialogs_->shown.size(), 1);
 }
-
-// A Unix socket that takes connections and never says a word: a database
-// server that hangs.
-class SilentSocket {
- public:
-  explicit SilentSocket(const QString& path) {
-    fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(path);
-    if (fd_ < 0 || name.size() >= int(sizeof(address.sun_path))) return;
-    std::copy(name.begin(), name.end(), address.sun_path);
-    listening_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-                 ::listen(fd_, 8) == 0;
-  }
-  ~SilentSocket() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  SilentSocket(const SilentSocket&) = delete;
-  SilentSocket& operator=(const SilentSocket&) = delete;
-  [[nodiscard]] bool Listening() const { return listening_; }
-
- private:
-  int fd_ = -1;
-  bool listening_ = false;
-};
 
 TEST_F(ClientsWindowTest, SharedRegisterThatNeverAnswersDoesNotHoldTheChart) {
   QTemporaryDir sockets;

@@ -14,6 +14,7 @@
 #include "clients/clients.h"
 #include "clients/messages.h"
 #include "tests/clients/register_backends.h"
+#include "tests/support/render_batch.h"
 
 namespace numchart::testing {
 namespace {
@@ -247,18 +248,11 @@ TEST(RegisterCsv, IsChartedByTheBatch) {
     ASSERT_TRUE(opened.Value()->Record(c).Ok());
   const QString csv = folder.path() + "/klienti.csv";
   ASSERT_TRUE(opened.Value()->ExportCsv(csv).Ok());
-  ASSERT_TRUE(QDir(folder.path()).mkdir("grafy"));
-
-  QProcess render;
-  render.setProcessChannelMode(QProcess::MergedChannels);
-  render.start(NUMCHART_RENDER,
-               {"--batch", csv, "--period", "4.2025", "-o", folder.path() + "/grafy"});
-  ASSERT_TRUE(render.waitForFinished(120000));
-  EXPECT_EQ(render.exitCode(), 0) << render.readAll().toStdString();
-  QStringList charts = QDir(folder.path() + "/grafy").entryList(QDir::Files);
-  charts.sort();
-  EXPECT_EQ(charts, (QStringList{"JAN NOVAK.jpg", "NOVAKOVA; _EVA_.jpg", "O'BRIEN, MIKE.jpg",
-                                 "ZOFIA LUBOMIRSKA.jpg"}));
+  const testing::BatchRun run = testing::RenderBatch(NUMCHART_RENDER, csv, folder.path());
+  ASSERT_TRUE(run.finished) << run.output.toStdString();
+  EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+  EXPECT_EQ(run.files, (QStringList{"JAN NOVAK.jpg", "NOVAKOVA; _EVA_.jpg", "O'BRIEN, MIKE.jpg",
+                                    "ZOFIA LUBOMIRSKA.jpg"}));
 }
 
 // The disk fills up while a program records (here: the file may grow no
