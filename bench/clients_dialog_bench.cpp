@@ -14,20 +14,13 @@
 #include "app/client_table.h"
 #include "app/clients_dialog.h"
 #include "bench/clients_bench.h"
+#include "bench/no_dialogs.h"
 #include "clients/clients_service.h"
 
 namespace numchart {
 namespace {
 
-// Nothing here asks the user anything.
-class NoDialogs final : public FormDialogs {
- public:
-  void ShowMessage(const QString&, const QString&) override {}
-  void ShowErrorReport(const QString&) override {}
-  bool AskQuestion(const QString&, const QString&) override { return false; }
-  std::optional<QString> ExecuteSaveDialog(const QString&) override { return std::nullopt; }
-  std::unique_ptr<JobProgress> StartProgress(const QString&) override { return nullptr; }
-};
+using bench::NoDialogs;
 
 // The window the dialog belongs to and the register's service as the window
 // keeps it.

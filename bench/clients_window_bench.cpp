@@ -17,6 +17,7 @@
 #include "app/image_control.h"
 #include "app/main_form.h"
 #include "bench/client_people.h"
+#include "bench/no_dialogs.h"
 #include "clients/clients_service.h"
 
 namespace numchart {
@@ -24,19 +25,7 @@ namespace {
 
 constexpr int kPeople = 100000;
 
-class NoDialogs final : public FormDialogs {
- public:
-  void ShowMessage(const QString& text, const QString&) override { Fail(text); }
-  void ShowErrorReport(const QString& text) override { Fail(text); }
-  std::optional<QString> ExecuteSaveDialog(const QString&) override { return std::nullopt; }
-  std::unique_ptr<JobProgress> StartProgress(const QString&) override { return nullptr; }
-
- private:
-  static void Fail(const QString& text) {
-    std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
-    std::abort();
-  }
-};
+using bench::NoDialogs;
 
 // The file with its people, made once for all the benchmarks.
 const QString& RegisterFile() {

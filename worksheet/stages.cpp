@@ -59,8 +59,14 @@ StageResult BirthDateStage(Worksheet& worksheet, std::string_view periodMonthTex
   const Reduced lifePath =
       ReduceWithCompound(SumDigits3(state.BirthDay, state.BirthMonth, state.BirthYear));
   std::string line = "\r\n!" + std::to_string(lifePath.value);
-  if (lifePath.hasCompound) line += "(" + std::to_string(lifePath.compound) + ")";
-  line += "#";
+  // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) about a false
+  // overlap in "(" + text + ")".
+  if (lifePath.hasCompound) {
+    line += '(';
+    line += std::to_string(lifePath.compound);
+    line += ')';
+  }
+  line += '#';
   worksheet.Append(line);
   if (!messages.empty()) return StageResult::Fail(std::move(messages));
   return Done{};
