@@ -1,18 +1,8 @@
 #include "clients/clients.h"
 
+#include "clients/settings_keys.h"
+
 namespace numchart {
-
-namespace {
-
-// One group, so the keys read as they appear in the settings file.
-constexpr char kRecordingKey[] = "klienti/ukladat";
-constexpr char kSharedKey[] = "klienti/server";
-constexpr char kHostKey[] = "klienti/host";
-constexpr char kPortKey[] = "klienti/port";
-constexpr char kDatabaseKey[] = "klienti/databaza";
-constexpr char kUserKey[] = "klienti/pouzivatel";
-
-}  // namespace
 
 RegisterSettings ReadRegisterSettings(const QSettings& settings) {
   RegisterSettings read;

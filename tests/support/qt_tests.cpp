@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "clients/clients.h"
+#include "clients/settings_keys.h"
 
 namespace numchart::testing {
 
@@ -24,12 +24,9 @@ int RunQtTests(int argc, char** argv, const std::function<void()>& started) {
     QSettings::setPath(format, QSettings::UserScope, settings.path());
   // A window the test gives no register of its own records nobody, so that
   // no run leaves people behind for the next, or shares them with another.
-  {
-    QSettings defaults;
-    RegisterSettings off;
-    off.recording = false;
-    WriteRegisterSettings(defaults, off);
-  }
+  // Only the key is written: the tests of the chart and the command line do
+  // not link the register (and its SQL libraries) for it.
+  QSettings().setValue(QString::fromLatin1(kRecordingKey), false);
   if (started) started();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
