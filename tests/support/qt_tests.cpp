@@ -6,8 +6,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "clients/settings_keys.h"
-
 namespace numchart::testing {
 
 int RunQtTests(int argc, char** argv, const std::function<void()>& started) {
@@ -22,11 +20,6 @@ int RunQtTests(int argc, char** argv, const std::function<void()>& started) {
   if (!settings.isValid()) return 2;
   for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
     QSettings::setPath(format, QSettings::UserScope, settings.path());
-  // A window the test gives no register of its own records nobody, so that
-  // no run leaves people behind for the next, or shares them with another.
-  // Only the key is written: the tests of the chart and the command line do
-  // not link the register (and its SQL libraries) for it.
-  QSettings().setValue(QString::fromLatin1(kRecordingKey), false);
   if (started) started();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
