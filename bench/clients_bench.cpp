@@ -10,6 +10,7 @@
 
 #include "bench/client_people.h"
 #include "bench/clients_bench.h"
+#include "bench/offscreen_main.h"
 #include "clients/client_register.h"
 
 namespace numchart {
@@ -124,15 +125,9 @@ BENCHMARK(BM_ClientsRecord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace numchart
 
 int main(int argc, char** argv) {
-  // The dialog's benchmarks need no display of their own.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
   // The register and its folder go while the application still exists.
-  numchart::ResetDialogBench();
-  numchart::ResetFilled();
-  return 0;
+  return numchart::bench::RunOffscreenBenchmarks(argc, argv, [] {
+    numchart::ResetDialogBench();
+    numchart::ResetFilled();
+  });
 }

@@ -18,6 +18,7 @@
 #include "app/main_form.h"
 #include "bench/client_people.h"
 #include "bench/no_dialogs.h"
+#include "bench/offscreen_main.h"
 #include "clients/clients_service.h"
 
 namespace numchart {
@@ -126,11 +127,5 @@ BENCHMARK(BM_ClientsCalculation)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace numchart
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return numchart::bench::RunOffscreenBenchmarks(argc, argv);
 }
