@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QAtomicInt>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -15,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 #include <QVariant>
 #include <cerrno>
 #include <functional>
@@ -41,6 +43,12 @@ bool IsCorrupt(const QSqlError& error) {
   bool ok = false;
   const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
   return ok && (code == 11 || code == 26);
+}
+
+bool IsBusy(const QSqlError& error) {
+  bool ok = false;
+  const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+  return ok && (code == SQLITE_BUSY || code == SQLITE_LOCKED);
 }
 
 QString Reason(const QSqlError& error) {
@@ -332,8 +340,17 @@ RegisterResult<Done> ClientRegister::Prepare() {
                         QStringLiteral("PRAGMA cache_size = -32768")}
           : QStringList{QStringLiteral("SET statement_timeout = %1").arg(kStatementTimeoutMs),
                         QStringLiteral("SET client_min_messages = warning")};
+  // Switching a new file to WAL takes its lock without waiting for another
+  // program switching it at the same moment: SQLite answers "database is
+  // locked" at once, so the switch is tried again until the usual wait ends.
+  const QDeadlineTimer busyWait(kBusyTimeoutMs);
   for (const QString& sql : settings) {
-    if (QSqlError error = Exec(db, sql); error.isValid()) {
+    QSqlError error = Exec(db, sql);
+    while (dialect_ == Dialect::Sqlite && IsBusy(error) && !busyWait.hasExpired()) {
+      QThread::msleep(5);
+      error = Exec(db, sql);
+    }
+    if (error.isValid()) {
       lastError_ = error;
       return RegisterResult<Done>::Fail(
           Text(kCannotOpenRegisterMessage).arg(shown_, Reason(error)));

@@ -1,6 +1,7 @@
 // The register's SQLite file: where and how it is made, what stays in its
 // bytes, and what happens when it cannot be used.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <QCoreApplication>
@@ -9,6 +10,8 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <chrono>
+#include <thread>
 
 #include "clients/client_register.h"
 #include "clients/clients.h"
@@ -234,6 +237,29 @@ TEST(RegisterFile, TwoProcessesWritingAtOnceKeepEveryPerson) {
     ASSERT_TRUE(found.Ok());
     EXPECT_EQ(found.Value().size(), static_cast<std::size_t>(kEach)) << writer;
   }
+}
+
+// Another program writing a new file while this one switches it to WAL: the
+// switch, which has already read the file, cannot take the write lock and
+// SQLite does not wait for it by itself. The register waits as for any other
+// busy file, and opens once the writer is done.
+TEST(RegisterFile, OpensANewFileThatAnotherProgramIsWriting) {
+  QTemporaryDir folder;
+  const QString path = folder.path() + "/klienti.sqlite";
+  QFile(path).open(QIODevice::WriteOnly);
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &writer), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread done([writer] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  auto opened = ClientRegister::OpenFile(path);
+  done.join();
+  sqlite3_close(writer);
+  ASSERT_TRUE(opened.Ok()) << opened.Error().toStdString();
+  EXPECT_TRUE(opened.Value()->Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
+  EXPECT_EQ(opened.Value()->Find("novak", 10).Value().size(), 1u);
 }
 
 // The exported register is the list numchart-render --batch charts: every
