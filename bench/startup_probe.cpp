@@ -1,14 +1,15 @@
 // Starts a window and quits as soon as it has been painted for the first
-// time. Built three times: with NUMCHART_PROBE_FORM as the program's own
-// window, with NUMCHART_PROBE_LABEL as a QWidget showing one line of text
-// (which, unlike an empty one, has to load the system's font database), and
-// with neither as a bare QWidget, so the starts can be compared.
+// time. Built three times: with NUMCHART_PROBE_FORM as the program itself (its
+// whole start, as main runs it), with NUMCHART_PROBE_LABEL as a QWidget
+// showing one line of text (which, unlike an empty one, has to load the
+// system's font database), and with neither as a bare QWidget, so the starts
+// can be compared.
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
 
 #ifdef NUMCHART_PROBE_FORM
-#include "app/main_form.h"
+#include "app/program.h"
 #endif
 #ifdef NUMCHART_PROBE_LABEL
 #include <QLabel>
@@ -25,17 +26,18 @@ class QuitOnFirstPaint : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
+  QuitOnFirstPaint quit;
 #ifdef NUMCHART_PROBE_FORM
-  numchart::TForm1 window;
+  return numchart::RunProgram(argc, argv,
+                              [&quit](QWidget& window) { window.installEventFilter(&quit); });
 #else
+  QApplication application(argc, argv);
   QWidget window;
-#endif
 #ifdef NUMCHART_PROBE_LABEL
   QLabel label(QStringLiteral("Datum narodenia:"), &window);
 #endif
-  QuitOnFirstPaint quit;
   window.installEventFilter(&quit);
   window.show();
   return application.exec();
+#endif
 }

@@ -1,10 +1,19 @@
 // What the program loads before its window can show: the print system's
 // libraries (libcups and the TLS, Kerberos and Avahi libraries it brings)
-// wait for the first print.
+// wait for the first print, and what the first paint needs from Qt's plugins
+// is loaded on a thread of its own while the window is made.
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+#include <link.h>
+
+#include <algorithm>
 
 #include <QProcess>
 #include <QStringList>
+#include <QTest>
+
+#include "app/main_form.h"
+#include "app/program.h"
 
 namespace numchart {
 namespace {
@@ -30,6 +39,53 @@ TEST(Startup, TheWindowDoesNotWaitForThePrintSystem) {
   for (const QString& name : loaded) {
     EXPECT_FALSE(name.startsWith(QStringLiteral("libcups"))) << name.toStdString();
   }
+}
+
+// The shared objects this process has loaded now, by path.
+QStringList LoadedNow() {
+  QStringList paths;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        static_cast<QStringList*>(data)->append(QString::fromLocal8Bit(info->dlpi_name));
+        return 0;
+      },
+      &paths);
+  return paths;
+}
+
+// Painting the window's group box frame looks for a reader of its picture,
+// which loads every image format plugin; the warm-up has loaded them already.
+TEST(Startup, TheFirstPaintLoadsNothingTheWarmUpLoaded) {
+  StartUpWarmUp warmUp;
+  warmUp.ApplicationReady();
+  warmUp.Wait();
+  const QStringList before = LoadedNow();
+  EXPECT_TRUE(std::any_of(before.cbegin(), before.cend(), [](const QString& path) {
+    return path.contains(u"/imageformats/");
+  })) << before.join(u' ').toStdString();
+  TForm1 window;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.grab();
+  QStringList added;
+  for (const QString& path : LoadedNow())
+    if (!before.contains(path)) added << path;
+  EXPECT_TRUE(added.isEmpty()) << added.join(u' ').toStdString();
+}
+
+// Fontconfig's configuration is there once the warm-up says so, and a program
+// that ends before its application existed does not wait for it forever.
+TEST(Startup, TheWarmUpLoadsFontconfigAndEndsWhenDroppedEarly) {
+  for (int i = 0; i < 3; ++i) {
+    StartUpWarmUp dropped;
+  }
+  StartUpWarmUp warmUp;
+  warmUp.WaitForFonts();
+  FcConfig* config = FcConfigReference(nullptr);
+  ASSERT_NE(config, nullptr);
+  FcFontSet* fonts = FcConfigGetFonts(config, FcSetSystem);
+  EXPECT_TRUE(fonts != nullptr && fonts->nfont > 0);
+  FcConfigDestroy(config);
 }
 
 }  // namespace
