@@ -37,18 +37,23 @@ QString NextConnectionName() {
   return QStringLiteral("numchart-clients-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-// SQLite's primary result codes of a file that is not a database, or is
-// damaged (the extended codes keep them in the low byte).
-bool IsCorrupt(const QSqlError& error) {
+// SQLite's primary result code of an error (the extended codes keep it in the
+// low byte), or -1 for an error without a number.
+int SqliteCode(const QSqlError& error) {
   bool ok = false;
-  const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
-  return ok && (code == 11 || code == 26);
+  const int code = error.nativeErrorCode().toInt(&ok);
+  return ok ? code & 0xff : -1;
+}
+
+// A file that is not a database, or is damaged.
+bool IsCorrupt(const QSqlError& error) {
+  const int code = SqliteCode(error);
+  return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
 bool IsBusy(const QSqlError& error) {
-  bool ok = false;
-  const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
-  return ok && (code == SQLITE_BUSY || code == SQLITE_LOCKED);
+  const int code = SqliteCode(error);
+  return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
 QString Reason(const QSqlError& error) {
@@ -67,6 +72,19 @@ bool MakeFolders(const QString& path, QString& reason) {
     reason = qt_error_string(errno);
     return false;
   }
+  return true;
+}
+
+// Creates an empty register file readable by its owner only, unless one is
+// already there. SQLite gives its -wal and -shm files the mode of this file.
+bool CreateForOwnerOnly(const QString& path, QString& reason) {
+  const int fd =
+      ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0 && errno != EEXIST) {
+    reason = qt_error_string(errno);
+    return false;
+  }
+  if (fd >= 0) ::close(fd);
   return true;
 }
 
@@ -246,12 +264,8 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenFile(const Q
   }
   if (missing) {
     QString reason;
-    if (!MakeFolders(QFileInfo(path).absolutePath(), reason)) return cannotOpen(reason);
-    // SQLite gives its -wal and -shm files the mode of the database file.
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) return cannotOpen(qt_error_string(errno));
-    if (fd >= 0) ::close(fd);
+    if (!MakeFolders(QFileInfo(path).absolutePath(), reason) || !CreateForOwnerOnly(path, reason))
+      return cannotOpen(reason);
   }
 
   QString notice;
@@ -291,10 +305,7 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenFile(const Q
       }
     }
     notice = Text(kCorruptRegisterMovedMessage).arg(shown, QDir::toNativeSeparators(aside));
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) return cannotOpen(qt_error_string(errno));
-    if (fd >= 0) ::close(fd);
+    if (QString reason; !CreateForOwnerOnly(path, reason)) return cannotOpen(reason);
   }
 }
 
