@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 namespace numchart {
 
@@ -25,6 +26,12 @@ QString DialogFamily() {
     return registered.isEmpty() ? QStringLiteral("Liberation Sans") : registered;
   }();
   return family;
+}
+
+// The desktop's font while the window's stands in for it (StartInWindowFont).
+std::optional<QFont>& DesktopFontAside() {
+  static std::optional<QFont> font;
+  return font;
 }
 
 class UseDialogFontOnFirstPaint final : public QObject {
@@ -48,10 +55,22 @@ class UseDialogFontOnFirstPaint final : public QObject {
 
 }  // namespace
 
+void StartInWindowFont(const QFont& windowFont) {
+  const QFont desktop = QApplication::font();
+  DesktopFontAside() = desktop;
+  // What the window leaves open comes from the desktop's font, as it would.
+  QApplication::setFont(windowFont.resolve(desktop));
+}
+
 void UseDialogFont() {
   const QString family = DialogFamily();
   QFont font = QApplication::font();
-  if (font.families() == QStringList{family}) return;
+  if (std::optional<QFont>& desktop = DesktopFontAside()) {
+    font = *desktop;
+    desktop.reset();
+  } else if (font.families() == QStringList{family}) {
+    return;
+  }
   // Only the family changes: dialogs keep the size the desktop asks for.
   font.setFamilies({family});
   QApplication::setFont(font);

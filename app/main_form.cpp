@@ -41,17 +41,6 @@ namespace numchart {
 
 namespace {
 
-// "Courier New" bold, 12 pixels high, from the embedded Liberation Mono Bold.
-// Full hinting gives it the whole-pixel advance of 7 that the labels and
-// fields were laid out for.
-QFont WindowFont() {
-  QFont font(ChartFont().family());
-  font.setPixelSize(12);
-  font.setBold(true);
-  font.setHintingPreference(QFont::PreferFullHinting);
-  return font;
-}
-
 // How many people the name field's popup offers at most.
 constexpr int kOfferedClients = 20;
 
@@ -170,6 +159,16 @@ TForm1::TForm1(std::unique_ptr<FormDialogs> dialogs, Clock clock, QWidget* paren
 }
 
 TForm1::~TForm1() = default;
+
+QFont TForm1::WindowFont() {
+  QFont font(ChartFont().family());
+  font.setPixelSize(12);
+  font.setBold(true);
+  // Full hinting gives it the whole-pixel advance of 7 that the labels and
+  // fields were laid out for.
+  font.setHintingPreference(QFont::PreferFullHinting);
+  return font;
+}
 
 void TForm1::ShowClients() {
   if (clientsDialog_) {

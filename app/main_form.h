@@ -51,6 +51,9 @@ class TForm1 final : public QWidget {
   static constexpr int kLeft = 245;
   static constexpr int kTop = 109;
   static constexpr char kSaveFilter[] = "JPEG Image File (*.jpg)";
+  // "Courier New" bold, 12 pixels high, from the embedded Liberation Mono
+  // Bold: the font of the labels, fields and buttons.
+  [[nodiscard]] static QFont WindowFont();
 
   // Made on first use: FormCreate, or a calculation before it.
   [[nodiscard]] const ChartBuilder& Builder() const;

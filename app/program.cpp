@@ -91,6 +91,7 @@ int RunProgram(int argc, char** argv, const std::function<void(QWidget&)>& shown
   // Fontconfig loads its configuration once for the process: a window
   // asking for it before the thread is done would load a second one.
   warmUp.WaitForFonts();
+  StartInWindowFont(TForm1::WindowFont());
   TForm1 Form1;
   UseDialogFontAfterFirstPaint(Form1);
   Form1.show();

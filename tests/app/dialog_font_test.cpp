@@ -93,14 +93,24 @@ std::string Joined(const std::vector<std::string>& lines) {
   return all;
 }
 
+// The application's font before a window is made: the machine's own, and
+// then, as the program starts, the window's until its first paint.
+struct StartFont {
+  explicit StartFont(bool asTheProgramStarts) {
+    QApplication::setFont(MachineFont());
+    if (asTheProgramStarts) StartInWindowFont(TForm1::WindowFont());
+  }
+};
+
 // The real window with its real dialogs, started as the program's main starts
 // it (or, for comparison, without the dialogs' font), shown and ready for a
 // calculation. Every test starts from the machine's own font.
 class FormWithRealDialogs {
  public:
   explicit FormWithRealDialogs(bool asTheProgramStarts = true)
-      : form_(nullptr, [] { return QTime(9, 30, 15); }), asTheProgramStarts_(asTheProgramStarts) {
-    QApplication::setFont(MachineFont());
+      : start_(asTheProgramStarts),
+        form_(nullptr, [] { return QTime(9, 30, 15); }),
+        asTheProgramStarts_(asTheProgramStarts) {
     if (asTheProgramStarts) UseDialogFontAfterFirstPaint(form_);
     form_.show();
     form_.activateWindow();
@@ -121,6 +131,7 @@ class FormWithRealDialogs {
   TForm1* operator->() { return &form_; }
 
  private:
+  StartFont start_;
   TForm1 form_;
   bool asTheProgramStarts_;
 };
@@ -220,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A box that opens before the window has painted for the first time (a check
 // made at start) must draw letters too.
 TEST(DialogFontTest, AChybaBoxBeforeTheWindowsFirstPaintDrawsEveryLetter) {
-  QApplication::setFont(MachineFont());
+  const StartFont start(/*asTheProgramStarts=*/true);
   TForm1 form;
   UseDialogFontAfterFirstPaint(form);
   QString className;
@@ -243,7 +254,11 @@ TEST(DialogFontTest, TheWindowAndTheChartLookAsWithTheMachinesFont) {
   const auto views = [](bool asTheProgramStarts) {
     FormWithRealDialogs form(asTheProgramStarts);
     EXPECT_TRUE(form.Ready());
-    EXPECT_EQ(QApplication::font() != MachineFont(), asTheProgramStarts);
+    // The dialogs get the machine's font in the program's family, whatever
+    // the window's font was while it was made.
+    QFont dialogs = MachineFont();
+    if (asTheProgramStarts) dialogs.setFamilies({QStringLiteral("Liberation Sans")});
+    EXPECT_EQ(QApplication::font(), dialogs);
     std::vector<QImage> shots{form->grab().toImage()};
     form->Input1->setText(QStringLiteral("15"));
     form->Input2->setText(QStringLiteral("8"));
