@@ -1,7 +1,6 @@
 #include "clients/client_register.h"
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +22,7 @@
 
 #include "batch/latin_letters.h"
 #include "clients/messages.h"
+#include "clients/sqlite_library.h"
 
 namespace numchart {
 
@@ -503,35 +503,36 @@ class ShortTexts {
 // The list read with SQLite's own calls: through QSqlQuery each field of each
 // person is converted to UTF-16 by SQLite, wrapped in a QVariant and copied
 // out again, which for 100,000 people costs more than reading the file.
-RegisterResult<ClientList> ListSqlite(sqlite3* db, const QString& shown) {
+RegisterResult<ClientList> ListSqlite(const SqliteLibrary& sqlite, sqlite3* db,
+                                      const QString& shown) {
   const auto fail = [&] {
     return RegisterResult<ClientList>::Fail(
-        Text(kCannotReadRegisterMessage).arg(shown, QString::fromUtf8(sqlite3_errmsg(db))));
+        Text(kCannotReadRegisterMessage).arg(shown, QString::fromUtf8(sqlite.sqlite3_errmsg(db))));
   };
   ClientList list;
   sqlite3_stmt* statement = nullptr;
   // Room for everyone at once: 100,000 people grown step by step cost more
   // than the count.
-  if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM people", -1, &statement, nullptr) != SQLITE_OK)
+  if (sqlite.sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM people", -1, &statement, nullptr) != SQLITE_OK)
     return fail();
-  if (sqlite3_step(statement) == SQLITE_ROW) {
-    const auto count = static_cast<std::size_t>(sqlite3_column_int64(statement, 0));
+  if (sqlite.sqlite3_step(statement) == SQLITE_ROW) {
+    const auto count = static_cast<std::size_t>(sqlite.sqlite3_column_int64(statement, 0));
     list.clients.reserve(count);
     list.folded.reserve(count);
   }
-  sqlite3_finalize(statement);
-  if (sqlite3_prepare_v2(db, kListSql, -1, &statement, nullptr) != SQLITE_OK) return fail();
+  sqlite.sqlite3_finalize(statement);
+  if (sqlite.sqlite3_prepare_v2(db, kListSql, -1, &statement, nullptr) != SQLITE_OK) return fail();
   const auto text = [&](int column) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
-                             sqlite3_column_bytes(statement, column));
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite.sqlite3_column_text(statement, column)),
+                             sqlite.sqlite3_column_bytes(statement, column));
   };
   ShortTexts shortTexts;
   const auto shortText = [&](int column) {
-    const char* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return shortTexts.Get(utf8, sqlite3_column_bytes(statement, column));
+    const char* utf8 = reinterpret_cast<const char*>(sqlite.sqlite3_column_text(statement, column));
+    return shortTexts.Get(utf8, sqlite.sqlite3_column_bytes(statement, column));
   };
   int stepped = SQLITE_ROW;
-  while ((stepped = sqlite3_step(statement)) == SQLITE_ROW) {
+  while ((stepped = sqlite.sqlite3_step(statement)) == SQLITE_ROW) {
     list.clients.push_back(Client{
         .name = text(0),
         .birthDay = shortText(1),
@@ -539,10 +540,10 @@ RegisterResult<ClientList> ListSqlite(sqlite3* db, const QString& shown) {
         .birthYear = shortText(3),
         .periodMonth = shortText(4),
         .periodYear = shortText(5),
-        .charted = QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(statement, 6), Qt::UTC)});
+        .charted = QDateTime::fromMSecsSinceEpoch(sqlite.sqlite3_column_int64(statement, 6), Qt::UTC)});
     list.folded.push_back(text(7));
   }
-  sqlite3_finalize(statement);
+  sqlite.sqlite3_finalize(statement);
   if (stepped != SQLITE_DONE) return fail();
   return list;
 }
@@ -559,7 +560,10 @@ sqlite3* SqliteHandle(const QSqlDatabase& db) {
 RegisterResult<ClientList> ClientRegister::List() const {
   const QSqlDatabase db = QSqlDatabase::database(connection_, false);
   if (dialect_ == Dialect::Sqlite) {
-    if (sqlite3* handle = SqliteHandle(db)) return ListSqlite(handle, shown_);
+    const SqliteLibrary* const sqlite = SqliteOfTheDriver();
+    if (sqlite3* handle = SqliteHandle(db); handle != nullptr && sqlite != nullptr) {
+      return ListSqlite(*sqlite, handle, shown_);
+    }
   }
   QSqlQuery query(db);
   query.setForwardOnly(true);

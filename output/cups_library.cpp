@@ -1,8 +1,8 @@
 #include "output/cups_library.h"
 
-#include <dlfcn.h>
-
 #include <optional>
+
+#include "output/shared_library.h"
 
 namespace numchart {
 
@@ -10,12 +10,6 @@ namespace {
 
 // The soname of Debian's libcups2, the library libcups-dev links against.
 constexpr char kCupsSoname[] = "libcups.so.2";
-
-template <typename Function>
-bool Bind(void* library, Function& function, const char* name) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
-}
 
 std::optional<CupsLibrary> Open() {
   // Never closed: Qt's print support may hold on to the same copy.

@@ -13,6 +13,8 @@ inline constexpr char kNoReaderMessage[] = "Cannot write %1: no program is readi
 inline constexpr char kSocketMessage[] = "Cannot write %1: it is a socket";
 inline constexpr char kEmptyPictureMessage[] = "Cannot encode an empty picture as JPEG";
 inline constexpr char kJpegErrorMessage[] = "JPEG error: %1";
+// The reason kJpegErrorMessage gives when libjpeg (its soname, %1) cannot be opened.
+inline constexpr char kNoJpegLibraryMessage[] = "%1 cannot be opened";
 inline constexpr char kPngErrorMessage[] = "PNG error: %1";
 inline constexpr char kPdfErrorMessage[] = "Cannot make the PDF document";
 

@@ -1,6 +1,7 @@
 // What the program loads before its window can show: the print system's
 // libraries (libcups and the TLS, Kerberos and Avahi libraries it brings)
-// wait for the first print, and what the first paint needs from Qt's plugins
+// wait for the first print, libjpeg for the first picture saved and SQLite
+// for the register, and what the first paint needs from Qt's plugins
 // is loaded on a thread of its own while the window is made.
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
@@ -31,13 +32,16 @@ QStringList LoadedAtStart(const QString& program) {
   return names;
 }
 
-TEST(Startup, TheWindowDoesNotWaitForThePrintSystem) {
+// The print system, the JPEG encoder and SQLite are opened when first used.
+TEST(Startup, TheWindowDoesNotWaitForLibrariesOnlyLaterWorkNeeds) {
   const QStringList loaded = LoadedAtStart(QStringLiteral(NUMCHART_PROGRAM));
   // The window's own libraries are there, so the list is the real one.
   ASSERT_TRUE(loaded.contains(QStringLiteral("libQt6Widgets.so.6")))
       << loaded.join(u' ').toStdString();
   for (const QString& name : loaded) {
-    EXPECT_FALSE(name.startsWith(QStringLiteral("libcups"))) << name.toStdString();
+    for (const char* later : {"libcups", "libjpeg", "libsqlite3"}) {
+      EXPECT_FALSE(name.startsWith(QLatin1String(later))) << name.toStdString();
+    }
   }
 }
 

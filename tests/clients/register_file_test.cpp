@@ -1,5 +1,6 @@
 // The register's SQLite file: where and how it is made, what stays in its
 // bytes, and what happens when it cannot be used.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -11,11 +12,13 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "clients/client_register.h"
 #include "clients/clients.h"
 #include "clients/messages.h"
+#include "clients/sqlite_library.h"
 #include "tests/clients/register_backends.h"
 #include "tests/support/render_batch.h"
 
@@ -50,6 +53,32 @@ TEST(RegisterFile, IsCreatedOnFirstUseForItsOwnerOnlyInWalMode) {
   EXPECT_EQ(ModeOf(path + "-wal"), 0600u);
   SqliteBackend::RawAt raw(path);
   EXPECT_EQ(raw.connection->Value("PRAGMA journal_mode").toString(), "wal");
+}
+
+// The shared object a function comes from.
+std::string LibraryOf(const void* function) {
+  Dl_info info{};
+  return dladdr(function, &info) != 0 && info.dli_fname != nullptr ? info.dli_fname : "";
+}
+
+TEST(RegisterFile, IsListedWithTheSqliteOfQtsDriver) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  auto opened = ClientRegister::OpenFile(folder.path() + "/klienti.sqlite");
+  ASSERT_TRUE(opened.Ok()) << opened.Error().toStdString();
+  ASSERT_TRUE(opened.Value()->Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
+  // Found by its soname once the driver is loaded: the one library this
+  // process has, the same that sqlite3.h came with (this test links it).
+  const SqliteLibrary* const sqlite = SqliteOfTheDriver();
+  ASSERT_NE(sqlite, nullptr);
+  const std::string library = LibraryOf(reinterpret_cast<const void*>(&::sqlite3_step));
+  ASSERT_FALSE(library.empty());
+  EXPECT_EQ(LibraryOf(reinterpret_cast<const void*>(sqlite->sqlite3_step)), library);
+  EXPECT_EQ(LibraryOf(reinterpret_cast<const void*>(sqlite->sqlite3_column_text)), library);
+  auto listed = opened.Value()->List();
+  ASSERT_TRUE(listed.Ok()) << listed.Error().toStdString();
+  ASSERT_EQ(listed.Value().clients.size(), 1u);
+  EXPECT_EQ(listed.Value().clients[0].name, QStringLiteral("JAN NOVÁK"));
 }
 
 TEST(RegisterFile, RemovedPersonIsGoneFromTheFileBytes) {
