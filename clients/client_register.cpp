@@ -513,7 +513,8 @@ RegisterResult<ClientList> ListSqlite(const SqliteLibrary& sqlite, sqlite3* db,
   sqlite3_stmt* statement = nullptr;
   // Room for everyone at once: 100,000 people grown step by step cost more
   // than the count.
-  if (sqlite.sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM people", -1, &statement, nullptr) != SQLITE_OK)
+  if (sqlite.sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM people", -1, &statement, nullptr) !=
+      SQLITE_OK)
     return fail();
   if (sqlite.sqlite3_step(statement) == SQLITE_ROW) {
     const auto count = static_cast<std::size_t>(sqlite.sqlite3_column_int64(statement, 0));
@@ -523,8 +524,9 @@ RegisterResult<ClientList> ListSqlite(const SqliteLibrary& sqlite, sqlite3* db,
   sqlite.sqlite3_finalize(statement);
   if (sqlite.sqlite3_prepare_v2(db, kListSql, -1, &statement, nullptr) != SQLITE_OK) return fail();
   const auto text = [&](int column) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite.sqlite3_column_text(statement, column)),
-                             sqlite.sqlite3_column_bytes(statement, column));
+    return QString::fromUtf8(
+        reinterpret_cast<const char*>(sqlite.sqlite3_column_text(statement, column)),
+        sqlite.sqlite3_column_bytes(statement, column));
   };
   ShortTexts shortTexts;
   const auto shortText = [&](int column) {
@@ -533,14 +535,14 @@ RegisterResult<ClientList> ListSqlite(const SqliteLibrary& sqlite, sqlite3* db,
   };
   int stepped = SQLITE_ROW;
   while ((stepped = sqlite.sqlite3_step(statement)) == SQLITE_ROW) {
-    list.clients.push_back(Client{
-        .name = text(0),
-        .birthDay = shortText(1),
-        .birthMonth = shortText(2),
-        .birthYear = shortText(3),
-        .periodMonth = shortText(4),
-        .periodYear = shortText(5),
-        .charted = QDateTime::fromMSecsSinceEpoch(sqlite.sqlite3_column_int64(statement, 6), Qt::UTC)});
+    list.clients.push_back(Client{.name = text(0),
+                                  .birthDay = shortText(1),
+                                  .birthMonth = shortText(2),
+                                  .birthYear = shortText(3),
+                                  .periodMonth = shortText(4),
+                                  .periodYear = shortText(5),
+                                  .charted = QDateTime::fromMSecsSinceEpoch(
+                                      sqlite.sqlite3_column_int64(statement, 6), Qt::UTC)});
     list.folded.push_back(text(7));
   }
   sqlite.sqlite3_finalize(statement);

@@ -142,9 +142,9 @@ Result<std::vector<unsigned char>, QString> EncodeJpeg(const QImage& chart) {
   if (chart.isNull()) return Encoded::Fail(QString::fromLatin1(kEmptyPictureMessage));
   const JpegLibrary* const jpeg = Jpeg();
   if (jpeg == nullptr) {
-    return Encoded::Fail(QString::fromLatin1(kJpegErrorMessage)
-                             .arg(QString::fromLatin1(kNoJpegLibraryMessage)
-                                      .arg(QString::fromLatin1(kJpegSoname))));
+    return Encoded::Fail(
+        QString::fromLatin1(kJpegErrorMessage)
+            .arg(QString::fromLatin1(kNoJpegLibraryMessage).arg(QString::fromLatin1(kJpegSoname))));
   }
   std::vector<unsigned char> stream;
   const QImage picture =
