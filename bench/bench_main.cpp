@@ -78,6 +78,8 @@ int main(int argc, char** argv) {
                 get("cores"), get("load"));
     PrintRatio("  numchart vs bare Qt", get("numchart_ms"), get("bare_ms"), goal);
     PrintRatio("  the same in processor time", get("numchart_cpu_ms"), get("bare_cpu_ms"), goal);
+    PrintRatio("  the same at the 10th percentile", get("numchart_p10_ms"), get("bare_p10_ms"),
+               goal);
     PrintRatio("  numchart vs a window with one label", get("numchart_ms"), get("label_ms"), goal);
   }
   const double year = reporter.Get("BM_YearBuiltAndSaved");

@@ -23,6 +23,15 @@ double Median(std::vector<double> values) {
   return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// The value a tenth of the starts were faster than: on a machine whose speed
+// changes from one start to the next it tells the programs' own work apart
+// better than the median does.
+double TenthPercentile(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 10];
+}
+
 // Each probe is a process that shows its window on `platform` and quits on
 // the first paint: the program's window, a bare QWidget, and a QWidget with
 // one label. Every iteration starts all three in turn, each iteration with
@@ -30,7 +39,8 @@ double Median(std::vector<double> values) {
 // what the display server still does for the window before) falls on them
 // alike. The counters are the medians of the repetition's starts in ms, as
 // wall time and as the processor time of the probe alone (which other work
-// on a shared machine disturbs less); the time shown is the program's start.
+// on a shared machine disturbs less), and the wall time's 10th percentile
+// (of six starts, the fastest); the time shown is the program's start.
 void BM_StartWindows(benchmark::State& state, const char* platform) {
   struct Probe {
     const char* program;
@@ -61,6 +71,7 @@ void BM_StartWindows(benchmark::State& state, const char* platform) {
   for (const Probe& probe : probes) {
     state.counters[std::string(probe.name) + "_ms"] = Median(probe.ms);
     state.counters[std::string(probe.name) + "_cpu_ms"] = Median(probe.cpuMs);
+    state.counters[std::string(probe.name) + "_p10_ms"] = TenthPercentile(probe.ms);
   }
   state.counters["cores"] = std::thread::hardware_concurrency();
   double load = 0;
