@@ -16,7 +16,8 @@ bool Bind(void* library, Function& function, const char* name) {
 }
 
 std::optional<SqliteLibrary> Find() {
-  // Only a library already there: the driver's own.
+  // Only a library already there: the driver's own, which keeps it loaded;
+  // this reference is never given back either.
   void* library = dlopen(kSqliteSoname, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
   if (library == nullptr) return std::nullopt;
   SqliteLibrary sqlite;
@@ -27,7 +28,6 @@ std::optional<SqliteLibrary> Find() {
                         Bind(library, sqlite.sqlite3_column_text, "sqlite3_column_text") &&
                         Bind(library, sqlite.sqlite3_column_bytes, "sqlite3_column_bytes") &&
                         Bind(library, sqlite.sqlite3_finalize, "sqlite3_finalize");
-  // The driver keeps it loaded; this reference is never given back either.
   if (!complete) return std::nullopt;
   return sqlite;
 }
