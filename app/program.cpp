@@ -1,11 +1,14 @@
 #include "app/program.h"
 
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QImageReader>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -15,6 +18,17 @@
 
 namespace numchart {
 
+namespace {
+
+// Platforms that hand the window's picture to a display server draw it into
+// shared memory of their own; the others into an image on the heap.
+bool DrawsIntoTheHeap() {
+  const QString platform = QGuiApplication::platformName();
+  return platform != u"xcb" && !platform.startsWith(u"wayland");
+}
+
+}  // namespace
+
 struct StartUpWarmUp::State {
   std::mutex mutex;
   std::condition_variable changed;
@@ -22,11 +36,33 @@ struct StartUpWarmUp::State {
   bool applicationReady = false;  // guarded by mutex
   bool dropped = false;           // guarded by mutex
   bool done = false;              // guarded by mutex
+  // The memory set aside for the first picture: the second of the thread
+  // (done touching it) and the window (about to draw) frees it.
+  char* picture = nullptr;  // guarded by mutex once the thread runs
+  std::size_t pictureBytes = 0;
+  bool pictureTouched = false;  // guarded by mutex
+  bool pictureWanted = false;   // guarded by mutex
   std::thread thread;
+
+  // With the lock held.
+  void FreePictureWhenBothDone() {
+    if (!pictureTouched || !pictureWanted) return;
+    std::free(picture);
+    picture = nullptr;
+  }
 };
 
-StartUpWarmUp::StartUpWarmUp() : state_(std::make_unique<State>()) {
+StartUpWarmUp::StartUpWarmUp(std::size_t pictureBytes) : state_(std::make_unique<State>()) {
   State* state = state_.get();
+  if (pictureBytes > 0) {
+    // A block this large would get pages of its own from the system and
+    // give them back when freed; from the heap, its touched pages stay for
+    // the picture (and later for the charts' pictures).
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargestFromTheHeap));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kLargestFromTheHeap));
+    state->picture = static_cast<char*>(std::malloc(pictureBytes));
+    state->pictureBytes = state->picture ? pictureBytes : 0;
+  }
   state->thread = std::thread([state] {
     FcInit();
     bool withApplication = false;
@@ -37,11 +73,24 @@ StartUpWarmUp::StartUpWarmUp() : state_(std::make_unique<State>()) {
       state->changed.wait(lock, [state] { return state->applicationReady || state->dropped; });
       withApplication = state->applicationReady;
     }
+    TouchPicture(*state, withApplication && DrawsIntoTheHeap());
     if (withApplication) WarmUpQt();
     std::lock_guard lock(state->mutex);
     state->done = true;
     state->changed.notify_all();
   });
+}
+
+void StartUpWarmUp::TouchPicture(State& state, bool wanted) {
+  {
+    std::lock_guard lock(state.mutex);
+    // Once the window draws, touching is too late to help.
+    wanted = wanted && !state.pictureWanted && state.picture != nullptr;
+  }
+  if (wanted) std::memset(state.picture, 0, state.pictureBytes);
+  std::lock_guard lock(state.mutex);
+  state.pictureTouched = true;
+  state.FreePictureWhenBothDone();
 }
 
 void StartUpWarmUp::WarmUpQt() {
@@ -61,6 +110,14 @@ StartUpWarmUp::~StartUpWarmUp() {
     state_->changed.notify_all();
   }
   state_->thread.join();
+  // A window that never showed leaves the picture's memory to be freed here.
+  std::free(state_->picture);
+}
+
+void StartUpWarmUp::PictureAboutToBeDrawn() {
+  std::lock_guard lock(state_->mutex);
+  state_->pictureWanted = true;
+  state_->FreePictureWhenBothDone();
 }
 
 void StartUpWarmUp::ApplicationReady() {
@@ -79,8 +136,14 @@ void StartUpWarmUp::Wait() {
   state_->changed.wait(lock, [this] { return state_->done; });
 }
 
+std::size_t WindowPictureBytes() {
+  // 4 bytes a pixel; what is made between the show and the first paint takes
+  // a little of the memory set aside first.
+  return std::size_t{TForm1::kOuterWidth} * TForm1::kOuterHeight * 4 + (std::size_t{128} << 10);
+}
+
 int RunProgram(int argc, char** argv, const std::function<void(QWidget&)>& shown) {
-  StartUpWarmUp warmUp;
+  StartUpWarmUp warmUp(WindowPictureBytes());
   QApplication application(argc, argv);
   warmUp.ApplicationReady();
   // QSettings() and the register's data folder are found under these. Only
@@ -94,6 +157,7 @@ int RunProgram(int argc, char** argv, const std::function<void(QWidget&)>& shown
   StartInWindowFont(TForm1::WindowFont());
   TForm1 Form1;
   UseDialogFontAfterFirstPaint(Form1);
+  warmUp.PictureAboutToBeDrawn();
   Form1.show();
   if (shown) shown(Form1);
   const int result = application.exec();

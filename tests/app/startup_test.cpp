@@ -2,10 +2,12 @@
 // libraries (libcups and the TLS, Kerberos and Avahi libraries it brings)
 // wait for the first print, libjpeg for the first picture saved and SQLite
 // for the register, and what the first paint needs from Qt's plugins
-// is loaded on a thread of its own while the window is made.
+// is loaded on a thread of its own while the window is made, as the memory
+// of its first picture is touched.
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <link.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 
@@ -75,6 +77,45 @@ TEST(Startup, TheFirstPaintLoadsNothingTheWarmUpLoaded) {
   for (const QString& path : LoadedNow())
     if (!before.contains(path)) added << path;
   EXPECT_TRUE(added.isEmpty()) << added.join(u' ').toStdString();
+}
+
+// Page faults this thread has taken so far.
+long FaultsOfThisThread() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt;
+}
+
+class FirstPaint : public QObject {
+ public:
+  bool seen = false;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) seen = true;
+    return false;
+  }
+};
+
+// Offscreen the window's picture is an image on the heap: it gets the memory
+// the warm-up has touched, so the first paint does not fault it in page by
+// page (each fault costs microseconds, on a virtual machine tens of them).
+TEST(Startup, TheFirstPaintDrawsIntoMemoryTheWarmUpTouched) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks aside, not in the heap";
+#endif
+  StartUpWarmUp warmUp(WindowPictureBytes());
+  warmUp.ApplicationReady();
+  warmUp.Wait();
+  TForm1 window;
+  FirstPaint paint;
+  window.installEventFilter(&paint);
+  warmUp.PictureAboutToBeDrawn();
+  const long before = FaultsOfThisThread();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitFor([&paint] { return paint.seen; }));
+  const long faults = FaultsOfThisThread() - before;
+  // Drawn into fresh memory, the picture alone faults once for each of its pages.
+  const long picturePages = long{window.width()} * window.height() * 4 / 4096;
+  EXPECT_LT(faults, picturePages / 2) << picturePages << " pages in the picture";
 }
 
 // Fontconfig's configuration is there once the warm-up says so, and a program
