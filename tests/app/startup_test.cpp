@@ -97,7 +97,7 @@ class FirstPaint : public QObject {
 
 // Offscreen the window's picture is an image on the heap: it gets the memory
 // the warm-up has touched, so the first paint does not fault it in page by
-// page (each fault costs microseconds, on a virtual machine tens of them).
+// page (each fault costs microseconds; on a virtual machine, about ten).
 TEST(Startup, TheFirstPaintDrawsIntoMemoryTheWarmUpTouched) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks aside, not in the heap";
