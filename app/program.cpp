@@ -20,11 +20,12 @@ namespace numchart {
 
 namespace {
 
-// Platforms that hand the window's picture to a display server draw it into
-// shared memory of their own; the others into an image on the heap.
-bool DrawsIntoTheHeap() {
+// A desktop's display server: it has a session bus beside it, and takes the
+// window's picture in shared memory of its own. The other platforms draw the
+// picture into an image on the heap.
+bool OnADisplayServer() {
   const QString platform = QGuiApplication::platformName();
-  return platform != u"xcb" && !platform.startsWith(u"wayland");
+  return platform == u"xcb" || platform.startsWith(u"wayland");
 }
 
 }  // namespace
@@ -73,7 +74,7 @@ StartUpWarmUp::StartUpWarmUp(std::size_t pictureBytes) : state_(std::make_unique
       state->changed.wait(lock, [state] { return state->applicationReady || state->dropped; });
       withApplication = state->applicationReady;
     }
-    TouchPicture(*state, withApplication && DrawsIntoTheHeap());
+    TouchPicture(*state, withApplication && !OnADisplayServer());
     if (withApplication) WarmUpQt();
     std::lock_guard lock(state->mutex);
     state->done = true;
@@ -96,8 +97,7 @@ void StartUpWarmUp::TouchPicture(State& state, bool wanted) {
 void StartUpWarmUp::WarmUpQt() {
   // On a desktop the accessibility bridge asks the session bus at the
   // first label; the connection is made here instead, and Qt shares it.
-  const QString platform = QGuiApplication::platformName();
-  if (platform == u"xcb" || platform.startsWith(u"wayland")) (void)QDBusConnection::sessionBus();
+  if (OnADisplayServer()) (void)QDBusConnection::sessionBus();
   // Loads every image format plugin to ask what it reads; Qt keeps them.
   (void)QImageReader::supportedImageFormats();
 }
