@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -12,6 +13,12 @@ int RunQtTests(int argc, char** argv, const std::function<void()>& started) {
   // The one place the tests choose their platform; ctest's discovery runs the
   // programs too, without a display.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt warns on every start without a runtime folder (as root, in CI); the
+  // tests and the programs they start get a private one of their own.
+  QTemporaryDir runtime;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid()) {
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+  }
   QApplication app(argc, argv);
   // No test reads or writes the user's own settings or data: the data
   // locations move under ~/.qttest, the settings into a folder of the run's.
