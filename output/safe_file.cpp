@@ -10,14 +10,14 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <algorithm>
 #include <ctime>
 #include <optional>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "output/messages.h"
 
