@@ -10,10 +10,14 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <ctime>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "output/messages.h"
 
@@ -41,6 +45,8 @@ class Descriptor {
   }
   [[nodiscard]] int Get() const { return fd_; }
   [[nodiscard]] bool Valid() const { return fd_ >= 0; }
+  // Hands the descriptor on; the scope no longer closes it.
+  [[nodiscard]] int Release() { return std::exchange(fd_, -1); }
   // The error of close itself (a delayed write error on some file systems).
   [[nodiscard]] int Close() {
     const int result = ::close(fd_);
@@ -170,16 +176,23 @@ bool MustWriteInPlace(const QByteArray& path, const struct stat& old) {
 
 // A stream target: a character or block device or a FIFO. Opened without
 // creating or truncating anything, and without waiting for a FIFO's reader.
-DoneOrMessage WriteToStreamTarget(const QByteArray& path, const struct stat& st,
-                                  QByteArrayView bytes, const QString& shown) {
+Result<int, QString> OpenStreamTarget(const QByteArray& path, const struct stat& st,
+                                      const QString& shown) {
+  using Opened = Result<int, QString>;
   Descriptor fd(::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
   if (!fd.Valid()) {
     if (errno == ENXIO && S_ISFIFO(st.st_mode))
-      return DoneOrMessage::Fail(QString::fromLatin1(kNoReaderMessage).arg(shown));
-    return CannotCreate(shown);
+      return Opened::Fail(QString::fromLatin1(kNoReaderMessage).arg(shown));
+    return Opened::Fail(CannotCreate(shown).Error());
   }
   const int flags = ::fcntl(fd.Get(), F_GETFL);
   if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+  return fd.Release();
+}
+
+// Writes the stream target opened by OpenStreamTarget and closes it.
+DoneOrMessage FinishStream(int descriptor, QByteArrayView bytes, const QString& shown) {
+  Descriptor fd(descriptor);
   if (const int error = WriteAll(fd.Get(), bytes)) return CannotWrite(shown, error);
   if (const int error = fd.Close()) return CannotWrite(shown, error);
   return Done{};
@@ -208,17 +221,23 @@ std::optional<std::pair<int, QByteArray>> CreateTemporary(const QByteArray& path
   return std::nullopt;
 }
 
-// The atomic replace: the target changes only by the final rename. old is
-// the file being replaced, or null for a new file.
-ReplaceResult ReplaceAtomically(const QByteArray& path, const struct stat* old,
-                                QByteArrayView bytes, const QString& shown, FileSync sync) {
+// A temporary file next to path that holds the bytes, ready to be renamed
+// over it. old is the file being replaced, or null for a new file.
+struct Temporary {
+  Replaced outcome;
+  DoneOrMessage written;
+  QByteArray name;  // when outcome is Replaced::Done
+};
+
+Temporary WriteTemporary(const QByteArray& path, const struct stat* old, QByteArrayView bytes,
+                         const QString& shown, FileSync sync) {
   const auto temporary = CreateTemporary(path);
-  if (!temporary) return {Replaced::Failed, CannotCreate(shown)};
+  if (!temporary) return {Replaced::Failed, CannotCreate(shown), {}};
   Descriptor fd(temporary->first);
   const QByteArray& name = temporary->second;
   const auto fail = [&](int error) {
     ::unlink(name.constData());
-    return ReplaceResult{Replaced::Failed, CannotWrite(shown, error)};
+    return Temporary{Replaced::Failed, CannotWrite(shown, error), {}};
   };
 
   if (old) {
@@ -227,45 +246,75 @@ ReplaceResult ReplaceAtomically(const QByteArray& path, const struct stat* old,
     if (now.st_gid != old->st_gid && ::fchown(fd.Get(), static_cast<uid_t>(-1), old->st_gid) != 0) {
       // The file's group is one the user is not in: only writing in place keeps it.
       ::unlink(name.constData());
-      return {Replaced::KeepInPlace, Done{}};
+      return {Replaced::KeepInPlace, Done{}, {}};
     }
     if (::fchmod(fd.Get(), old->st_mode & 0777) != 0) return fail(errno);
   }
   if (const int error = WriteAll(fd.Get(), bytes)) return fail(error);
   if (sync == FileSync::Now && ::fsync(fd.Get()) != 0) return fail(errno);
   if (const int error = fd.Close()) return fail(error);
-  if (::rename(name.constData(), path.constData()) != 0) return fail(errno);
-  if (sync == FileSync::Later) return {Replaced::Done, Done{}};
+  return {Replaced::Done, Done{}, name};
+}
 
-  // The rename itself reaches the disk with the folder; the file is already
-  // complete, so a failure here changes nothing for the user.
+// The rename itself reaches the disk with the folder; the file is already
+// complete, so a failure here changes nothing for the user.
+void SyncFolderOf(const QByteArray& path) {
   Descriptor folder(::open(SplitPath(path).folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.Valid()) ::fsync(folder.Get());
+}
+
+// The atomic replace: the target changes only by the final rename. old is
+// the file being replaced, or null for a new file.
+ReplaceResult ReplaceAtomically(const QByteArray& path, const struct stat* old,
+                                QByteArrayView bytes, const QString& shown, FileSync sync) {
+  const Temporary temporary = WriteTemporary(path, old, bytes, shown, sync);
+  if (temporary.outcome != Replaced::Done) return {temporary.outcome, temporary.written};
+  if (::rename(temporary.name.constData(), path.constData()) != 0) {
+    const int error = errno;
+    ::unlink(temporary.name.constData());
+    return {Replaced::Failed, CannotWrite(shown, error)};
+  }
+  if (sync == FileSync::Now) SyncFolderOf(path);
   return {Replaced::Done, Done{}};
 }
 
-// Overwrites the file itself. The space is reserved first, so a full disk or
-// quota fails before any old byte is touched; the lock keeps two saves from
-// interleaving.
-DoneOrMessage WriteInPlace(const QByteArray& path, const struct stat& old, QByteArrayView bytes,
-                           const QString& shown) {
-  Descriptor fd(::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
-  if (!fd.Valid()) return CannotCreate(shown);
-  while (::flock(fd.Get(), LOCK_EX) != 0) {
-    if (errno != EINTR) return CannotWrite(shown, errno);
-  }
-  const auto size = static_cast<off_t>(bytes.size());
+// Reserves the space for `size` bytes of the file: 0, or the errno of why
+// they would not fit.
+int Reserve(int fd, off_t size) {
   rlimit limit{};
   if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
       static_cast<rlim_t>(size) > limit.rlim_cur) {
-    return CannotWrite(shown, EFBIG);
+    return EFBIG;
   }
-  if (size > 0 && ::fallocate(fd.Get(), FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
+  if (size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
       errno != ENOSYS) {
+    return errno;
+  }
+  return 0;
+}
+
+// Opens a file to be overwritten in place, locked, with the space for `size`
+// bytes reserved, so that a full disk or quota fails before any old byte is
+// touched; the lock keeps two saves from interleaving.
+Result<int, QString> OpenInPlace(const QByteArray& path, off_t size, const QString& shown) {
+  using Opened = Result<int, QString>;
+  Descriptor fd(::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+  if (!fd.Valid()) return Opened::Fail(CannotCreate(shown).Error());
+  while (::flock(fd.Get(), LOCK_EX) != 0) {
+    if (errno != EINTR) return Opened::Fail(CannotWrite(shown, errno).Error());
+  }
+  if (const int error = Reserve(fd.Get(), size)) return Opened::Fail(CannotWrite(shown, error).Error());
+  return fd.Release();
+}
+
+// Overwrites the file opened by OpenInPlace and closes it.
+DoneOrMessage FinishInPlace(int descriptor, const struct stat& old, QByteArrayView bytes,
+                            const QString& shown) {
+  Descriptor fd(descriptor);
+  if (const int error = PwriteAll(fd.Get(), bytes)) return CannotWrite(shown, error);
+  if (::ftruncate(fd.Get(), static_cast<off_t>(bytes.size())) != 0) {
     return CannotWrite(shown, errno);
   }
-  if (const int error = PwriteAll(fd.Get(), bytes)) return CannotWrite(shown, error);
-  if (::ftruncate(fd.Get(), size) != 0) return CannotWrite(shown, errno);
   if (::fsync(fd.Get()) != 0) return CannotWrite(shown, errno);
 
   // A write by someone without CAP_FSETID clears setuid and setgid; the
@@ -277,6 +326,14 @@ DoneOrMessage WriteInPlace(const QByteArray& path, const struct stat& old, QByte
   }
   if (const int error = fd.Close()) return CannotWrite(shown, error);
   return Done{};
+}
+
+// Overwrites the file itself, its space reserved first.
+DoneOrMessage WriteInPlace(const QByteArray& path, const struct stat& old, QByteArrayView bytes,
+                           const QString& shown) {
+  const auto opened = OpenInPlace(path, static_cast<off_t>(bytes.size()), shown);
+  if (!opened) return DoneOrMessage::Fail(opened.Error());
+  return FinishInPlace(opened.Value(), old, bytes, shown);
 }
 
 }  // namespace
@@ -312,7 +369,11 @@ DoneOrMessage WriteFileSafely(const FilePath& target, QByteArrayView bytes, File
   if (S_ISDIR(st.st_mode)) return CannotCreate(shown);
   if (S_ISSOCK(st.st_mode))
     return DoneOrMessage::Fail(QString::fromLatin1(kSocketMessage).arg(shown));
-  if (!S_ISREG(st.st_mode)) return WriteToStreamTarget(*path, st, bytes, shown);
+  if (!S_ISREG(st.st_mode)) {
+    const auto opened = OpenStreamTarget(*path, st, shown);
+    if (!opened) return DoneOrMessage::Fail(opened.Error());
+    return FinishStream(opened.Value(), bytes, shown);
+  }
   // Write permission on the file itself; the folder's matters only for the
   // way of replacing it.
   if (::faccessat(AT_FDCWD, path->constData(), W_OK, AT_EACCESS) != 0) return CannotCreate(shown);
@@ -322,6 +383,168 @@ DoneOrMessage WriteFileSafely(const FilePath& target, QByteArrayView bytes, File
     if (replaced.outcome != Replaced::KeepInPlace) return replaced.written;
   }
   return WriteInPlace(*path, st, bytes, shown);
+}
+
+namespace {
+
+// One file of a set on its way: where it goes and how, and what the set
+// holds of it until it is committed.
+struct SetMember {
+  enum class Way { Rename, InPlace, Stream, SameAsEarlier };
+  const FilePath* target = nullptr;
+  QByteArray path;  // links resolved
+  QByteArrayView bytes;
+  FileSync sync = FileSync::Now;
+  Way way = Way::Rename;
+  bool existed = false;
+  struct stat old {};
+  QByteArray temporary;  // Way::Rename: written, not yet renamed
+  int fd = -1;           // Way::InPlace (locked, space reserved) and Way::Stream: open
+};
+
+// The members of a set; whatever was not committed is undone when it ends:
+// temporary files removed, descriptors closed.
+class FileSet {
+ public:
+  explicit FileSet(std::size_t size) : members_(size) {}
+  FileSet(const FileSet&) = delete;
+  FileSet& operator=(const FileSet&) = delete;
+  ~FileSet() {
+    for (SetMember& member : members_) {
+      if (!member.temporary.isEmpty()) ::unlink(member.temporary.constData());
+      if (member.fd >= 0) ::close(member.fd);
+    }
+  }
+  std::vector<SetMember>& Members() { return members_; }
+
+ private:
+  std::vector<SetMember> members_;
+};
+
+// Readies one member without changing anything the user sees: the bytes in
+// a temporary file, or an in-place file locked with its space reserved, or a
+// stream target opened. What WriteFileSafely checks, in the same order.
+DoneOrMessage Prepare(SetMember& member, std::vector<SetMember>& members) {
+  const QString& shown = member.target->shown;
+  if (member.target->native.isEmpty())
+    return DoneOrMessage::Fail(QString::fromLatin1(kEmptyFileNameMessage));
+  const std::optional<QByteArray> path = ResolveLinks(member.target->native);
+  if (!path || path->endsWith('/')) return CannotCreate(shown);
+  member.path = *path;
+  if (*path != member.target->native) member.sync = FileSync::Now;
+
+  struct stat& st = member.old;
+  if (::stat(path->constData(), &st) != 0) {
+    if (errno != ENOENT) return CannotCreate(shown);
+    const Temporary written = WriteTemporary(*path, nullptr, member.bytes, shown, member.sync);
+    if (written.outcome != Replaced::Done) return written.written;
+    member.temporary = written.name;
+    return Done{};
+  }
+  member.existed = true;
+  if (S_ISDIR(st.st_mode)) return CannotCreate(shown);
+  if (S_ISSOCK(st.st_mode))
+    return DoneOrMessage::Fail(QString::fromLatin1(kSocketMessage).arg(shown));
+  if (!S_ISREG(st.st_mode)) {
+    const auto opened = OpenStreamTarget(*path, st, shown);
+    if (!opened) return DoneOrMessage::Fail(opened.Error());
+    member.way = SetMember::Way::Stream;
+    member.fd = opened.Value();
+    return Done{};
+  }
+  if (::faccessat(AT_FDCWD, path->constData(), W_OK, AT_EACCESS) != 0) return CannotCreate(shown);
+  if (!MustWriteInPlace(*path, st)) {
+    const Temporary written = WriteTemporary(*path, &st, member.bytes, shown, member.sync);
+    if (written.outcome == Replaced::Failed) return written.written;
+    if (written.outcome == Replaced::Done) {
+      member.temporary = written.name;
+      return Done{};
+    }
+  }
+  member.way = SetMember::Way::InPlace;
+  // Two names of one file (hard links) are written once, with the later
+  // bytes, as one after the other would leave it; a second lock on the file
+  // would wait for the first for ever.
+  for (SetMember& earlier : members) {
+    if (&earlier == &member) break;
+    if (earlier.way == SetMember::Way::InPlace && earlier.old.st_dev == st.st_dev &&
+        earlier.old.st_ino == st.st_ino) {
+      if (const int error = Reserve(earlier.fd, static_cast<off_t>(member.bytes.size())))
+        return CannotWrite(shown, error);
+      earlier.bytes = member.bytes;
+      member.way = SetMember::Way::SameAsEarlier;
+      return Done{};
+    }
+  }
+  const auto opened = OpenInPlace(*path, static_cast<off_t>(member.bytes.size()), shown);
+  if (!opened) return DoneOrMessage::Fail(opened.Error());
+  member.fd = opened.Value();
+  return Done{};
+}
+
+}  // namespace
+
+DoneOrMessage WriteFilesTogether(const std::vector<FilePath>& targets,
+                                 const std::vector<QByteArrayView>& contents, FileSync sync) {
+  FileSet set(std::min(targets.size(), contents.size()));
+  std::vector<SetMember>& members = set.Members();
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    members[i].target = &targets[i];
+    members[i].bytes = contents[i];
+    members[i].sync = sync;
+    if (DoneOrMessage ready = Prepare(members[i], members); !ready) return ready;
+  }
+
+  using Way = SetMember::Way;
+  const auto renameInto = [](SetMember& member) -> DoneOrMessage {
+    if (::rename(member.temporary.constData(), member.path.constData()) != 0)
+      return CannotWrite(member.target->shown, errno);
+    member.temporary.clear();
+    return Done{};
+  };
+  // New names first: a rename that adds a name to a folder can still fail
+  // (a full folder), and removing the files this set created undoes it.
+  std::vector<const SetMember*> created;
+  const auto undoCreated = [&created] {
+    for (const SetMember* member : created) ::unlink(member->path.constData());
+  };
+  for (SetMember& member : members) {
+    if (member.way != Way::Rename || member.existed) continue;
+    if (DoneOrMessage renamed = renameInto(member); !renamed) {
+      undoCreated();
+      return renamed;
+    }
+    created.push_back(&member);
+  }
+  // Their space is reserved or they are streams: only a device's own error
+  // is left to fail them.
+  for (SetMember& member : members) {
+    if (member.way != Way::InPlace && member.way != Way::Stream) continue;
+    const int fd = std::exchange(member.fd, -1);
+    const DoneOrMessage written = member.way == Way::InPlace
+                                      ? FinishInPlace(fd, member.old, member.bytes,
+                                                      member.target->shown)
+                                      : FinishStream(fd, member.bytes, member.target->shown);
+    if (!written) {
+      undoCreated();
+      return written;
+    }
+  }
+  // Renaming over a file of the same folder needs no new space; a failure
+  // here (an I/O error) leaves the months renamed so far new.
+  for (SetMember& member : members) {
+    if (member.way != Way::Rename || !member.existed) continue;
+    if (DoneOrMessage renamed = renameInto(member); !renamed) return renamed;
+  }
+  std::vector<QByteArray> synced;
+  for (const SetMember& member : members) {
+    if (member.way != Way::Rename || member.sync != FileSync::Now) continue;
+    const QByteArray folder = SplitPath(member.path).folder;
+    if (std::find(synced.begin(), synced.end(), folder) != synced.end()) continue;
+    SyncFolderOf(member.path);
+    synced.push_back(folder);
+  }
+  return Done{};
 }
 
 DoneOrMessage WriteFileSafely(const QString& fileName, QByteArrayView bytes) {

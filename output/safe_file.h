@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <vector>
+
 #include "output/outcome.h"
 
 namespace numchart {
@@ -44,6 +46,19 @@ struct FilePath {
 enum class FileSync { Now, Later };
 [[nodiscard]] DoneOrMessage WriteFileSafely(const FilePath& target, QByteArrayView bytes,
                                             FileSync sync);
+
+// Writes each of `contents` to the target of the same index as one set, each
+// file as WriteFileSafely would: every file is first written to a temporary
+// file beside it (a file that must be written in place is locked and its
+// space reserved, a device or FIFO opened), and no target changes before all
+// of them are ready. Then the temporary files take their names, new names
+// first. A failure leaves every old file as it was, no file of the set that
+// was not there before and no temporary file; the message names the file
+// that failed. Only an I/O error in the last renames, over files that
+// existed, can leave the files renamed before it new.
+[[nodiscard]] DoneOrMessage WriteFilesTogether(const std::vector<FilePath>& targets,
+                                               const std::vector<QByteArrayView>& contents,
+                                               FileSync sync = FileSync::Now);
 
 // Brings everything written to the file system that holds `folder` to the
 // disk (syncfs).

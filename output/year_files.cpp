@@ -1,13 +1,9 @@
 #include "output/year_files.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QBuffer>
 #include <QList>
 #include <QPageLayout>
 #include <QPdfWriter>
-#include <cerrno>
 
 #include "output/messages.h"
 #include "output/save_name.h"
@@ -26,12 +22,6 @@ JobStopped Failed(QString message) {
 
 bool GoOn(const Progress& progress, int done, int total) {
   return !progress || progress(done, total);
-}
-
-// Nothing at all is at the path, not even a dangling link.
-bool Absent(const QByteArray& native) {
-  struct stat st {};
-  return ::lstat(native.constData(), &st) != 0 && errno == ENOENT;
 }
 
 }  // namespace
@@ -90,7 +80,7 @@ QStringList NumberedFileNames(const QString& chosen, int count) {
 }
 
 JobResult SaveChartFiles(const std::vector<QImage>& charts, const std::vector<FilePath>& targets,
-                         ChartFormat format, const Progress& progress) {
+                         ChartFormat format, const Progress& progress, FileSync sync) {
   const int total = static_cast<int>(charts.size());
   std::vector<QByteArray> encoded;
   encoded.reserve(charts.size());
@@ -100,22 +90,25 @@ JobResult SaveChartFiles(const std::vector<QImage>& charts, const std::vector<Fi
     encoded.push_back(std::move(bytes).Value());
     if (!GoOn(progress, i + 1, total)) return JobResult::Fail(Cancelled());
   }
-  std::vector<const FilePath*> created;
-  for (std::size_t i = 0; i < encoded.size() && i < targets.size(); ++i) {
-    const bool isNew = Absent(targets[i].native);
-    if (const DoneOrMessage written = WriteFileSafely(targets[i], encoded[i]); !written) {
-      for (const FilePath* path : created) ::unlink(path->native.constData());
-      return JobResult::Fail(Failed(written.Error()));
-    }
-    if (isNew) created.push_back(&targets[i]);
+  const std::vector<QByteArrayView> contents(encoded.begin(), encoded.end());
+  if (const DoneOrMessage written = WriteFilesTogether(targets, contents, sync); !written) {
+    return JobResult::Fail(Failed(written.Error()));
   }
   return Done{};
+}
+
+bool NamesAFolder(QStringView name) {
+  const QStringView last = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+  return last.isEmpty() || last == QLatin1String(".") || last == QLatin1String("..");
 }
 
 JobResult SaveYearJpegs(const std::vector<QImage>& charts, const QString& chosen,
                         const Progress& progress) {
   // The save rule would make "-01.jpg" of an empty name.
   if (chosen.isEmpty()) return JobResult::Fail(Failed(QString::fromLatin1(kEmptyFileNameMessage)));
+  if (NamesAFolder(chosen)) {
+    return JobResult::Fail(Failed(QString::fromLatin1(kCannotCreateFileMessage).arg(chosen)));
+  }
   std::vector<FilePath> targets;
   for (const QString& name : NumberedFileNames(chosen, static_cast<int>(charts.size()))) {
     targets.push_back(UserFilePath(name));

@@ -50,19 +50,26 @@ using JobResult = Result<Done, JobStopped>;
 // names, numbered from 1 with two digits.
 [[nodiscard]] QStringList NumberedFileNames(const QString& chosen, int count = kMonthsInYear);
 
-// Writes each chart in the format to its file with WriteFileSafely (JPEG
-// is Uloz's encoder). Every chart is encoded before any file is written, so
-// a cancel or an encoder failure leaves every old file as it was. When a
-// write fails, the files this job created are removed again; the files it
-// had already replaced keep their new month. `progress` is asked after each
-// encoded chart. `charts` and `targets` are of the same length.
+// Writes each chart in the format to its file (JPEG is Uloz's encoder) as one
+// set with WriteFilesTogether: every chart is encoded and every file written
+// aside before any of them takes its name, so a cancel, an encoder failure
+// or a failed write (a full disk) leaves every old file as it was and no
+// new or temporary file. `progress` is asked after each encoded chart.
+// `charts` and `targets` are of the same length.
 [[nodiscard]] JobResult SaveChartFiles(const std::vector<QImage>& charts,
                                        const std::vector<FilePath>& targets, ChartFormat format,
-                                       const Progress& progress = {});
+                                       const Progress& progress = {},
+                                       FileSync sync = FileSync::Now);
+
+// Whether the name ends where a file name would stand ("dir/", "dir/.",
+// ".."): numbering it would make hidden files such as "dir/-01.jpg" of a
+// name that one chart cannot be saved under.
+[[nodiscard]] bool NamesAFolder(QStringView name);
 
 // The year as Uloz would save each month: NumberedFileNames of the name
 // chosen in the save dialog, then SaveChartFiles as JPEG. An empty name is
-// refused with kEmptyFileNameMessage.
+// refused with kEmptyFileNameMessage, a name of a folder (NamesAFolder) with
+// kCannotCreateFileMessage.
 [[nodiscard]] JobResult SaveYearJpegs(const std::vector<QImage>& charts, const QString& chosen,
                                       const Progress& progress = {});
 

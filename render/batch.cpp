@@ -92,12 +92,15 @@ PersonResult Stop(const QString& message) {
 
 // Renders this person to this folder in this format: the chart of the
 // period month, or the twelve months of the period year as STEM-01 to
-// STEM-12; a PDF holds them all, a page a month, as STEM.pdf. Files are
-// synced by the caller, once for the whole run.
+// STEM-12, written all twelve or none; a PDF holds them all, a page a month,
+// as STEM.pdf. Files are synced by the caller, once for the whole run.
 PersonResult RenderPerson(ChartBuilder& builder, const Person& person,
                           const BatchRequest& request) {
   const BatchFormat format = request.format;
-  std::vector<QImage> pages;  // of a PDF
+  std::vector<QImage> pages;       // of a PDF, or a year's pictures
+  std::vector<FilePath> targets;  // of a year's pictures
+  const ChartFormat chartFormat =
+      format == BatchFormat::Png ? ChartFormat::Png : ChartFormat::Jpeg;
   const int first = person.wholeYear ? 1 : 0;
   const int last = person.wholeYear ? kMonthsInYear : 0;
   for (int month = first; month <= last; ++month) {
@@ -122,12 +125,20 @@ PersonResult RenderPerson(ChartBuilder& builder, const Person& person,
       pages.push_back(builder.Chart().copy());
       continue;
     }
-    const ChartFormat chartFormat =
-        format == BatchFormat::Png ? ChartFormat::Png : ChartFormat::Jpeg;
+    if (person.wholeYear) {
+      // The twelve pictures are written together below: all or none.
+      pages.push_back(builder.Chart().copy());
+      targets.push_back(FileIn(request.folder, name + Extension(format)));
+      continue;
+    }
     const DoneOrMessage saved =
         SaveChart(builder.Chart(), FileIn(request.folder, name + Extension(format)), chartFormat,
                   FileSync::Later);
     if (!saved) return Stop(saved.Error());
+  }
+  if (!targets.empty()) {
+    const JobResult saved = SaveChartFiles(pages, targets, chartFormat, {}, FileSync::Later);
+    if (!saved) return Stop(saved.Error().message);
   }
   if (format == BatchFormat::Pdf) {
     const auto document = EncodeChartsPdf(pages, request.paper);

@@ -37,6 +37,7 @@
 #include <QTime>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -102,9 +103,10 @@ constexpr char kMoreHelp[] =
     "  after them; a name with no letter or digit left is named RIADOK and its\n"
     "  row. The second person of the same name gets \" (2)\", the third \" (3)\":\n"
     "  JAN NOVAK.jpg, JAN NOVAK (2).jpg. With --period 99.YYYY each person gets\n"
-    "  twelve files, NAME-01 to NAME-12, or with --format pdf one NAME.pdf of\n"
-    "  twelve pages. Files of the same name already in the folder are replaced;\n"
-    "  the folder must exist.\n"
+    "  twelve files, NAME-01 to NAME-12, all twelve or none (a failure leaves\n"
+    "  the older files of that name as they were), or with --format pdf one\n"
+    "  NAME.pdf of twelve pages. Files of the same name already in the folder\n"
+    "  are replaced; the folder must exist.\n"
     "\n"
     "Examples:\n"
     "  $ numchart-render --birth 15.8.1985 --period 3.2024 --name \"Jan Novak\" -o chart.jpg\n"
@@ -152,6 +154,12 @@ int OutOfMemory() {
 int StdoutFailed(int error) {
   std::fprintf(stderr, "numchart-render: cannot write to standard output: %s\n",
                std::strerror(error));
+  return kFailed;
+}
+
+// The file of -o could not be written; the message names it and says why.
+int OutputFailed(const QString& message) {
+  std::fprintf(stderr, "numchart-render: %s\n", message.toLocal8Bit().constData());
   return kFailed;
 }
 
@@ -247,7 +255,8 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
       "Write the chart picture to FILE: PNG when the name ends in .png, a PDF of one page per "
       "month when it ends in .pdf, JPEG otherwise; - writes the JPEG to standard output. A "
       "year writes one PDF, or the pictures NAME-01 .. NAME-12 (\".jpg\" is added to a "
-      "name without a three-letter extension, as the window's Uloz adds it). "
+      "name without a three-letter extension, as the window's Uloz adds it): all twelve, or "
+      "when one cannot be written none, the files there before left as they were. "
       "Example: -o chart.jpg",
       "FILE");
   const QCommandLineOption page =
@@ -369,9 +378,7 @@ int WriteChart(const QImage& chart, const char* outputArg) {
     return numchart::WriteStream(fileno(stdout), bytes.Value(), QStringLiteral("standard output"));
   }();
   if (written) return 0;
-  const QByteArray message = written.Error().toLocal8Bit();
-  std::fprintf(stderr, "%s\n", message.constData());
-  return 1;
+  return OutputFailed(written.Error());
 }
 
 // The messages of a run that stopped: out of memory, or refused input.
@@ -414,8 +421,7 @@ int RunDocument(const numchart::CalculateRun& run, QTime time, const Options& op
   const numchart::DoneOrMessage written =
       numchart::render::WriteMonths(months.Value(), plan.Value());
   if (written) return 0;
-  std::fprintf(stderr, "%s\n", written.Error().toLocal8Bit().constData());
-  return kFailed;
+  return OutputFailed(written.Error());
 }
 
 int Run(int argc, char** argv) {
@@ -503,6 +509,10 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   HoldClosedStandardDescriptors();
+  // Under a file size limit (ulimit -f) a write past it fails with EFBIG and
+  // is reported, and the files of a year are left as they were, instead of
+  // the kernel ending the program half-way with SIGXFSZ.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     return Run(argc, argv);
   } catch (const std::bad_alloc&) {

@@ -100,6 +100,12 @@ DoneOrMessage WriteMonths(const std::vector<MonthChart>& months, const DocumentP
       return SaveChartsPdf(charts, NativeFilePath(output.constData()), plan.paper);
     }
     const QString name = NameAsTyped(output);
+    // As one chart refuses "-o dir/": no file can have that name.
+    if (NamesAFolder(name)) {
+      return JobResult::Fail({.cancelled = false,
+                              .message = QString::fromLatin1(kCannotCreateFileMessage)
+                                             .arg(QFile::decodeName(output))});
+    }
     const bool latin1 = QFile::encodeName(QFile::decodeName(output)) != output;
     std::vector<FilePath> targets;
     for (const QString& numbered : NumberedFileNames(name, static_cast<int>(charts.size()))) {

@@ -45,8 +45,10 @@ struct DocumentPlan {
 
 // Writes -o: one PDF of one page per month (NAME.pdf), or for a year the
 // numbered pictures NAME-01 .. NAME-12 (the save rule of Uloz on NAME, PNG
-// when the numbered name ends in .png, JPEG otherwise). Nothing half-written
-// stays behind. The message for standard error when it fails.
+// when the numbered name ends in .png, JPEG otherwise), written as one set:
+// all twelve or, on any failure, none, the old files as they were. A name
+// of a folder ("dir/") is refused as one chart refuses it. The message for
+// standard error when it fails.
 [[nodiscard]] DoneOrMessage WriteMonths(const std::vector<MonthChart>& months,
                                         const DocumentPlan& plan);
 

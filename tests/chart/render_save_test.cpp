@@ -121,14 +121,16 @@ class RenderSave : public ::testing::Test {
 
   // The message for a file: the name as given, then the system's reason.
   static std::string CannotWrite(const QByteArray& name, int error) {
-    return QString::fromLatin1(kCannotWriteMessage)
+    return "numchart-render: " +
+           QString::fromLatin1(kCannotWriteMessage)
                .arg(QString::fromLocal8Bit(name), QString::fromLocal8Bit(std::strerror(error)))
                .toStdString() +
            "\n";
   }
 
   static std::string CannotCreate(const QByteArray& name) {
-    return QString::fromLatin1(kCannotCreateFileMessage)
+    return "numchart-render: " +
+           QString::fromLatin1(kCannotCreateFileMessage)
                .arg(QString::fromLocal8Bit(name))
                .toStdString() +
            "\n";
@@ -218,7 +220,7 @@ TEST_F(RenderSave, NamesTheFileThatCannotBeCreated) {
   };
   const QByteArray missing = folder_ + "/missing/chart.png";
   const Case cases[] = {
-      {"EmptyName", "", std::string(kEmptyFileNameMessage) + "\n"},
+      {"EmptyName", "", std::string("numchart-render: ") + kEmptyFileNameMessage + "\n"},
       {"MissingFolderPng", missing, CannotCreate(missing)},
       {"FolderAsTarget", folder_, CannotCreate(folder_)},
   };

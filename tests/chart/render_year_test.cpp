@@ -3,19 +3,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <algorithm>
 #include <cstdio>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSaveFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
 
 #include "chart/year_charts.h"
+#include "output/chart_file.h"
 #include "output/messages.h"
 #include "output/year_files.h"
+#include "render/batch_messages.h"
 #include "render/year_messages.h"
 #include "tests/chart/render_process.h"
 #include "tests/output/cups_fixture.h"
@@ -47,7 +54,8 @@ class RenderYear : public ::testing::Test {
 
   [[nodiscard]] QString Path(const QString& name) const { return dir_.filePath(name); }
   [[nodiscard]] QStringList Entries() const {
-    return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(dir_.path())
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
   }
   static QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -195,7 +203,7 @@ TEST_F(RenderYear, EmptyOutputNameIsRefusedAsForOneChart) {
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_EQ(process.readAllStandardError().toStdString(),
-              std::string(kEmptyFileNameMessage) + "\n");
+              std::string("numchart-render: ") + kEmptyFileNameMessage + "\n");
     EXPECT_EQ(Entries(), QStringList());
   }
 }
@@ -219,15 +227,123 @@ TEST_F(RenderYear, NumberedNamesKeepEveryByteOfANameThatIsNotUtf8) {
   EXPECT_EQ(::rmdir(folder.c_str()), 0);
 }
 
-TEST_F(RenderYear, FailedSetLeavesNoFileItCreated) {
+TEST_F(RenderYear, FailedSetLeavesTheOldYearAsItWas) {
   // May cannot be written: a folder holds its name.
   ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("rok-05.jpg")));
+  {
+    QFile february(Path(QStringLiteral("rok-02.jpg")));
+    ASSERT_TRUE(february.open(QIODevice::WriteOnly));
+    ASSERT_EQ(february.write("an older February"), 17);
+  }
   const Outcome run = Render(kJanNovakYear + QStringList{"-o", Path(QStringLiteral("rok"))});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err,
-            "Cannot create file " + Path(QStringLiteral("rok-05.jpg")).toStdString() + "\n");
-  EXPECT_EQ(Entries(), QStringList{QStringLiteral("rok-05.jpg")});
+  EXPECT_EQ(run.err, "numchart-render: Cannot create file " +
+                         Path(QStringLiteral("rok-05.jpg")).toStdString() + "\n");
+  EXPECT_EQ(Entries(), (QStringList{QStringLiteral("rok-02.jpg"), QStringLiteral("rok-05.jpg")}));
+  EXPECT_EQ(ReadAll(Path(QStringLiteral("rok-02.jpg"))), "an older February");
 }
+
+TEST_F(RenderYear, NameOfAFolderIsRefusedAsForOneChart) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("sub")));
+  for (const QString& output : {Path(QStringLiteral("sub/")), Path(QStringLiteral("sub/.")),
+                                Path(QStringLiteral("sub/.."))}) {
+    for (const char* period : {"99.2024", "3.2024"}) {
+      SCOPED_TRACE(output.toStdString() + " " + period);
+      const Outcome run = Render(
+          {"--birth", "15.8.1985", "--period", period, "--name", "Jan Novak", "-o", output});
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err, "numchart-render: Cannot create file " + output.toStdString() + "\n");
+      EXPECT_EQ(Entries(), QStringList{QStringLiteral("sub")});
+      EXPECT_EQ(QDir(Path(QStringLiteral("sub"))).entryList(QDir::AllEntries | QDir::Hidden |
+                                                            QDir::NoDotAndDotDot),
+                QStringList());
+    }
+  }
+}
+
+struct FullDiskCase {
+  const char* label;
+  QStringList arguments;  // DIR stands for the test's folder
+  QString stem;           // of the year's files
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
+class RenderYearFullDisk : public RenderYear, public ::testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(RenderYearFullDisk, KeepsTheOldYearWholeAndSaysWhichFile) {
+  const FullDiskCase& c = GetParam();
+  // The first month that is larger than every month before it: a disk that
+  // takes those before it fails there.
+  std::vector<qsizetype> sizes;
+  for (const QImage& chart : JanNovakYear()) {
+    const auto bytes = EncodeChart(chart, ChartFormat::Jpeg);
+    ASSERT_TRUE(bytes.Ok());
+    sizes.push_back(bytes.Value().size());
+  }
+  ASSERT_EQ(sizes.size(), 12u);
+  std::size_t failing = 1;
+  while (failing < sizes.size() &&
+         sizes[failing] <= *std::max_element(sizes.begin(), sizes.begin() + failing)) {
+    ++failing;
+  }
+  ASSERT_LT(failing, sizes.size()) << "January is the largest month: no month fails after it";
+  const auto limit =
+      static_cast<rlim_t>(*std::max_element(sizes.begin(), sizes.begin() + failing));
+
+  const QStringList names = NumberedFileNames(Path(c.stem));
+  for (int i = 0; i < 12; ++i) {
+    QSaveFile old(names.at(i));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArrayLiteral("older month ") + QByteArray::number(i + 1));
+    ASSERT_TRUE(old.commit());
+  }
+  QSaveFile list(Path(QStringLiteral("list.csv")));  // for the batch
+  ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+  list.write("meno;datum narodenia\nJan Novak;15.8.1985\n");
+  ASSERT_TRUE(list.commit());
+  const QStringList before = Entries();
+
+  QStringList arguments = c.arguments;
+  arguments.replaceInStrings(QStringLiteral("DIR"), dir_.path());
+  QProcess process;
+  process.setProcessEnvironment(env_);
+  process.setWorkingDirectory(dir_.path());
+  // The program itself must turn the limit's SIGXFSZ into a reported error.
+  process.setChildProcessModifier([limit] {
+    rlimit fsize{};
+    ::getrlimit(RLIMIT_FSIZE, &fsize);
+    fsize.rlim_cur = limit;
+    ::setrlimit(RLIMIT_FSIZE, &fsize);
+  });
+  process.start(QStringLiteral(NUMCHART_RENDER), arguments);
+  const Outcome run = Finish(process);
+
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 1);
+  const std::string line = "numchart-render: " + QString::fromLatin1(kCannotWriteMessage)
+                                                     .arg(names.at(static_cast<int>(failing)),
+                                                          qt_error_string(EFBIG))
+                                                     .toStdString();
+  EXPECT_EQ(run.err.substr(0, run.err.find('\n')), line) << run.err;
+  EXPECT_EQ(Entries(), before);
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(ReadAll(names.at(i)), QByteArrayLiteral("older month ") + QByteArray::number(i + 1))
+        << names.at(i).toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RenderYearFullDisk,
+    ::testing::Values(
+        FullDiskCase{"Output", kJanNovakYear + QStringList{"-o", "DIR/x.jpg"}, "x.jpg"},
+        FullDiskCase{"Batch",
+                     {"--batch", "DIR/list.csv", "--period", "99.2024", "--format", "jpg", "-o",
+                      "DIR/", "--time", "14:05:09"},
+                     "JAN NOVAK"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace numchart

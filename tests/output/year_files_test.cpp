@@ -1,9 +1,15 @@
 // A year (or any set of charts) as one PDF, and as numbered picture files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +19,7 @@
 #include "output/messages.h"
 #include "output/year_files.h"
 #include "tests/output/cups_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/result_checks.h"
 
 namespace numchart {
@@ -148,33 +155,120 @@ TEST_F(YearFiles, CancelledSetWritesNothingAndKeepsTheOldFiles) {
   EXPECT_EQ(ReadAll(Path(QStringLiteral("rok-03.jpg"))), "an older March");
 }
 
-TEST_F(YearFiles, EmptyNameIsRefusedWithAReason) {
-  const JobResult saved = SaveYearJpegs(charts_, QString());
-  ASSERT_FALSE(saved.Ok());
-  EXPECT_FALSE(saved.Error().cancelled);
-  EXPECT_EQ(saved.Error().message, QString::fromLatin1(kEmptyFileNameMessage));
+TEST_F(YearFiles, EmptyNameOrANameOfAFolderIsRefusedWithAReason) {
+  const std::pair<QString, QString> cases[] = {
+      {QString(), QString::fromLatin1(kEmptyFileNameMessage)},
+      {Path(QStringLiteral("rok/")),
+       QString::fromLatin1(kCannotCreateFileMessage).arg(Path(QStringLiteral("rok/")))},
+      {Path(QStringLiteral(".")),
+       QString::fromLatin1(kCannotCreateFileMessage).arg(Path(QStringLiteral(".")))},
+  };
+  for (const auto& [chosen, message] : cases) {
+    SCOPED_TRACE(chosen.toStdString());
+    const JobResult saved = SaveYearJpegs(charts_, chosen);
+    ASSERT_FALSE(saved.Ok());
+    EXPECT_FALSE(saved.Error().cancelled);
+    EXPECT_EQ(saved.Error().message, message);
+  }
+  EXPECT_EQ(Entries(), QStringList());
 }
 
-TEST_F(YearFiles, FailedWriteRemovesTheFilesTheJobCreated) {
-  // July cannot be written: a folder holds its name.
-  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("rok-07.jpg")));
+// How July's file fails while the year is written.
+enum class JulyFault { FolderInTheWay, FileSizeLimit, PipeWithoutReader };
+
+struct HalfWayCase {
+  const char* label;
+  JulyFault fault;
+};
+
+void PrintTo(const HalfWayCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
+class YearFilesHalfWay : public YearFiles, public ::testing::WithParamInterface<HalfWayCase> {};
+
+TEST_P(YearFilesHalfWay, LeavesTheOldSetAsItWasAndNoTemporaryFile) {
+  // An older set: February replaced by a rename, March written in place (it
+  // has a second name), September not reached before July.
   ASSERT_TRUE(WriteAll(Path(QStringLiteral("rok-02.jpg")), "an older February"));
+  ASSERT_TRUE(WriteAll(Path(QStringLiteral("rok-03.jpg")), "an older March"));
+  ASSERT_EQ(::link(QFile::encodeName(Path(QStringLiteral("rok-03.jpg"))).constData(),
+                   QFile::encodeName(Path(QStringLiteral("march.jpg"))).constData()),
+            0);
   ASSERT_TRUE(WriteAll(Path(QStringLiteral("rok-09.jpg")), "an older September"));
-  const JobResult saved = SaveYearJpegs(charts_, Path(QStringLiteral("rok")));
+
+  const QString july = Path(QStringLiteral("rok-07.jpg"));
+  const QByteArray julyNative = QFile::encodeName(july);
+  std::vector<QImage> charts = charts_;
+  std::optional<testing::FileSizeLimit> limit;
+  QString message;
+  switch (GetParam().fault) {
+    case JulyFault::FolderInTheWay:
+      ASSERT_EQ(::mkdir(julyNative.constData(), 0755), 0);
+      message = QString::fromLatin1(kCannotCreateFileMessage).arg(july);
+      break;
+    case JulyFault::PipeWithoutReader:
+      ASSERT_EQ(::mkfifo(julyNative.constData(), 0644), 0);
+      message = QString::fromLatin1(kNoReaderMessage).arg(july);
+      break;
+    case JulyFault::FileSizeLimit: {
+      // July as noise, far larger as a JPEG than any other month, on a disk
+      // that takes every other month.
+      QImage noise = charts[6].convertToFormat(QImage::Format_RGB32);
+      QRandomGenerator random(20);
+      for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, random.generate() | 0xff000000u);
+      }
+      charts[6] = noise;
+      qsizetype largest = 0;
+      for (std::size_t i = 0; i < charts.size(); ++i) {
+        const auto bytes = EncodeChart(charts[i], ChartFormat::Jpeg);
+        ASSERT_TRUE(bytes.Ok());
+        if (i != 6) largest = std::max(largest, bytes.Value().size());
+      }
+      limit.emplace(static_cast<rlim_t>(largest));
+      ASSERT_TRUE(limit->Active());
+      message = QString::fromLatin1(kCannotWriteMessage).arg(july, qt_error_string(EFBIG));
+      break;
+    }
+  }
+  const QStringList before = Entries();
+
+  std::vector<FilePath> targets;
+  for (const QString& name : NumberedFileNames(Path(QStringLiteral("rok")))) {
+    targets.push_back(UserFilePath(name));
+  }
+  const JobResult saved = SaveChartFiles(charts, targets, ChartFormat::Jpeg);
+  limit.reset();
   ASSERT_FALSE(saved.Ok());
   EXPECT_FALSE(saved.Error().cancelled);
-  EXPECT_EQ(saved.Error().message,
-            QString::fromLatin1(kCannotCreateFileMessage).arg(Path(QStringLiteral("rok-07.jpg"))));
-  EXPECT_EQ(Entries(), (QStringList{QStringLiteral("rok-02.jpg"), QStringLiteral("rok-07.jpg"),
-                                    QStringLiteral("rok-09.jpg")}));
-  // A month not reached keeps its old file; one already written has its new
-  // month, never a mix of two.
+  EXPECT_EQ(saved.Error().message, message);
+  EXPECT_EQ(Entries(), before);
+  EXPECT_EQ(ReadAll(Path(QStringLiteral("rok-02.jpg"))), "an older February");
+  EXPECT_EQ(ReadAll(Path(QStringLiteral("rok-03.jpg"))), "an older March");
+  EXPECT_EQ(ReadAll(Path(QStringLiteral("march.jpg"))), "an older March");
   EXPECT_EQ(ReadAll(Path(QStringLiteral("rok-09.jpg"))), "an older September");
-  const auto february = EncodeJpeg(charts_[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, YearFilesHalfWay,
+    ::testing::Values(HalfWayCase{"FolderInTheWay", JulyFault::FolderInTheWay},
+                      HalfWayCase{"FileSizeLimit", JulyFault::FileSizeLimit},
+                      HalfWayCase{"PipeWithoutReader", JulyFault::PipeWithoutReader}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(YearFiles, TwoNamesOfOneFileHoldTheLaterMonth) {
+  // rok-01.jpg and rok-02.jpg are one file: written in place, once.
+  ASSERT_TRUE(WriteAll(Path(QStringLiteral("rok-01.jpg")), "an older January"));
+  ASSERT_EQ(::link(QFile::encodeName(Path(QStringLiteral("rok-01.jpg"))).constData(),
+                   QFile::encodeName(Path(QStringLiteral("rok-02.jpg"))).constData()),
+            0);
+  ASSERT_EQ(ErrorOf(SaveYearJpegs(charts_, Path(QStringLiteral("rok")))), std::nullopt);
+  const auto february = EncodeChart(charts_[1], ChartFormat::Jpeg);
   ASSERT_TRUE(february.Ok());
-  EXPECT_EQ(ReadAll(Path(QStringLiteral("rok-02.jpg"))),
-            QByteArray(reinterpret_cast<const char*>(february.Value().data()),
-                       static_cast<qsizetype>(february.Value().size())));
+  EXPECT_EQ(ReadAll(Path(QStringLiteral("rok-01.jpg"))), february.Value());
+  EXPECT_EQ(ReadAll(Path(QStringLiteral("rok-02.jpg"))), february.Value());
+  EXPECT_EQ(Entries().size(), 12);
 }
 
 struct PaperCase {
