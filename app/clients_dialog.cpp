@@ -23,6 +23,7 @@
 #include "app/dialog_font.h"
 #include "app/window_texts.h"
 #include "clients/clients_service.h"
+#include "clients/messages.h"
 
 namespace numchart {
 
@@ -187,11 +188,13 @@ void ClientsDialog::CreateControls() {
 
 void ClientsDialog::Reload() {
   loading_ = true;
+  listFailed_ = false;
   const int asked = ++listsAsked_;
   // Nobody of the register used before is shown as if they were in this one.
   model_->SetList({});
   Status->setText(Text(kLoadingClientsText));
   Table->setCursor(Qt::BusyCursor);
+  UpdateButtons();
   links_.service.List(this, [this, asked](RegisterResult<ClientList> listed) {
     // A list asked for before the settings changed is of another register.
     if (asked == listsAsked_) Listed(std::move(listed));
@@ -201,11 +204,16 @@ void ClientsDialog::Reload() {
 void ClientsDialog::Listed(RegisterResult<ClientList> listed) {
   loading_ = false;
   Table->unsetCursor();
+  listFailed_ = !listed;
+  UpdateButtons();
   if (!listed) {
     model_->SetList({});
     Status->setText(listed.Error());
     return;
   }
+  // Said once: the register answers with it only the first time.
+  if (const QString notice = listed.Value().notice; !notice.isEmpty())
+    links_.dialogs.ShowMessage(notice, QString::fromLatin1(kClientsCaption));
   model_->SetList(std::move(listed).Value());
   SelectRow(0);
   ShowCount();
@@ -256,7 +264,7 @@ void ClientsDialog::UpdateButtons() {
                   .port = Port->value(),
                   .database = Database->text(),
                   .user = User->text()};
-  ApplyServer->setEnabled(asked != links_.service.Settings());
+  ApplyServer->setEnabled(asked != links_.service.Settings() || (listFailed_ && !loading_));
 }
 
 void ClientsDialog::ShowServerSettings(const RegisterSettings& settings) {

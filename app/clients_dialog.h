@@ -88,6 +88,9 @@ class ClientsDialog final : public QDialog {
   Links links_;
   ClientTable* model_ = nullptr;  // owned by the dialog
   bool loading_ = false;
+  // The last list could not be read: "Pouzit" may try the same settings
+  // again (a server that was down).
+  bool listFailed_ = false;
   // Counts the lists asked for: only the answer to the last one is shown.
   int listsAsked_ = 0;
 };

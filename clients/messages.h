@@ -14,7 +14,8 @@ inline constexpr char kCannotOpenRegisterMessage[] =
 inline constexpr char kNewerRegisterMessage[] =
     "Zoznam klientov %1 je z novsej verzie programu (verzia %2)";
 inline constexpr char kCorruptRegisterMovedMessage[] =
-    "Zoznam klientov %1 bol poskodeny: odlozil sa ako %2 a zacal sa novy.";
+    "Zoznam klientov %1 bol poskodeny: odlozil sa ako %2 a zacal sa novy. Prenieslo sa don "
+    "%3 klientov, ktori sa dali precitat.";
 inline constexpr char kCannotMoveCorruptMessage[] =
     "Zoznam klientov %1 je poskodeny a neda sa odlozit: %2";
 inline constexpr char kNoDriverMessage[] = "Chyba ovladac databazy %1 (Debian: balik %2)";

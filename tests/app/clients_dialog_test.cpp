@@ -426,6 +426,12 @@ TEST_F(ClientsDialogTest, ServerSettingsAreKeptAndASilentServerOnlyDelaysTheList
       Text(kCannotOpenRegisterMessage).section("%2", 0, 0).arg(shown)))
       << Dialog()->Status->text().toStdString();
   EXPECT_EQ(Dialog()->Model().rowCount(), 0);
+  // The same server may be tried again once it answers.
+  ASSERT_TRUE(Dialog()->ApplyServer->isEnabled());
+  QTest::mouseClick(Dialog()->ApplyServer, Qt::LeftButton);
+  EXPECT_TRUE(Dialog()->Loading());
+  EXPECT_FALSE(Dialog()->ApplyServer->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !Dialog()->Loading(); }, 60000));
 
   // Back to the file: its people again, narrowed as typed.
   ClickBox(Dialog()->Shared);

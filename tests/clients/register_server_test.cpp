@@ -77,5 +77,35 @@ TEST_F(RegisterServer, SlowStatementIsCancelledAndNothingIsLost) {
   EXPECT_EQ(all.Value().size(), 2u);
 }
 
+// The server stopped and started again under a running register: while it is
+// down each use says why in one sentence; once it is back the next use
+// connects again, and nothing recorded before is lost.
+TEST_F(RegisterServer, ThatRestartsIsConnectedToAgainOnTheNextUse) {
+  auto opened = backend.Open();
+  ASSERT_TRUE(opened.Ok()) << opened.Error().toStdString();
+  ClientRegister& reg = *opened.Value();
+  ASSERT_TRUE(reg.Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
+  ActivePostgres()->Stop();
+  auto down = reg.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 1));
+  auto listed = reg.List();
+  std::string error;
+  ASSERT_TRUE(ActivePostgres()->StartAgain(error)) << error;
+  ASSERT_FALSE(down.Ok());
+  ASSERT_FALSE(listed.Ok());
+  for (const QString& said : {down.Error(), listed.Error()}) {
+    const QString reason = said.section(QStringLiteral(": "), 1);
+    EXPECT_FALSE(reason.trimmed().isEmpty()) << "says why: " << said.toStdString();
+    EXPECT_FALSE(said.contains(u'\n') || said.contains(u'\t')) << said.toStdString();
+  }
+  auto back = reg.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 2));
+  ASSERT_TRUE(back.Ok()) << back.Error().toStdString();
+  auto all = reg.List();
+  ASSERT_TRUE(all.Ok()) << all.Error().toStdString();
+  ASSERT_EQ(all.Value().clients.size(), 2u);
+  EXPECT_EQ(all.Value().clients[0].name, "EVA NOVÁKOVÁ");
+  EXPECT_EQ(all.Value().clients[1].name, "JAN NOVÁK");
+  EXPECT_TRUE(reg.Remove(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
+}
+
 }  // namespace
 }  // namespace numchart::testing
