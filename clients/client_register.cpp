@@ -73,6 +73,18 @@ QString Reason(const QSqlError& error) {
   return reason;
 }
 
+// What is in the register file's place that SQLite cannot open, or empty
+// when it is nothing of these.
+QString WhyNotAFile(const QString& path) {
+  const QFileInfo file(path);
+  if (file.isSymLink() && !file.exists())
+    return Text(kDanglingLinkReason).arg(QDir::toNativeSeparators(file.symLinkTarget()));
+  if (file.isDir()) return Text(kRegisterIsFolderReason);
+  if (file.exists() && ::access(QFile::encodeName(path).constData(), R_OK) != 0)
+    return Text(kUnreadableReason);
+  return {};
+}
+
 // Creates the folders missing on the way to path, each for its owner only;
 // folders already there are left as they are.
 bool MakeFolders(const QString& path, QString& reason) {
@@ -275,6 +287,10 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenFile(const Q
   if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
     return Opened::Fail(Text(kNoDriverMessage).arg("SQLite", "libqt6sql6-sqlite"));
 
+  // Said as it is where SQLite would say only "unable to open database
+  // file"; a link to nothing SQLite would even follow, making a file
+  // somewhere the user did not choose.
+  if (const QString why = WhyNotAFile(path); !why.isEmpty()) return cannotOpen(why);
   const bool missing = !QFileInfo::exists(path);
   if (missing && ifMissing == IfMissing::DoNotCreate) {
     // Nothing is written: an empty register that lives only in memory.
@@ -548,7 +564,8 @@ RegisterResult<int> ClientRegister::SchemaVersion() const {
   return query.value(0).toInt();
 }
 
-RegisterResult<Done> ClientRegister::RecordAllOnce(const std::vector<Client>& clients) {
+RegisterResult<Done> ClientRegister::RecordAllOnce(const std::vector<Client>& clients,
+                                                   Newer newer) {
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   const auto fail = [&](const QSqlError& error) {
     lastError_ = error;
@@ -565,7 +582,9 @@ RegisterResult<Done> ClientRegister::RecordAllOnce(const std::vector<Client>& cl
           "ON CONFLICT (name, birth_key) DO UPDATE SET birth_day = excluded.birth_day, "
           "birth_month = excluded.birth_month, birth_year = excluded.birth_year, "
           "period_month = excluded.period_month, period_year = excluded.period_year, "
-          "charted_at = excluded.charted_at")))
+          "charted_at = excluded.charted_at") +
+          (newer == Newer::Later ? QStringLiteral(" WHERE excluded.charted_at > people.charted_at")
+                                 : QString())))
     return fail(query.lastError());
   for (const Client& client : clients) {
     const QVariant values[] = {client.name,
@@ -789,7 +808,13 @@ RegisterResult<T> ClientRegister::Connected(const char* message,
 }
 
 RegisterResult<Done> ClientRegister::RecordAll(const std::vector<Client>& clients) {
-  return Connected<Done>(kCannotRecordMessage, [&] { return RecordAllOnce(clients); });
+  return Connected<Done>(kCannotRecordMessage,
+                         [&] { return RecordAllOnce(clients, Newer::Given); });
+}
+
+RegisterResult<Done> ClientRegister::Merge(const std::vector<Client>& clients) {
+  return Connected<Done>(kCannotRecordMessage,
+                         [&] { return RecordAllOnce(clients, Newer::Later); });
 }
 
 RegisterResult<ClientList> ClientRegister::List() const {
@@ -806,9 +831,13 @@ RegisterResult<Done> ClientRegister::Remove(const Client& client) {
 }
 
 RegisterResult<Done> ClientRegister::ExportCsv(const QString& path) const {
-  const QString shown = QDir::toNativeSeparators(path);
   auto all = All();
   if (!all) return RegisterResult<Done>::Fail(all.Error());
+  return WriteRegisterCsv(path, all.Value());
+}
+
+RegisterResult<Done> WriteRegisterCsv(const QString& path, const std::vector<Client>& clients) {
+  const QString shown = QDir::toNativeSeparators(path);
   // Written whole or not at all: an interrupted export leaves any earlier
   // file as it was.
   QSaveFile file(path);
@@ -816,7 +845,7 @@ RegisterResult<Done> ClientRegister::ExportCsv(const QString& path) const {
   if (!file.open(QIODevice::WriteOnly) ||
       !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
     return RegisterResult<Done>::Fail(Text(kCannotExportMessage).arg(shown, file.errorString()));
-  const QByteArray csv = RegisterCsv(all.Value());
+  const QByteArray csv = RegisterCsv(clients);
   if (file.write(csv) != csv.size() || !file.commit())
     return RegisterResult<Done>::Fail(Text(kCannotExportMessage).arg(shown, file.errorString()));
   return Done{};

@@ -122,6 +122,9 @@ class ClientRegister {
   [[nodiscard]] RegisterResult<Done> Record(const Client& client) { return RecordAll({client}); }
   // Records them all in one transaction: all or none.
   [[nodiscard]] RegisterResult<Done> RecordAll(const std::vector<Client>& clients);
+  // Adds them all in one transaction, all or none; one already there keeps
+  // whichever period was charted later (copying another register in).
+  [[nodiscard]] RegisterResult<Done> Merge(const std::vector<Client>& clients);
   // The people whose name holds text anywhere, ignoring case and accents,
   // most recently charted first; at most limit of them (0: all).
   [[nodiscard]] RegisterResult<std::vector<Client>> Find(const QString& text, int limit) const;
@@ -144,7 +147,8 @@ class ClientRegister {
   // can; shown names it for the user.
   [[nodiscard]] static RegisterResult<std::unique_ptr<ClientRegister>> StartAgainFrom(
       const QString& path, const QString& shown);
-  [[nodiscard]] RegisterResult<Done> RecordAllOnce(const std::vector<Client>& clients);
+  enum class Newer { Given, Later };
+  [[nodiscard]] RegisterResult<Done> RecordAllOnce(const std::vector<Client>& clients, Newer newer);
   [[nodiscard]] RegisterResult<std::vector<Client>> FindOnce(const QString& text, int limit) const;
   [[nodiscard]] RegisterResult<ClientList> ListOnce() const;
   [[nodiscard]] RegisterResult<Done> RemoveOnce(const Client& client);
@@ -180,6 +184,11 @@ class ClientRegister {
 // semicolons, quoted where they need it, and a cell that a spreadsheet would
 // run as a formula (a leading = + - @ tab or CR) led by an apostrophe.
 [[nodiscard]] QByteArray RegisterCsv(const std::vector<Client>& clients);
+
+// Writes the people, in this order, as RegisterCsv gives them: whole or not
+// at all, readable by its owner only.
+[[nodiscard]] RegisterResult<Done> WriteRegisterCsv(const QString& path,
+                                                    const std::vector<Client>& clients);
 
 // The register file when the user has not chosen another: klienti.sqlite in
 // the program's data folder (QStandardPaths::AppDataLocation).

@@ -111,6 +111,19 @@ RegisterResult<Done> Clients::Remove(const Client& client) {
   return OnRegister<Done>(WhenMissing(), [&](ClientRegister& r) { return r.Remove(client); });
 }
 
+RegisterResult<int> Clients::CopyLocalToServer() {
+  using Copied = RegisterResult<int>;
+  if (!settings_.shared) return 0;
+  auto local = ClientRegister::OpenFile(file_, ClientRegister::IfMissing::DoNotCreate);
+  if (!local) return Copied::Fail(local.Error());
+  auto all = local.Value()->All();
+  if (!all) return Copied::Fail(all.Error());
+  auto merged = OnRegister<Done>(ClientRegister::IfMissing::Create,
+                                 [&](ClientRegister& r) { return r.Merge(all.Value()); });
+  if (!merged) return Copied::Fail(merged.Error());
+  return static_cast<int>(all.Value().size());
+}
+
 RegisterResult<Done> Clients::ExportCsv(const QString& path) {
   return OnRegister<Done>(WhenMissing(), [&](ClientRegister& r) { return r.ExportCsv(path); });
 }

@@ -52,6 +52,9 @@ class Clients {
   [[nodiscard]] RegisterResult<ClientList> List();
   [[nodiscard]] RegisterResult<Done> Remove(const Client& client);
   [[nodiscard]] RegisterResult<Done> ExportCsv(const QString& path);
+  // With a shared register: copies everyone of the local file to it (one
+  // already there keeps the later of the two periods); how many were copied.
+  [[nodiscard]] RegisterResult<int> CopyLocalToServer();
 
   [[nodiscard]] const RegisterSettings& Settings() const { return settings_; }
 

@@ -270,6 +270,33 @@ TEST(RegisterFile, ThatCannotBeOpenedIsReportedOnceAndChartingGoesOn) {
   EXPECT_TRUE(QFileInfo(folder.path() + "/a-file").isFile());
 }
 
+// Where SQLite says only "unable to open database file", the message says
+// what is in the file's place. (A file without read permission cannot be
+// made for root, who runs these tests.)
+TEST(RegisterFile, ThatIsNoFileSaysWhatIsInItsPlace) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(QDir(folder.path()).mkdir("a-folder.sqlite"));
+  const QString nowhere = folder.path() + "/gone/klienti.sqlite";
+  ASSERT_TRUE(QFile::link(nowhere, folder.path() + "/link.sqlite"));
+  struct Case {
+    const char* label;
+    QString path;
+    QString reason;
+  };
+  const Case cases[] = {
+      {"a folder", folder.path() + "/a-folder.sqlite", Text(kRegisterIsFolderReason)},
+      {"a link to nothing", folder.path() + "/link.sqlite", Text(kDanglingLinkReason).arg(nowhere)},
+  };
+  for (const Case& c : cases) {
+    for (const auto ifMissing : {ClientRegister::IfMissing::Create, ClientRegister::IfMissing::DoNotCreate}) {
+      auto opened = ClientRegister::OpenFile(c.path, ifMissing);
+      ASSERT_FALSE(opened.Ok()) << c.label;
+      EXPECT_EQ(opened.Error(), Text(kCannotOpenRegisterMessage).arg(c.path, c.reason)) << c.label;
+    }
+  }
+  EXPECT_FALSE(QFileInfo::exists(nowhere)) << "nothing made where the link points";
+}
+
 TEST(RegisterFile, RecordingOffWritesNothing) {
   QTemporaryDir folder;
   RegisterSettings off;
