@@ -48,13 +48,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
 
 }  // namespace
 
-QString ServerShown(const ServerAddress& server) {
-  return QStringLiteral("%1@%2:%3/%4")
-      .arg(server.user, server.host)
-      .arg(server.port)
-      .arg(server.database);
-}
-
 void KeepInUserSettings(const RegisterSettings& settings) {
   QSettings kept;
   WriteRegisterSettings(kept, settings);
@@ -349,13 +342,14 @@ void ClientsDialog::ExportCsv() {
   if (!chosen) return;
   QString path = *chosen;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
-  links_.service.ExportCsv(path, model_->AllInOrder(), this, [this, path](RegisterResult<Done> exported) {
-    if (!exported) {
-      dialogs_->ShowErrorReport(exported.Error());
-      return;
-    }
-    Status->setText(Text(kExportedText).arg(QDir::toNativeSeparators(path)));
-  });
+  links_.service.ExportCsv(
+      path, model_->AllInOrder(), this, [this, path](RegisterResult<Done> exported) {
+        if (!exported) {
+          dialogs_->ShowErrorReport(exported.Error());
+          return;
+        }
+        Status->setText(Text(kExportedText).arg(QDir::toNativeSeparators(path)));
+      });
 }
 
 void ClientsDialog::CopyLocalToServer() {
@@ -407,9 +401,8 @@ bool ClientsDialog::eventFilter(QObject* watched, QEvent* event) {
   // the cursor (or a selection), as in any field; at the end of the text it
   // removes the person, as in the table.
   if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier &&
-      (watched == Table ||
-       (watched == Search && !Search->hasSelectedText() &&
-        Search->cursorPosition() == Search->text().size()))) {
+      (watched == Table || (watched == Search && !Search->hasSelectedText() &&
+                            Search->cursorPosition() == Search->text().size()))) {
     RemoveSelected();
     return true;
   }

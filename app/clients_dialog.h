@@ -104,9 +104,6 @@ class ClientsDialog final : public QDialog {
   int listsAsked_ = 0;
 };
 
-// The shared register as the user names it: user@host:port/database.
-[[nodiscard]] QString ServerShown(const ServerAddress& server);
-
 // Writes the register's settings to the program's QSettings, where the window
 // reads them when it starts.
 void KeepInUserSettings(const RegisterSettings& settings);

@@ -261,6 +261,13 @@ QByteArray RegisterCsv(const std::vector<Client>& clients) {
   return csv;
 }
 
+QString ServerShown(const ServerAddress& server) {
+  return QStringLiteral("%1@%2:%3/%4")
+      .arg(server.user, server.host)
+      .arg(server.port)
+      .arg(server.database);
+}
+
 QString DefaultRegisterPath() {
   return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
          QStringLiteral("/klienti.sqlite");
@@ -349,14 +356,14 @@ std::vector<Client> ReadableClients(const QString& path) {
       QSqlQuery query(db);
       query.setForwardOnly(true);
       const auto read = [&] {
-        found.push_back(Client{.name = query.value(1).toString(),
-                               .birthDay = query.value(2).toString(),
-                               .birthMonth = query.value(3).toString(),
-                               .birthYear = query.value(4).toString(),
-                               .periodMonth = query.value(5).toString(),
-                               .periodYear = query.value(6).toString(),
-                               .charted = QDateTime::fromMSecsSinceEpoch(
-                                   query.value(7).toLongLong(), Qt::UTC)});
+        found.push_back(Client{
+            .name = query.value(1).toString(),
+            .birthDay = query.value(2).toString(),
+            .birthMonth = query.value(3).toString(),
+            .birthYear = query.value(4).toString(),
+            .periodMonth = query.value(5).toString(),
+            .periodYear = query.value(6).toString(),
+            .charted = QDateTime::fromMSecsSinceEpoch(query.value(7).toLongLong(), Qt::UTC)});
         return query.value(0).toLongLong();
       };
       // Without the highest row id (its page damaged) the rows are tried one
@@ -448,10 +455,7 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::ReplaceDamaged(
 RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenServer(
     const ServerAddress& server) {
   using Opened = RegisterResult<std::unique_ptr<ClientRegister>>;
-  const QString shown = QStringLiteral("%1@%2:%3/%4")
-                            .arg(server.user, server.host)
-                            .arg(server.port)
-                            .arg(server.database);
+  const QString shown = ServerShown(server);
   if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
     return Opened::Fail(Text(kNoDriverMessage).arg("PostgreSQL", "libqt6sql6-psql"));
   std::unique_ptr<ClientRegister> reg(
@@ -576,13 +580,14 @@ RegisterResult<Done> ClientRegister::RecordAllOnce(const std::vector<Client>& cl
   QSqlQuery query(db);
   // The first statement writes, so SQLite takes the write lock at once and a
   // busy file is waited for instead of failing.
-  if (!query.prepare(QStringLiteral(
-          "INSERT INTO people (name, folded, birth_day, birth_month, birth_year, birth_key, "
-          "period_month, period_year, charted_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
-          "ON CONFLICT (name, birth_key) DO UPDATE SET birth_day = excluded.birth_day, "
-          "birth_month = excluded.birth_month, birth_year = excluded.birth_year, "
-          "period_month = excluded.period_month, period_year = excluded.period_year, "
-          "charted_at = excluded.charted_at") +
+  if (!query.prepare(
+          QStringLiteral(
+              "INSERT INTO people (name, folded, birth_day, birth_month, birth_year, birth_key, "
+              "period_month, period_year, charted_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
+              "ON CONFLICT (name, birth_key) DO UPDATE SET birth_day = excluded.birth_day, "
+              "birth_month = excluded.birth_month, birth_year = excluded.birth_year, "
+              "period_month = excluded.period_month, period_year = excluded.period_year, "
+              "charted_at = excluded.charted_at") +
           (newer == Newer::Later ? QStringLiteral(" WHERE excluded.charted_at > people.charted_at")
                                  : QString())))
     return fail(query.lastError());

@@ -190,6 +190,9 @@ class ClientRegister {
 [[nodiscard]] RegisterResult<Done> WriteRegisterCsv(const QString& path,
                                                     const std::vector<Client>& clients);
 
+// The shared register as the user names it: user@host:port/database.
+[[nodiscard]] QString ServerShown(const ServerAddress& server);
+
 // The register file when the user has not chosen another: klienti.sqlite in
 // the program's data folder (QStandardPaths::AppDataLocation).
 [[nodiscard]] QString DefaultRegisterPath();

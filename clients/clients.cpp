@@ -54,8 +54,9 @@ RegisterResult<ClientRegister*> Clients::Use(ClientRegister::IfMissing ifMissing
 }
 
 template <typename T>
-RegisterResult<T> Clients::OnRegister(ClientRegister::IfMissing ifMissing,
-                                      const std::function<RegisterResult<T>(ClientRegister&)>& call) {
+RegisterResult<T> Clients::OnRegister(
+    ClientRegister::IfMissing ifMissing,
+    const std::function<RegisterResult<T>(ClientRegister&)>& call) {
   auto used = Use(ifMissing);
   if (!used) return RegisterResult<T>::Fail(used.Error());
   RegisterResult<T> result = call(*used.Value());
@@ -80,7 +81,8 @@ QString Clients::TakeNotice() {
 RegisterResult<Done> Clients::Record(Client client) {
   if (!settings_.recording) return Done{};
   if (!client.charted.isValid()) client.charted = QDateTime::currentDateTimeUtc();
-  auto recorded = OnRegister<Done>(WhenMissing(), [&](ClientRegister& r) { return r.Record(client); });
+  auto recorded =
+      OnRegister<Done>(WhenMissing(), [&](ClientRegister& r) { return r.Record(client); });
   if (!recorded) {
     if (state_ == State::Unavailable) {
       if (toldUnavailable_) return Done{};

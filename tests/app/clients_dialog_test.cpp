@@ -286,7 +286,7 @@ TEST_F(ClientsDialogTest, DeleteRemovesThePersonOnlyWhenTheQuestionIsAnsweredAno
   struct Case {
     const char* label;
     bool answer;
-    bool inTable;  // else Delete is pressed in the search field, where the focus is
+    bool inTable;      // else Delete is pressed in the search field, where the focus is
     QStringList rows;  // after
   };
   const Case cases[] = {

@@ -147,9 +147,9 @@ std::unique_ptr<PrivatePostgres> PrivatePostgres::Start(std::string& error) {
   server->bin_ = bin;
   server->asNobody_ = account != nullptr;
   if (!server->Run(error)) return nullptr;
-  const pid_t createdb = Spawn({bin + "/createdb", "-h", server->root_, "-p",
-                                std::to_string(kPort), "-U", kUser, kDatabase},
-                               nullptr, server->root_ + "/createdb.log");
+  const pid_t createdb = Spawn(
+      {bin + "/createdb", "-h", server->root_, "-p", std::to_string(kPort), "-U", kUser, kDatabase},
+      nullptr, server->root_ + "/createdb.log");
   if (createdb < 0 || Wait(createdb) != 0) {
     error = "createdb failed: " + ReadText(server->root_ + "/createdb.log");
     return nullptr;
@@ -169,8 +169,8 @@ bool PrivatePostgres::Run(std::string& error) {
   }
   const std::string log = root_ + "/server.log";
   // No TCP at all; the socket lives in the private folder.
-  pid_ = Spawn({bin_ + "/postgres", "-D", root_ + "/data", "-k", root_, "-p",
-                std::to_string(kPort), "-c", "listen_addresses=", "-c", "fsync=off"},
+  pid_ = Spawn({bin_ + "/postgres", "-D", root_ + "/data", "-k", root_, "-p", std::to_string(kPort),
+                "-c", "listen_addresses=", "-c", "fsync=off"},
                asNobody_ ? &nobody : nullptr, log);
   if (pid_ < 0) {
     error = "cannot start postgres";
@@ -178,8 +178,8 @@ bool PrivatePostgres::Run(std::string& error) {
   }
   const auto deadline = std::chrono::steady_clock::now() + 30s;
   for (;;) {
-    const pid_t ready = Spawn({bin_ + "/pg_isready", "-q", "-h", root_, "-p",
-                               std::to_string(kPort), "-U", kUser, "-d", "postgres"},
+    const pid_t ready = Spawn({bin_ + "/pg_isready", "-q", "-h", root_, "-p", std::to_string(kPort),
+                               "-U", kUser, "-d", "postgres"},
                               nullptr, root_ + "/ready.log");
     if (ready >= 0 && Wait(ready) == 0) return true;
     int status = 0;

@@ -162,14 +162,16 @@ TEST(RegisterFile, DamageFoundInUseIsSetAsideWithEveryoneReadableCarriedOver) {
     auto other = ClientRegister::OpenFile(path);
     ASSERT_TRUE(other.Ok()) << other.Error().toStdString();
     std::vector<Client> people;
-    for (int i = 0; i < kMore; ++i) people.push_back(Person(QStringLiteral("KLIENT %1").arg(i), "1.1.1980", i + 1));
+    for (int i = 0; i < kMore; ++i)
+      people.push_back(Person(QStringLiteral("KLIENT %1").arg(i), "1.1.1980", i + 1));
     ASSERT_TRUE(other.Value()->RecordAll(people).Ok());
     SqliteBackend::RawAt raw(path);
     ASSERT_EQ(raw.connection->Exec("PRAGMA wal_checkpoint(TRUNCATE)"), QString());
   }
   QByteArray damaged = Bytes(path);
   ASSERT_GT(damaged.size(), 60 * 4096);
-  for (qsizetype at = 30 * 4096; at < 40 * 4096; ++at) damaged[at] = static_cast<char>(at * 131 % 251);
+  for (qsizetype at = 30 * 4096; at < 40 * 4096; ++at)
+    damaged[at] = static_cast<char>(at * 131 % 251);
   {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -288,7 +290,8 @@ TEST(RegisterFile, ThatIsNoFileSaysWhatIsInItsPlace) {
       {"a link to nothing", folder.path() + "/link.sqlite", Text(kDanglingLinkReason).arg(nowhere)},
   };
   for (const Case& c : cases) {
-    for (const auto ifMissing : {ClientRegister::IfMissing::Create, ClientRegister::IfMissing::DoNotCreate}) {
+    for (const auto ifMissing :
+         {ClientRegister::IfMissing::Create, ClientRegister::IfMissing::DoNotCreate}) {
       auto opened = ClientRegister::OpenFile(c.path, ifMissing);
       ASSERT_FALSE(opened.Ok()) << c.label;
       EXPECT_EQ(opened.Error(), Text(kCannotOpenRegisterMessage).arg(c.path, c.reason)) << c.label;

@@ -141,9 +141,9 @@ TEST_F(RegisterServer, LocalPeopleAreCopiedToItKeepingTheLaterPeriod) {
                                  with(Person("ANNA KRÁĽOVÁ", "9.1.2000", 2), "5")})
                     .Ok());
   }
-  Clients clients(RegisterSettings{.recording = true, .shared = true,
-                                   .server = ActivePostgres()->Address()},
-                  path);
+  Clients clients(
+      RegisterSettings{.recording = true, .shared = true, .server = ActivePostgres()->Address()},
+      path);
   auto copied = clients.CopyLocalToServer();
   ASSERT_TRUE(copied.Ok()) << copied.Error().toStdString();
   EXPECT_EQ(copied.Value(), 3);

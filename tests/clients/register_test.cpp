@@ -336,7 +336,8 @@ TEST(RegisterCsvCells, ThatASpreadsheetWouldRunAreLedByAnApostrophe) {
     QByteArray cell;
   };
   const Case cases[] = {
-      {"hyperlink", "=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+      {"hyperlink", "=HYPERLINK(\"http://x\",\"y\")",
+       "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
       {"plus", "+1+1", "'+1+1"},
       {"minus", "-2+3", "'-2+3"},
       {"at", "@SUM(1)", "'@SUM(1)"},
@@ -351,7 +352,8 @@ TEST(RegisterCsvCells, ThatASpreadsheetWouldRunAreLedByAnApostrophe) {
     Client client = Person(c.name, "15.8.1985", 0);
     const QList<QByteArray> lines = RegisterCsv({client}).split('\n');
     ASSERT_GE(lines.size(), 2) << c.label;
-    EXPECT_TRUE(lines[1].startsWith(c.cell + ";15.8.1985;")) << c.label << ": " << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(c.cell + ";15.8.1985;"))
+        << c.label << ": " << lines[1].toStdString();
   }
 }
 
