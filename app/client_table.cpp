@@ -28,6 +28,30 @@ void SortBy(std::vector<int>& order, const std::vector<Key>& keys, Qt::SortOrder
 
 }  // namespace
 
+QString ShownName(const QString& name) {
+  const auto turnsDirection = [](char16_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+  };
+  const bool plain = std::none_of(name.begin(), name.end(), [&](QChar c) {
+    return turnsDirection(c.unicode()) || c.direction() == QChar::DirR ||
+           c.direction() == QChar::DirAL;
+  });
+  if (plain) return name;
+  QString shown;
+  shown.reserve(name.size() + 2);
+  shown += QChar(0x2068);
+  for (const QChar c : name) {
+    if (turnsDirection(c.unicode())) {
+      shown += QStringLiteral("<U+%1>").arg(c.unicode(), 4, 16, QChar(u'0')).toUpper();
+    } else {
+      shown += c;
+    }
+  }
+  shown += QChar(0x2069);
+  return shown;
+}
+
 QString ShownBirthDate(const Client& client) {
   return client.birthDay + u'.' + client.birthMonth + u'.' + client.birthYear;
 }
@@ -185,6 +209,16 @@ int ClientTable::RowOf(const Client& client) const {
   return -1;
 }
 
+std::vector<Client> ClientTable::AllInOrder() const {
+  std::vector<Client> all;
+  all.reserve(static_cast<std::size_t>(total_));
+  for (const int i : order_) {
+    const auto at = static_cast<std::size_t>(i);
+    if (!removed_[at]) all.push_back(list_.clients[at]);
+  }
+  return all;
+}
+
 void ClientTable::RemoveRowOf(int row) {
   if (row < 0 || row >= rowCount()) return;
   beginRemoveRows({}, row, row);
@@ -208,7 +242,7 @@ QVariant ClientTable::data(const QModelIndex& index, int role) const {
   const Client& client = ClientAt(index.row());
   switch (index.column()) {
     case kNameColumn:
-      return client.name;
+      return ShownName(client.name);
     case kBirthColumn:
       return ShownBirthDate(client);
     case kPeriodColumn:

@@ -36,6 +36,9 @@ class ClientTable final : public QAbstractTableModel {
   // Takes the person on the row out of the table, for good: they were
   // removed from the register.
   void RemoveRowOf(int row);
+  // Everyone in the list, whether the search shows them or not (the removed
+  // not), in the order the table is sorted: what "Exportovat CSV..." writes.
+  [[nodiscard]] std::vector<Client> AllInOrder() const;
   // People in the list, whether shown or not (the removed not counted).
   [[nodiscard]] int Total() const { return total_; }
 
@@ -70,6 +73,12 @@ class ClientTable final : public QAbstractTableModel {
   Qt::SortOrder sortOrder_ = Qt::DescendingOrder;
 };
 
+// The name as the window shows it: the characters that turn the direction
+// of text (U+202E and the like) made visible as "<U+202E>", so that "KAVON
+// NAJ" led by U+202E does not pass for "JAN NOVAK", and a name with any
+// right-to-left letter or such character isolated (U+2068 ... U+2069) so
+// that it leaves what follows it in place. Other names are as they are.
+[[nodiscard]] QString ShownName(const QString& name);
 // "15.8.1985" as typed, "3.2024": the date fields joined with dots.
 [[nodiscard]] QString ShownBirthDate(const Client& client);
 [[nodiscard]] QString ShownPeriod(const Client& client);

@@ -18,11 +18,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "app/client_table.h"
 #include "app/dialog_font.h"
 #include "app/window_texts.h"
 #include "clients/clients_service.h"
+#include "clients/messages.h"
+#include "clients/settings_keys.h"
 
 namespace numchart {
 
@@ -51,7 +54,7 @@ void KeepInUserSettings(const RegisterSettings& settings) {
 }
 
 ClientsDialog::ClientsDialog(Links links, QWidget* parent)
-    : QDialog(parent), links_(std::move(links)) {
+    : QDialog(parent), links_(std::move(links)), dialogs_(links_.dialogs.For(this)) {
   UseDialogFont();
   setObjectName(QStringLiteral("ClientsDialog"));
   setWindowTitle(Text(kClientsTitle));
@@ -97,9 +100,22 @@ void ClientsDialog::CreateControls() {
   Table->setColumnWidth(ClientTable::kNameColumn, 30 * charWidth);
   Table->setColumnWidth(ClientTable::kBirthColumn, 17 * charWidth);
   Table->setColumnWidth(ClientTable::kPeriodColumn, 17 * charWidth);
-  // The list comes most recently charted first; the header says so.
+  // The list comes most recently charted first unless the user sorted it
+  // otherwise before; the header says so.
+  const QSettings kept;
+  const int column = kept.value(kSortColumnKey, model_->SortColumn()).toInt();
+  const Qt::SortOrder order =
+      kept.value(kSortDescendingKey, model_->SortOrder() == Qt::DescendingOrder).toBool()
+          ? Qt::DescendingOrder
+          : Qt::AscendingOrder;
+  model_->sort(column, order);
   header->setSortIndicator(model_->SortColumn(), model_->SortOrder());
   Table->setSortingEnabled(true);
+  connect(header, &QHeaderView::sortIndicatorChanged, this, [](int column, Qt::SortOrder order) {
+    QSettings keep;
+    keep.setValue(kSortColumnKey, column);
+    keep.setValue(kSortDescendingKey, order == Qt::DescendingOrder);
+  });
 
   Status = new QLabel(this);
   Status->setObjectName(QStringLiteral("Status"));
@@ -131,6 +147,7 @@ void ClientsDialog::CreateControls() {
   User = new QLineEdit(this);
   User->setObjectName(QStringLiteral("User"));
   ApplyServer = MakeButton(this, "ApplyServer", kApplyServerText);
+  CopyLocal = MakeButton(this, "CopyLocal", kCopyLocalText);
   auto* passwordNote = new QLabel(Text(kPasswordNote), this);
   passwordNote->setObjectName(QStringLiteral("PasswordNote"));
   passwordNote->setWordWrap(true);
@@ -151,6 +168,7 @@ void ClientsDialog::CreateControls() {
   settings->addWidget(Shared);
   settings->addLayout(server);
   settings->addLayout(apply);
+  settings->addWidget(CopyLocal, 0, Qt::AlignLeft);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(searchRow);
@@ -183,15 +201,18 @@ void ClientsDialog::CreateControls() {
   }
   connect(Port, &QSpinBox::valueChanged, this, &ClientsDialog::UpdateButtons);
   connect(ApplyServer, &QPushButton::clicked, this, &ClientsDialog::ApplyServerSettings);
+  connect(CopyLocal, &QPushButton::clicked, this, &ClientsDialog::CopyLocalToServer);
 }
 
 void ClientsDialog::Reload() {
   loading_ = true;
+  listFailed_ = false;
   const int asked = ++listsAsked_;
   // Nobody of the register used before is shown as if they were in this one.
   model_->SetList({});
   Status->setText(Text(kLoadingClientsText));
   Table->setCursor(Qt::BusyCursor);
+  UpdateButtons();
   links_.service.List(this, [this, asked](RegisterResult<ClientList> listed) {
     // A list asked for before the settings changed is of another register.
     if (asked == listsAsked_) Listed(std::move(listed));
@@ -201,14 +222,22 @@ void ClientsDialog::Reload() {
 void ClientsDialog::Listed(RegisterResult<ClientList> listed) {
   loading_ = false;
   Table->unsetCursor();
+  listFailed_ = !listed;
+  if (!listed) listNote_.clear();
+  UpdateButtons();
   if (!listed) {
     model_->SetList({});
     Status->setText(listed.Error());
     return;
   }
+  // Said once: the register answers with it only the first time.
+  if (const QString notice = listed.Value().notice; !notice.isEmpty())
+    dialogs_->ShowMessage(notice, QString::fromLatin1(kClientsCaption));
   model_->SetList(std::move(listed).Value());
   SelectRow(0);
   ShowCount();
+  if (const QString note = std::exchange(listNote_, {}); !note.isEmpty())
+    Status->setText(note + u' ' + Status->text());
 }
 
 void ClientsDialog::Narrow(const QString& text) {
@@ -239,6 +268,10 @@ int ClientsDialog::SelectedRow() const {
 }
 
 void ClientsDialog::ShowCount() {
+  if (model_->Total() == 0) {
+    Status->setText(Text(kEmptyRegisterText));
+    return;
+  }
   Status->setText(Text(kClientCountText).arg(model_->rowCount()).arg(model_->Total()));
 }
 
@@ -256,7 +289,10 @@ void ClientsDialog::UpdateButtons() {
                   .port = Port->value(),
                   .database = Database->text(),
                   .user = User->text()};
-  ApplyServer->setEnabled(asked != links_.service.Settings());
+  ApplyServer->setEnabled(asked != links_.service.Settings() || (listFailed_ && !loading_));
+  const bool listed = !loading_ && !listFailed_;
+  ExportButton->setEnabled(listed && model_->Total() > 0);
+  CopyLocal->setEnabled(listed && links_.service.Settings().shared);
 }
 
 void ClientsDialog::ShowServerSettings(const RegisterSettings& settings) {
@@ -281,14 +317,14 @@ void ClientsDialog::RemoveSelected() {
   const int row = SelectedRow();
   if (row < 0) return;
   const Client client = model_->ClientAt(row);
-  if (!links_.dialogs.AskQuestion(
-          Text(kRemoveClientQuestion).arg(client.name, ShownBirthDate(client)),
+  if (!dialogs_->AskQuestion(
+          Text(kRemoveClientQuestion).arg(ShownName(client.name), ShownBirthDate(client)),
           Text(kRemoveClientCaption))) {
     return;
   }
   links_.service.Remove(client, this, [this, client](RegisterResult<Done> removed) {
     if (!removed) {
-      links_.dialogs.ShowErrorReport(removed.Error());
+      dialogs_->ShowErrorReport(removed.Error());
       return;
     }
     const int at = model_->RowOf(client);
@@ -302,16 +338,30 @@ void ClientsDialog::RemoveSelected() {
 }
 
 void ClientsDialog::ExportCsv() {
-  const std::optional<QString> chosen = links_.dialogs.ExecuteSaveDialog(Text(kCsvFilter));
+  const std::optional<QString> chosen = dialogs_->ExecuteSaveDialog(Text(kCsvFilter));
   if (!chosen) return;
   QString path = *chosen;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
-  links_.service.ExportCsv(path, this, [this, path](RegisterResult<Done> exported) {
-    if (!exported) {
-      links_.dialogs.ShowErrorReport(exported.Error());
+  links_.service.ExportCsv(
+      path, model_->AllInOrder(), this, [this, path](RegisterResult<Done> exported) {
+        if (!exported) {
+          dialogs_->ShowErrorReport(exported.Error());
+          return;
+        }
+        Status->setText(Text(kExportedText).arg(QDir::toNativeSeparators(path)));
+      });
+}
+
+void ClientsDialog::CopyLocalToServer() {
+  CopyLocal->setEnabled(false);
+  links_.service.CopyLocalToServer(this, [this](RegisterResult<int> copied) {
+    if (!copied) {
+      dialogs_->ShowErrorReport(copied.Error());
+      UpdateButtons();
       return;
     }
-    Status->setText(Text(kExportedText).arg(QDir::toNativeSeparators(path)));
+    Reload();
+    listNote_ = Text(kCopiedLocalText).arg(copied.Value());
   });
 }
 
@@ -337,6 +387,7 @@ void ClientsDialog::ApplyServerSettings() {
   ChangeSettings(settings);
   // Another register: its own people.
   Reload();
+  if (settings.shared) listNote_ = Text(kServerConnectedText).arg(ServerShown(settings.server));
 }
 
 bool ClientsDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -346,7 +397,12 @@ bool ClientsDialog::eventFilter(QObject* watched, QEvent* event) {
     LoadSelected();
     return true;
   }
-  if (watched == Table && key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+  // In the search field Delete removes a character while there is one after
+  // the cursor (or a selection), as in any field; at the end of the text it
+  // removes the person, as in the table.
+  if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier &&
+      (watched == Table || (watched == Search && !Search->hasSelectedText() &&
+                            Search->cursorPosition() == Search->text().size()))) {
     RemoveSelected();
     return true;
   }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 #include "app/dialogs.h"
 #include "clients/clients.h"
@@ -54,6 +55,7 @@ class ClientsDialog final : public QDialog {
   QLineEdit* Database = nullptr;
   QLineEdit* User = nullptr;
   QPushButton* ApplyServer = nullptr;
+  QPushButton* CopyLocal = nullptr;
 
   [[nodiscard]] const ClientTable& Model() const { return *model_; }
   // Whether the list has been asked for and has not come back yet.
@@ -63,7 +65,9 @@ class ClientsDialog final : public QDialog {
   void LoadSelected();
   // Removes the selected person after the question.
   void RemoveSelected();
+  // Writes everyone listed, in the order shown.
   void ExportCsv();
+  void CopyLocalToServer();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,8 +90,16 @@ class ClientsDialog final : public QDialog {
   void ApplyServerSettings();
 
   Links links_;
+  // The form's dialogs, modal to this one.
+  std::unique_ptr<FormDialogs> dialogs_;
   ClientTable* model_ = nullptr;  // owned by the dialog
   bool loading_ = false;
+  // The last list could not be read: "Pouzit" may try the same settings
+  // again (a server that was down).
+  bool listFailed_ = false;
+  // Said before the count when the list asked for comes back (the server's
+  // connection works, the local people were copied).
+  QString listNote_;
   // Counts the lists asked for: only the answer to the last one is shown.
   int listsAsked_ = 0;
 };

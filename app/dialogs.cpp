@@ -27,6 +27,40 @@ void QtFormDialogs::ShowErrorReport(const QString& text) {
   box.exec();
 }
 
+namespace {
+
+// Another object's dialogs, answered by it: For of a fake.
+class SameDialogs final : public FormDialogs {
+ public:
+  explicit SameDialogs(FormDialogs& dialogs) : dialogs_(dialogs) {}
+  void ShowMessage(const QString& text, const QString& caption) override {
+    dialogs_.ShowMessage(text, caption);
+  }
+  void ShowErrorReport(const QString& text) override { dialogs_.ShowErrorReport(text); }
+  bool AskQuestion(const QString& text, const QString& caption) override {
+    return dialogs_.AskQuestion(text, caption);
+  }
+  std::optional<QString> ExecuteSaveDialog(const QString& filter) override {
+    return dialogs_.ExecuteSaveDialog(filter);
+  }
+  std::unique_ptr<JobProgress> StartProgress(const QString& label) override {
+    return dialogs_.StartProgress(label);
+  }
+
+ private:
+  FormDialogs& dialogs_;
+};
+
+}  // namespace
+
+std::unique_ptr<FormDialogs> FormDialogs::For(QWidget* /*window*/) {
+  return std::make_unique<SameDialogs>(*this);
+}
+
+std::unique_ptr<FormDialogs> QtFormDialogs::For(QWidget* window) {
+  return std::make_unique<QtFormDialogs>(window);
+}
+
 bool QtFormDialogs::AskQuestion(const QString& text, const QString& caption) {
   UseDialogFont();
   QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent_);

@@ -35,6 +35,10 @@ class FormDialogs {
   // A modal progress dialog with the label and a cancel button; it appears
   // only when the job lasts longer than a moment, and goes with the object.
   [[nodiscard]] virtual std::unique_ptr<JobProgress> StartProgress(const QString& label) = 0;
+  // The same dialogs, modal to window instead: a dialog's own questions
+  // belong to it, so that answering them leaves that dialog active. This
+  // object must outlive the one given. A fake answers them as its own.
+  [[nodiscard]] virtual std::unique_ptr<FormDialogs> For(QWidget* window);
 };
 
 // The dialogs on screen, modal to the parent window.
@@ -46,6 +50,7 @@ class QtFormDialogs final : public FormDialogs {
   [[nodiscard]] bool AskQuestion(const QString& text, const QString& caption) override;
   [[nodiscard]] std::optional<QString> ExecuteSaveDialog(const QString& filter) override;
   [[nodiscard]] std::unique_ptr<JobProgress> StartProgress(const QString& label) override;
+  [[nodiscard]] std::unique_ptr<FormDialogs> For(QWidget* window) override;
 
  private:
   QWidget* parent_;

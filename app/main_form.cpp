@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "app/chart_menu.h"
+#include "app/client_table.h"
 #include "app/clients_dialog.h"
 #include "app/entry_menu.h"
 #include "app/image_control.h"
@@ -654,7 +655,7 @@ void TForm1::ShowOffered(const std::vector<Client>& found) {
   offered_->clear();
   for (const Client& client : found) {
     // Two people of the same name are told apart by their birth dates.
-    auto* item = new QStandardItem(client.name + QStringLiteral("  ") +
+    auto* item = new QStandardItem(ShownName(client.name) + QStringLiteral("  ") +
                                    BirthKey(client.birthDay, client.birthMonth, client.birthYear));
     item->setData(client.name, kNameRole);
     item->setData(client.birthDay, kBirthDayRole);

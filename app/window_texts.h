@@ -46,5 +46,13 @@ inline constexpr char kRemoveClientCaption[] = "Odstranit klienta";
 inline constexpr char kRemoveClientQuestion[] = "Odstranit klienta %1 (%2)?";
 // %1 the file.
 inline constexpr char kExportedText[] = "Zoznam klientov sa zapisal do %1";
+inline constexpr char kEmptyRegisterText[] =
+    "Zoznam je prazdny. Klient sa don zapise po kazdom vypocte grafu, ked je zapnute "
+    "\"Ukladat klientov\".";
+// %1 the server as user@host:port/database; a count follows.
+inline constexpr char kServerConnectedText[] = "Spojenie so serverom %1 funguje.";
+inline constexpr char kCopyLocalText[] = "Kopirovat miestnych klientov na server";
+// %1 how many.
+inline constexpr char kCopiedLocalText[] = "Na server sa skopirovalo %1 miestnych klientov.";
 
 }  // namespace numchart

@@ -19,6 +19,7 @@
 #include <QVariant>
 #include <cerrno>
 #include <functional>
+#include <limits>
 
 #include "batch/latin_letters.h"
 #include "clients/messages.h"
@@ -56,10 +57,32 @@ bool IsBusy(const QSqlError& error) {
   return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
+// The database's own words in one line: libpq adds hints on further lines,
+// indented with a tab, which a message box shows as a ragged second
+// paragraph.
+QString FirstLine(const QString& text) {
+  for (const QString& line : text.split(u'\n')) {
+    if (!line.trimmed().isEmpty()) return line.trimmed();
+  }
+  return {};
+}
+
 QString Reason(const QSqlError& error) {
-  QString reason = error.databaseText().trimmed();
-  if (reason.isEmpty()) reason = error.driverText().trimmed();
+  QString reason = FirstLine(error.databaseText());
+  if (reason.isEmpty()) reason = FirstLine(error.driverText());
   return reason;
+}
+
+// What is in the register file's place that SQLite cannot open, or empty
+// when it is nothing of these.
+QString WhyNotAFile(const QString& path) {
+  const QFileInfo file(path);
+  if (file.isSymLink() && !file.exists())
+    return Text(kDanglingLinkReason).arg(QDir::toNativeSeparators(file.symLinkTarget()));
+  if (file.isDir()) return Text(kRegisterIsFolderReason);
+  if (file.exists() && ::access(QFile::encodeName(path).constData(), R_OK) != 0)
+    return Text(kUnreadableReason);
+  return {};
 }
 
 // Creates the folders missing on the way to path, each for its owner only;
@@ -172,10 +195,22 @@ QString ContainsPattern(const QString& text) {
   return u'%' + escaped + u'%';
 }
 
+// Whether a spreadsheet would take a cell starting with c as a formula.
+bool StartsFormula(QChar c) {
+  return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+}
+
 // Quoted when it holds a separator (the batch also reads commas, and a
-// spreadsheet may split on them), a quote or a line break.
+// spreadsheet may split on them), a quote or a line break. A cell a
+// spreadsheet would run as a formula (=HYPERLINK(...), +1+1) starts with an
+// apostrophe, which spreadsheets show as text and numchart-render --batch
+// takes off again; so does one that already starts with an apostrophe before
+// such a character, so that it comes back as it was.
 QByteArray CsvField(const QString& text) {
-  QByteArray field = text.toUtf8();
+  const bool formula =
+      !text.isEmpty() && (StartsFormula(text.front()) ||
+                          (text.front() == u'\'' && text.size() > 1 && StartsFormula(text[1])));
+  QByteArray field = (formula ? QStringLiteral("'") + text : text).toUtf8();
   if (field.contains(';') || field.contains(',') || field.contains('"') || field.contains('\n') ||
       field.contains('\r')) {
     field.replace("\"", "\"\"");
@@ -214,7 +249,9 @@ QString FoldedName(const QString& name) {
 }
 
 QByteArray RegisterCsv(const std::vector<Client>& clients) {
-  QByteArray csv = "meno;datum narodenia;posledne obdobie;naposledy\r\n";
+  // The byte order mark tells a spreadsheet the file is UTF-8 (the accents
+  // of the names); the batch skips it.
+  QByteArray csv = "\xEF\xBB\xBFmeno;datum narodenia;posledne obdobie;naposledy\r\n";
   for (const Client& c : clients) {
     csv += CsvField(c.name) + ';' +
            CsvField(c.birthDay + u'.' + c.birthMonth + u'.' + c.birthYear) + ';' +
@@ -222,6 +259,13 @@ QByteArray RegisterCsv(const std::vector<Client>& clients) {
            CsvField(c.charted.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))) + "\r\n";
   }
   return csv;
+}
+
+QString ServerShown(const ServerAddress& server) {
+  return QStringLiteral("%1@%2:%3/%4")
+      .arg(server.user, server.host)
+      .arg(server.port)
+      .arg(server.database);
 }
 
 QString DefaultRegisterPath() {
@@ -250,6 +294,10 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenFile(const Q
   if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
     return Opened::Fail(Text(kNoDriverMessage).arg("SQLite", "libqt6sql6-sqlite"));
 
+  // Said as it is where SQLite would say only "unable to open database
+  // file"; a link to nothing SQLite would even follow, making a file
+  // somewhere the user did not choose.
+  if (const QString why = WhyNotAFile(path); !why.isEmpty()) return cannotOpen(why);
   const bool missing = !QFileInfo::exists(path);
   if (missing && ifMissing == IfMissing::DoNotCreate) {
     // Nothing is written: an empty register that lives only in memory.
@@ -268,54 +316,146 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenFile(const Q
       return cannotOpen(reason);
   }
 
-  QString notice;
-  for (int attempt = 0;; ++attempt) {
-    std::unique_ptr<ClientRegister> reg(
-        new ClientRegister(NextConnectionName(), Dialect::Sqlite, shown));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), reg->connection_);
+  std::unique_ptr<ClientRegister> reg(
+      new ClientRegister(NextConnectionName(), Dialect::Sqlite, shown));
+  reg->path_ = path;
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), reg->connection_);
+  db.setDatabaseName(path);
+  db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+  QSqlError error;
+  if (!db.open()) {
+    error = db.lastError();
+  } else if (auto prepared = reg->Prepare(); !prepared) {
+    // Prepare's message already names the register.
+    error = reg->lastError_;
+    if (!IsCorrupt(error)) return Opened::Fail(prepared.Error());
+  }
+  if (!error.isValid()) return reg;
+  // Moving the file aside writes, which DoNotCreate never does.
+  if (!IsCorrupt(error) || ifMissing == IfMissing::DoNotCreate) return cannotOpen(Reason(error));
+  db = QSqlDatabase();
+  reg.reset();
+  return StartAgainFrom(path, shown);
+}
+
+namespace {
+
+// The people that can still be read from a damaged register file, row by
+// row: a range is read until it fails, the row it failed on is tried alone
+// and skipped if it cannot be read, and the reading goes on after it.
+std::vector<Client> ReadableClients(const QString& path) {
+  std::vector<Client> found;
+  const QString connection = NextConnectionName();
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
-    QSqlError error;
-    if (!db.open()) {
-      error = db.lastError();
-    } else if (auto prepared = reg->Prepare(); !prepared) {
-      // Prepare's message already names the register.
-      error = reg->lastError_;
-      if (!IsCorrupt(error)) return Opened::Fail(prepared.Error());
-    }
-    if (!error.isValid()) {
-      reg->notice_ = notice;
-      return reg;
-    }
-    // Moving the file aside writes, which DoNotCreate never does.
-    if (!IsCorrupt(error) || attempt > 0 || ifMissing == IfMissing::DoNotCreate)
-      return cannotOpen(Reason(error));
-    db = QSqlDatabase();
-    reg.reset();
-    // Kept beside it under a name of its own, with its journal files, for
-    // whoever may want to rescue it; a new register starts in its place.
-    const QString aside =
-        path + QStringLiteral(".poskodeny-") +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-      if (!QFileInfo::exists(path + suffix)) continue;
-      if (::rename(QFile::encodeName(path + suffix).constData(),
-                   QFile::encodeName(aside + suffix).constData()) != 0) {
-        return Opened::Fail(Text(kCannotMoveCorruptMessage).arg(shown, qt_error_string(errno)));
+    // Read only: the damaged file is kept as it was found.
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (db.open()) {
+      const QString columns = QStringLiteral("rowid, ") + QLatin1String(kClientColumns);
+      QSqlQuery query(db);
+      query.setForwardOnly(true);
+      const auto read = [&] {
+        found.push_back(Client{
+            .name = query.value(1).toString(),
+            .birthDay = query.value(2).toString(),
+            .birthMonth = query.value(3).toString(),
+            .birthYear = query.value(4).toString(),
+            .periodMonth = query.value(5).toString(),
+            .periodYear = query.value(6).toString(),
+            .charted = QDateTime::fromMSecsSinceEpoch(query.value(7).toLongLong(), Qt::UTC)});
+        return query.value(0).toLongLong();
+      };
+      // Without the highest row id (its page damaged) the rows are tried one
+      // by one until this many in a row are missing.
+      constexpr qint64 kMissingAtMost = 1000000;
+      qint64 last = std::numeric_limits<qint64>::max();
+      if (query.exec(QStringLiteral("SELECT MAX(rowid) FROM people")) && query.next() &&
+          !query.value(0).isNull())
+        last = query.value(0).toLongLong();
+      query.finish();
+      qint64 next = std::numeric_limits<qint64>::min();
+      qint64 missing = 0;
+      while (next <= last && missing < kMissingAtMost) {
+        bool ended = false;
+        if (query.prepare(QStringLiteral("SELECT %1 FROM people WHERE rowid >= ? ORDER BY rowid")
+                              .arg(columns))) {
+          query.bindValue(0, next);
+          if (query.exec()) {
+            while (query.next()) {
+              next = read() + 1;
+              missing = 0;
+            }
+            ended = !query.lastError().isValid();
+          }
+        }
+        query.finish();
+        if (ended || next == std::numeric_limits<qint64>::max()) break;
+        if (query.prepare(QStringLiteral("SELECT %1 FROM people WHERE rowid = ?").arg(columns))) {
+          query.bindValue(0, next);
+          if (query.exec() && query.next()) {
+            read();
+            missing = 0;
+          } else {
+            ++missing;
+          }
+        } else {
+          break;  // no table of people left to read
+        }
+        query.finish();
+        // Row ids are numbered from 1: a failure before there has no row to skip.
+        next = next < 1 ? 1 : next + 1;
       }
     }
-    notice = Text(kCorruptRegisterMovedMessage).arg(shown, QDir::toNativeSeparators(aside));
-    if (QString reason; !CreateForOwnerOnly(path, reason)) return cannotOpen(reason);
+    db.close();
   }
+  QSqlDatabase::removeDatabase(connection);
+  return found;
+}
+
+}  // namespace
+
+RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::StartAgainFrom(
+    const QString& path, const QString& shown) {
+  using Opened = RegisterResult<std::unique_ptr<ClientRegister>>;
+  // Kept beside it under a name of its own, with its journal files, for
+  // whoever may want to rescue more; a new register starts in its place.
+  const QString aside =
+      path + QStringLiteral(".poskodeny-") +
+      QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+  for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    if (!QFileInfo::exists(path + suffix)) continue;
+    if (::rename(QFile::encodeName(path + suffix).constData(),
+                 QFile::encodeName(aside + suffix).constData()) != 0) {
+      return Opened::Fail(Text(kCannotMoveCorruptMessage).arg(shown, qt_error_string(errno)));
+    }
+  }
+  if (QString reason; !CreateForOwnerOnly(path, reason))
+    return Opened::Fail(Text(kCannotOpenRegisterMessage).arg(shown, reason));
+  auto opened = OpenFile(path);
+  if (!opened) return opened;
+  const std::vector<Client> rescued = ReadableClients(aside);
+  if (auto recorded = opened.Value()->RecordAll(rescued); !recorded)
+    return Opened::Fail(recorded.Error());
+  opened.Value()->notice_ = Text(kCorruptRegisterMovedMessage)
+                                .arg(shown, QDir::toNativeSeparators(aside))
+                                .arg(rescued.size());
+  return opened;
+}
+
+RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::ReplaceDamaged(
+    std::unique_ptr<ClientRegister> damaged) {
+  const QString path = damaged->path_;
+  const QString shown = damaged->shown_;
+  // Nothing more is written to the damaged file.
+  damaged.reset();
+  return StartAgainFrom(path, shown);
 }
 
 RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenServer(
     const ServerAddress& server) {
   using Opened = RegisterResult<std::unique_ptr<ClientRegister>>;
-  const QString shown = QStringLiteral("%1@%2:%3/%4")
-                            .arg(server.user, server.host)
-                            .arg(server.port)
-                            .arg(server.database);
+  const QString shown = ServerShown(server);
   if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
     return Opened::Fail(Text(kNoDriverMessage).arg("PostgreSQL", "libqt6sql6-psql"));
   std::unique_ptr<ClientRegister> reg(
@@ -338,7 +478,7 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenServer(
   return reg;
 }
 
-RegisterResult<Done> ClientRegister::Prepare() {
+RegisterResult<Done> ClientRegister::Prepare() const {
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   const QStringList settings =
       dialect_ == Dialect::Sqlite
@@ -370,7 +510,7 @@ RegisterResult<Done> ClientRegister::Prepare() {
   return Migrate();
 }
 
-RegisterResult<Done> ClientRegister::Migrate() {
+RegisterResult<Done> ClientRegister::Migrate() const {
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   const auto fail = [&](const QSqlError& error) {
     lastError_ = error;
@@ -428,9 +568,11 @@ RegisterResult<int> ClientRegister::SchemaVersion() const {
   return query.value(0).toInt();
 }
 
-RegisterResult<Done> ClientRegister::RecordAll(const std::vector<Client>& clients) {
+RegisterResult<Done> ClientRegister::RecordAllOnce(const std::vector<Client>& clients,
+                                                   Newer newer) {
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   const auto fail = [&](const QSqlError& error) {
+    lastError_ = error;
     Exec(db, QStringLiteral("ROLLBACK"));
     return RegisterResult<Done>::Fail(Text(kCannotRecordMessage).arg(shown_, Reason(error)));
   };
@@ -438,13 +580,16 @@ RegisterResult<Done> ClientRegister::RecordAll(const std::vector<Client>& client
   QSqlQuery query(db);
   // The first statement writes, so SQLite takes the write lock at once and a
   // busy file is waited for instead of failing.
-  if (!query.prepare(QStringLiteral(
-          "INSERT INTO people (name, folded, birth_day, birth_month, birth_year, birth_key, "
-          "period_month, period_year, charted_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
-          "ON CONFLICT (name, birth_key) DO UPDATE SET birth_day = excluded.birth_day, "
-          "birth_month = excluded.birth_month, birth_year = excluded.birth_year, "
-          "period_month = excluded.period_month, period_year = excluded.period_year, "
-          "charted_at = excluded.charted_at")))
+  if (!query.prepare(
+          QStringLiteral(
+              "INSERT INTO people (name, folded, birth_day, birth_month, birth_year, birth_key, "
+              "period_month, period_year, charted_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
+              "ON CONFLICT (name, birth_key) DO UPDATE SET birth_day = excluded.birth_day, "
+              "birth_month = excluded.birth_month, birth_year = excluded.birth_year, "
+              "period_month = excluded.period_month, period_year = excluded.period_year, "
+              "charted_at = excluded.charted_at") +
+          (newer == Newer::Later ? QStringLiteral(" WHERE excluded.charted_at > people.charted_at")
+                                 : QString())))
     return fail(query.lastError());
   for (const Client& client : clients) {
     const QVariant values[] = {client.name,
@@ -503,11 +648,11 @@ class ShortTexts {
 // The list read with SQLite's own calls: through QSqlQuery each field of each
 // person is converted to UTF-16 by SQLite, wrapped in a QVariant and copied
 // out again, which for 100,000 people costs more than reading the file.
-RegisterResult<ClientList> ListSqlite(const SqliteLibrary& sqlite, sqlite3* db,
-                                      const QString& shown) {
+Result<ClientList, QSqlError> ListSqlite(const SqliteLibrary& sqlite, sqlite3* db) {
   const auto fail = [&] {
-    return RegisterResult<ClientList>::Fail(
-        Text(kCannotReadRegisterMessage).arg(shown, QString::fromUtf8(sqlite.sqlite3_errmsg(db))));
+    return Result<ClientList, QSqlError>::Fail(
+        QSqlError(QString(), QString::fromUtf8(sqlite.sqlite3_errmsg(db)),
+                  QSqlError::StatementError, QString::number(sqlite.sqlite3_errcode(db))));
   };
   ClientList list;
   sqlite3_stmt* statement = nullptr;
@@ -559,12 +704,16 @@ sqlite3* SqliteHandle(const QSqlDatabase& db) {
 
 }  // namespace
 
-RegisterResult<ClientList> ClientRegister::List() const {
+RegisterResult<ClientList> ClientRegister::ListOnce() const {
   const QSqlDatabase db = QSqlDatabase::database(connection_, false);
   if (dialect_ == Dialect::Sqlite) {
     const SqliteLibrary* const sqlite = SqliteOfTheDriver();
     if (sqlite3* handle = SqliteHandle(db); handle != nullptr && sqlite != nullptr) {
-      return ListSqlite(*sqlite, handle, shown_);
+      auto listed = ListSqlite(*sqlite, handle);
+      if (listed) return std::move(listed).Value();
+      lastError_ = listed.Error();
+      return RegisterResult<ClientList>::Fail(
+          Text(kCannotReadRegisterMessage).arg(shown_, Reason(lastError_)));
     }
   }
   QSqlQuery query(db);
@@ -576,6 +725,7 @@ RegisterResult<ClientList> ClientRegister::List() const {
   }
   query.finish();
   if (!query.exec(QString::fromLatin1(kListSql))) {
+    lastError_ = query.lastError();
     return RegisterResult<ClientList>::Fail(
         Text(kCannotReadRegisterMessage).arg(shown_, Reason(query.lastError())));
   }
@@ -584,13 +734,14 @@ RegisterResult<ClientList> ClientRegister::List() const {
     list.folded.push_back(query.value(7).toString());
   }
   if (query.lastError().isValid()) {
+    lastError_ = query.lastError();
     return RegisterResult<ClientList>::Fail(
         Text(kCannotReadRegisterMessage).arg(shown_, Reason(query.lastError())));
   }
   return list;
 }
 
-RegisterResult<std::vector<Client>> ClientRegister::Find(const QString& text, int limit) const {
+RegisterResult<std::vector<Client>> ClientRegister::FindOnce(const QString& text, int limit) const {
   QSqlQuery query(QSqlDatabase::database(connection_, false));
   query.setForwardOnly(true);
   QString sql =
@@ -600,6 +751,7 @@ RegisterResult<std::vector<Client>> ClientRegister::Find(const QString& text, in
   sql += QStringLiteral(" ORDER BY charted_at DESC, folded DESC");
   if (limit > 0) sql += QStringLiteral(" LIMIT ?");
   const auto fail = [&] {
+    lastError_ = query.lastError();
     return RegisterResult<std::vector<Client>>::Fail(
         Text(kCannotReadRegisterMessage).arg(shown_, Reason(query.lastError())));
   };
@@ -614,9 +766,10 @@ RegisterResult<std::vector<Client>> ClientRegister::Find(const QString& text, in
   return found;
 }
 
-RegisterResult<Done> ClientRegister::Remove(const Client& client) {
+RegisterResult<Done> ClientRegister::RemoveOnce(const Client& client) {
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   const auto fail = [&](const QSqlError& error) {
+    lastError_ = error;
     Exec(db, QStringLiteral("ROLLBACK"));
     return RegisterResult<Done>::Fail(Text(kCannotRemoveMessage).arg(shown_, Reason(error)));
   };
@@ -629,19 +782,75 @@ RegisterResult<Done> ClientRegister::Remove(const Client& client) {
   if (!query.exec()) return fail(query.lastError());
   query.finish();
   if (QSqlError e = Exec(db, QStringLiteral("COMMIT")); e.isValid()) return fail(e);
+  // The person's earlier rows stay in the -wal file until a checkpoint
+  // copies the pages back (overwritten there by secure_delete) and empties
+  // it. Another program reading at this moment holds the checkpoint back;
+  // the removal stands either way.
+  if (dialect_ == Dialect::Sqlite) Exec(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
   return Done{};
 }
 
+template <typename T>
+RegisterResult<T> ClientRegister::Connected(const char* message,
+                                            const std::function<RegisterResult<T>()>& work) const {
+  lastError_ = QSqlError();
+  RegisterResult<T> result = work();
+  if (result.Ok()) return result;
+  if (dialect_ == Dialect::Sqlite) {
+    if (IsCorrupt(lastError_)) damaged_ = true;
+    return result;
+  }
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  // A failure with the connection still answering is the work's own (a
+  // timeout, a lock): said as it is. (A query on a closed connection fails
+  // without an error of its own.)
+  if (db.isOpen() && !Exec(db, QStringLiteral("SELECT 1")).isValid()) return result;
+  db.close();
+  if (!db.open()) return RegisterResult<T>::Fail(Text(message).arg(shown_, Reason(db.lastError())));
+  if (auto prepared = Prepare(); !prepared)
+    return RegisterResult<T>::Fail(Text(message).arg(shown_, Reason(lastError_)));
+  return work();
+}
+
+RegisterResult<Done> ClientRegister::RecordAll(const std::vector<Client>& clients) {
+  return Connected<Done>(kCannotRecordMessage,
+                         [&] { return RecordAllOnce(clients, Newer::Given); });
+}
+
+RegisterResult<Done> ClientRegister::Merge(const std::vector<Client>& clients) {
+  return Connected<Done>(kCannotRecordMessage,
+                         [&] { return RecordAllOnce(clients, Newer::Later); });
+}
+
+RegisterResult<ClientList> ClientRegister::List() const {
+  return Connected<ClientList>(kCannotReadRegisterMessage, [&] { return ListOnce(); });
+}
+
+RegisterResult<std::vector<Client>> ClientRegister::Find(const QString& text, int limit) const {
+  return Connected<std::vector<Client>>(kCannotReadRegisterMessage,
+                                        [&] { return FindOnce(text, limit); });
+}
+
+RegisterResult<Done> ClientRegister::Remove(const Client& client) {
+  return Connected<Done>(kCannotRemoveMessage, [&] { return RemoveOnce(client); });
+}
+
 RegisterResult<Done> ClientRegister::ExportCsv(const QString& path) const {
-  const QString shown = QDir::toNativeSeparators(path);
   auto all = All();
   if (!all) return RegisterResult<Done>::Fail(all.Error());
+  return WriteRegisterCsv(path, all.Value());
+}
+
+RegisterResult<Done> WriteRegisterCsv(const QString& path, const std::vector<Client>& clients) {
+  const QString shown = QDir::toNativeSeparators(path);
   // Written whole or not at all: an interrupted export leaves any earlier
   // file as it was.
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
+  // Who was charted, born when, is kept from other users as in the register.
+  if (!file.open(QIODevice::WriteOnly) ||
+      !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
     return RegisterResult<Done>::Fail(Text(kCannotExportMessage).arg(shown, file.errorString()));
-  const QByteArray csv = RegisterCsv(all.Value());
+  const QByteArray csv = RegisterCsv(clients);
   if (file.write(csv) != csv.size() || !file.commit())
     return RegisterResult<Done>::Fail(Text(kCannotExportMessage).arg(shown, file.errorString()));
   return Done{};

@@ -24,6 +24,7 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -71,6 +72,9 @@ inline constexpr int kSchemaVersion = 3;
 struct ClientList {
   std::vector<Client> clients;  // most recently charted first
   std::vector<QString> folded;  // FoldedName of each client's name
+  // What the user should hear once about the register (a damaged file
+  // replaced while listing), or empty.
+  QString notice;
 
   // The positions of the clients whose name holds text anywhere, ignoring
   // case and accents, in the list's order.
@@ -99,6 +103,15 @@ class ClientRegister {
   // moved aside), or empty.
   [[nodiscard]] const QString& Notice() const { return notice_; }
   void ClearNotice() { notice_.clear(); }
+  // Whether a call found the file damaged after it was opened: the caller
+  // replaces it with ReplaceDamaged and makes the call again.
+  [[nodiscard]] bool Damaged() const { return damaged_; }
+  // Sets the damaged register's file aside (as a damaged file found on
+  // opening is) and starts a new one in its place, with every person that
+  // can still be read from the old one; Notice says how many and where the
+  // old file is.
+  [[nodiscard]] static RegisterResult<std::unique_ptr<ClientRegister>> ReplaceDamaged(
+      std::unique_ptr<ClientRegister> damaged);
   // Whether this is the empty stand-in for a file not created.
   [[nodiscard]] bool InMemory() const { return inMemory_; }
   // The register as the user names it: the file, or user@host:port/database.
@@ -109,6 +122,9 @@ class ClientRegister {
   [[nodiscard]] RegisterResult<Done> Record(const Client& client) { return RecordAll({client}); }
   // Records them all in one transaction: all or none.
   [[nodiscard]] RegisterResult<Done> RecordAll(const std::vector<Client>& clients);
+  // Adds them all in one transaction, all or none; one already there keeps
+  // whichever period was charted later (copying another register in).
+  [[nodiscard]] RegisterResult<Done> Merge(const std::vector<Client>& clients);
   // The people whose name holds text anywhere, ignoring case and accents,
   // most recently charted first; at most limit of them (0: all).
   [[nodiscard]] RegisterResult<std::vector<Client>> Find(const QString& text, int limit) const;
@@ -127,15 +143,32 @@ class ClientRegister {
  private:
   enum class Dialect { Sqlite, Postgres };
   ClientRegister(QString connection, Dialect dialect, QString shown);
-  [[nodiscard]] RegisterResult<Done> Prepare();
-  [[nodiscard]] RegisterResult<Done> Migrate();
+  // Moves the file at path aside, starts a new one and carries over whom it
+  // can; shown names it for the user.
+  [[nodiscard]] static RegisterResult<std::unique_ptr<ClientRegister>> StartAgainFrom(
+      const QString& path, const QString& shown);
+  enum class Newer { Given, Later };
+  [[nodiscard]] RegisterResult<Done> RecordAllOnce(const std::vector<Client>& clients, Newer newer);
+  [[nodiscard]] RegisterResult<std::vector<Client>> FindOnce(const QString& text, int limit) const;
+  [[nodiscard]] RegisterResult<ClientList> ListOnce() const;
+  [[nodiscard]] RegisterResult<Done> RemoveOnce(const Client& client);
+  [[nodiscard]] RegisterResult<Done> Prepare() const;
+  [[nodiscard]] RegisterResult<Done> Migrate() const;
+  // Runs the work; when it fails because the server's connection was lost
+  // (the server restarted), connects again and runs it once more. message
+  // says what could not be done when connecting again fails too.
+  template <typename T>
+  [[nodiscard]] RegisterResult<T> Connected(const char* message,
+                                            const std::function<RegisterResult<T>()>& work) const;
 
   QString connection_;
   Dialect dialect_;
   QString shown_;
   QString notice_;
   bool inMemory_ = false;
-  QSqlError lastError_;  // of the last failed step in opening
+  QString path_;  // of the SQLite file
+  mutable bool damaged_ = false;
+  mutable QSqlError lastError_;  // of the last failed step in opening
 };
 
 // The birth date as a key: "15.8.1985" for "15", "08", "1985", so that a
@@ -146,9 +179,19 @@ class ClientRegister {
 // "jan novak", "ŁUKASZ" "lukasz").
 [[nodiscard]] QString FoldedName(const QString& name);
 
-// The people as the CSV list numchart-render --batch reads: a header row, then
-// one row each, fields separated by semicolons, quoted where they need it.
+// The people as the CSV list numchart-render --batch reads: UTF-8 with a byte
+// order mark, a header row, then one row each, fields separated by
+// semicolons, quoted where they need it, and a cell that a spreadsheet would
+// run as a formula (a leading = + - @ tab or CR) led by an apostrophe.
 [[nodiscard]] QByteArray RegisterCsv(const std::vector<Client>& clients);
+
+// Writes the people, in this order, as RegisterCsv gives them: whole or not
+// at all, readable by its owner only.
+[[nodiscard]] RegisterResult<Done> WriteRegisterCsv(const QString& path,
+                                                    const std::vector<Client>& clients);
+
+// The shared register as the user names it: user@host:port/database.
+[[nodiscard]] QString ServerShown(const ServerAddress& server);
 
 // The register file when the user has not chosen another: klienti.sqlite in
 // the program's data folder (QStandardPaths::AppDataLocation).

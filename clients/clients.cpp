@@ -53,48 +53,81 @@ RegisterResult<ClientRegister*> Clients::Use(ClientRegister::IfMissing ifMissing
   return register_.get();
 }
 
+template <typename T>
+RegisterResult<T> Clients::OnRegister(
+    ClientRegister::IfMissing ifMissing,
+    const std::function<RegisterResult<T>(ClientRegister&)>& call) {
+  auto used = Use(ifMissing);
+  if (!used) return RegisterResult<T>::Fail(used.Error());
+  RegisterResult<T> result = call(*used.Value());
+  if (result || !used.Value()->Damaged() || register_.get() != used.Value()) return result;
+  auto replaced = ClientRegister::ReplaceDamaged(std::move(register_));
+  if (!replaced) {
+    state_ = State::Unavailable;
+    unavailable_ = replaced.Error();
+    return RegisterResult<T>::Fail(unavailable_);
+  }
+  register_ = std::move(replaced).Value();
+  return call(*register_);
+}
+
+QString Clients::TakeNotice() {
+  if (!register_) return {};
+  QString notice = register_->Notice();
+  register_->ClearNotice();
+  return notice;
+}
+
 RegisterResult<Done> Clients::Record(Client client) {
   if (!settings_.recording) return Done{};
-  auto used = Use(WhenMissing());
-  if (!used) {
-    if (toldUnavailable_) return Done{};
-    toldUnavailable_ = true;
-    return RegisterResult<Done>::Fail(used.Error());
-  }
   if (!client.charted.isValid()) client.charted = QDateTime::currentDateTimeUtc();
-  auto recorded = used.Value()->Record(client);
-  if (!recorded) return recorded;
-  if (!register_->Notice().isEmpty()) {
-    QString notice = register_->Notice();
-    register_->ClearNotice();
-    return RegisterResult<Done>::Fail(notice);
+  auto recorded =
+      OnRegister<Done>(WhenMissing(), [&](ClientRegister& r) { return r.Record(client); });
+  if (!recorded) {
+    if (state_ == State::Unavailable) {
+      if (toldUnavailable_) return Done{};
+      toldUnavailable_ = true;
+    }
+    // Said once per reason: the next chart fails the same way.
+    if (toldFailures_.contains(recorded.Error())) return Done{};
+    toldFailures_.insert(recorded.Error());
+    return recorded;
   }
+  if (QString notice = TakeNotice(); !notice.isEmpty()) return RegisterResult<Done>::Fail(notice);
   return Done{};
 }
 
 std::vector<Client> Clients::Find(const QString& text, int limit) {
-  auto used = Use(WhenMissing());
-  if (!used) return {};
-  auto found = used.Value()->Find(text, limit);
+  auto found = OnRegister<std::vector<Client>>(
+      WhenMissing(), [&](ClientRegister& r) { return r.Find(text, limit); });
   return found ? std::move(found).Value() : std::vector<Client>{};
 }
 
 RegisterResult<ClientList> Clients::List() {
-  auto used = Use(WhenMissing());
-  if (!used) return RegisterResult<ClientList>::Fail(used.Error());
-  return used.Value()->List();
+  auto listed = OnRegister<ClientList>(WhenMissing(), [](ClientRegister& r) { return r.List(); });
+  if (listed) listed.Value().notice = TakeNotice();
+  return listed;
 }
 
 RegisterResult<Done> Clients::Remove(const Client& client) {
-  auto used = Use(WhenMissing());
-  if (!used) return RegisterResult<Done>::Fail(used.Error());
-  return used.Value()->Remove(client);
+  return OnRegister<Done>(WhenMissing(), [&](ClientRegister& r) { return r.Remove(client); });
+}
+
+RegisterResult<int> Clients::CopyLocalToServer() {
+  using Copied = RegisterResult<int>;
+  if (!settings_.shared) return 0;
+  auto local = ClientRegister::OpenFile(file_, ClientRegister::IfMissing::DoNotCreate);
+  if (!local) return Copied::Fail(local.Error());
+  auto all = local.Value()->All();
+  if (!all) return Copied::Fail(all.Error());
+  auto merged = OnRegister<Done>(ClientRegister::IfMissing::Create,
+                                 [&](ClientRegister& r) { return r.Merge(all.Value()); });
+  if (!merged) return Copied::Fail(merged.Error());
+  return static_cast<int>(all.Value().size());
 }
 
 RegisterResult<Done> Clients::ExportCsv(const QString& path) {
-  auto used = Use(WhenMissing());
-  if (!used) return RegisterResult<Done>::Fail(used.Error());
-  return used.Value()->ExportCsv(path);
+  return OnRegister<Done>(WhenMissing(), [&](ClientRegister& r) { return r.ExportCsv(path); });
 }
 
 }  // namespace numchart

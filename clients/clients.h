@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QSet>
 #include <QSettings>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,14 +41,20 @@ class Clients {
 
   // Records a person just charted (the time is taken now unless given).
   // Fails only with a message to show: the first failure to open, or a write
-  // that failed; a notice (the corrupt file moved aside) comes the same way.
+  // that failed for a reason not told before in this object's life (a
+  // read-only file is said once, not after every chart); a notice (the
+  // corrupt file moved aside) comes the same way.
   [[nodiscard]] RegisterResult<Done> Record(Client client);
   // For the completer: nothing when the register cannot be opened.
   [[nodiscard]] std::vector<Client> Find(const QString& text, int limit);
-  // For the dialog, which shows each failure.
+  // For the dialog, which shows each failure; a notice not yet given comes
+  // in ClientList::notice.
   [[nodiscard]] RegisterResult<ClientList> List();
   [[nodiscard]] RegisterResult<Done> Remove(const Client& client);
   [[nodiscard]] RegisterResult<Done> ExportCsv(const QString& path);
+  // With a shared register: copies everyone of the local file to it (one
+  // already there keeps the later of the two periods); how many were copied.
+  [[nodiscard]] RegisterResult<int> CopyLocalToServer();
 
   [[nodiscard]] const RegisterSettings& Settings() const { return settings_; }
 
@@ -55,12 +63,22 @@ class Clients {
   // The open register, or why there is none.
   [[nodiscard]] RegisterResult<ClientRegister*> Use(ClientRegister::IfMissing ifMissing);
   [[nodiscard]] ClientRegister::IfMissing WhenMissing() const;
+  // Makes the call on the register; when it found the file damaged, the file
+  // is replaced (ClientRegister::ReplaceDamaged) and the call made again on
+  // the new one.
+  template <typename T>
+  [[nodiscard]] RegisterResult<T> OnRegister(
+      ClientRegister::IfMissing ifMissing,
+      const std::function<RegisterResult<T>(ClientRegister&)>& call);
+  // The register's notice, once.
+  [[nodiscard]] QString TakeNotice();
 
   RegisterSettings settings_;
   QString file_;
   State state_ = State::NotOpened;
   QString unavailable_;  // the message of the failure to open
   bool toldUnavailable_ = false;
+  QSet<QString> toldFailures_;  // Record's failures said so far
   std::unique_ptr<ClientRegister> register_;
 };
 

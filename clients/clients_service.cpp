@@ -110,6 +110,22 @@ void ClientsService::ExportCsv(QString path, QObject* receiver,
       std::move(done));
 }
 
+void ClientsService::ExportCsv(QString path, std::vector<Client> clients, QObject* receiver,
+                               std::function<void(RegisterResult<Done>)> done) {
+  Ask<RegisterResult<Done>>(
+      receiver,
+      [path = std::move(path), clients = std::move(clients)](Clients&) {
+        return WriteRegisterCsv(path, clients);
+      },
+      std::move(done));
+}
+
+void ClientsService::CopyLocalToServer(QObject* receiver,
+                                       std::function<void(RegisterResult<int>)> copied) {
+  Ask<RegisterResult<int>>(
+      receiver, [](Clients& c) { return c.CopyLocalToServer(); }, std::move(copied));
+}
+
 void ClientsService::ChangeSettings(RegisterSettings settings) {
   settings_ = settings;
   if (!thread_) return;  // the thread starts with these

@@ -41,6 +41,13 @@ class ClientsService final : public QObject {
   void List(QObject* receiver, std::function<void(RegisterResult<ClientList>)> listed);
   void Remove(Client client, QObject* receiver, std::function<void(RegisterResult<Done>)> done);
   void ExportCsv(QString path, QObject* receiver, std::function<void(RegisterResult<Done>)> done);
+  // Writes these people, in this order (the dialog's), without asking the
+  // register.
+  void ExportCsv(QString path, std::vector<Client> clients, QObject* receiver,
+                 std::function<void(RegisterResult<Done>)> done);
+  // Copies the people of the local file into the shared register; answers
+  // how many were copied.
+  void CopyLocalToServer(QObject* receiver, std::function<void(RegisterResult<int>)> copied);
   // Later calls use a new Clients made with these settings (the caller writes
   // them to QSettings).
   void ChangeSettings(RegisterSettings settings);

@@ -14,7 +14,8 @@ inline constexpr char kCannotOpenRegisterMessage[] =
 inline constexpr char kNewerRegisterMessage[] =
     "Zoznam klientov %1 je z novsej verzie programu (verzia %2)";
 inline constexpr char kCorruptRegisterMovedMessage[] =
-    "Zoznam klientov %1 bol poskodeny: odlozil sa ako %2 a zacal sa novy.";
+    "Zoznam klientov %1 bol poskodeny: odlozil sa ako %2 a zacal sa novy. Prenieslo sa don "
+    "%3 klientov, ktori sa dali precitat.";
 inline constexpr char kCannotMoveCorruptMessage[] =
     "Zoznam klientov %1 je poskodeny a neda sa odlozit: %2";
 inline constexpr char kNoDriverMessage[] = "Chyba ovladac databazy %1 (Debian: balik %2)";
@@ -22,5 +23,11 @@ inline constexpr char kCannotRecordMessage[] = "Klient sa neda ulozit do zoznamu
 inline constexpr char kCannotReadRegisterMessage[] = "Zoznam klientov %1 sa neda precitat: %2";
 inline constexpr char kCannotRemoveMessage[] = "Klient sa neda odstranit zo zoznamu %1: %2";
 inline constexpr char kCannotExportMessage[] = "Subor %1 sa neda zapisat: %2";
+// Why a register file cannot be opened, where SQLite says only "unable to
+// open database file".
+inline constexpr char kRegisterIsFolderReason[] = "na mieste suboru je priecinok";
+// %1 the file the link points to.
+inline constexpr char kDanglingLinkReason[] = "je to odkaz na %1, ktory neexistuje";
+inline constexpr char kUnreadableReason[] = "tento pouzivatel nema pravo subor citat";
 
 }  // namespace numchart

@@ -22,6 +22,7 @@ std::optional<SqliteLibrary> Find() {
   if (library == nullptr) return std::nullopt;
   SqliteLibrary sqlite;
   const bool complete = Bind(library, sqlite.sqlite3_errmsg, "sqlite3_errmsg") &&
+                        Bind(library, sqlite.sqlite3_errcode, "sqlite3_errcode") &&
                         Bind(library, sqlite.sqlite3_prepare_v2, "sqlite3_prepare_v2") &&
                         Bind(library, sqlite.sqlite3_step, "sqlite3_step") &&
                         Bind(library, sqlite.sqlite3_column_int64, "sqlite3_column_int64") &&

@@ -12,6 +12,7 @@ inline constexpr char kSqliteSoname[] = "libsqlite3.so.0";
 // Qt's driver made.
 struct SqliteLibrary {
   decltype(&::sqlite3_errmsg) sqlite3_errmsg = nullptr;
+  decltype(&::sqlite3_errcode) sqlite3_errcode = nullptr;
   decltype(&::sqlite3_prepare_v2) sqlite3_prepare_v2 = nullptr;
   decltype(&::sqlite3_step) sqlite3_step = nullptr;
   decltype(&::sqlite3_column_int64) sqlite3_column_int64 = nullptr;

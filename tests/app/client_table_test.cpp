@@ -72,6 +72,36 @@ TEST(ClientTable, ShowsEachFieldAsTypedUnderItsHeading) {
   EXPECT_EQ(table.ClientAt(3), FivePeople().clients[3]);
 }
 
+// A name turned around by a direction character does not pass for another
+// one: the character shows, and a name with right-to-left text is isolated
+// from what follows it.
+TEST(ClientTable, NamesShowTheCharactersThatTurnTheirDirection) {
+  struct Case {
+    const char* label;
+    QString name;
+    QString shown;
+  };
+  const QString fsi(QChar(0x2068));
+  const QString pdi(QChar(0x2069));
+  const Case cases[] = {
+      {"plain", "JAN NOVÁK", "JAN NOVÁK"},
+      {"right-to-left override", QChar(0x202E) + QString("KAVON NAJ"),
+       fsi + "<U+202E>KAVON NAJ" + pdi},
+      {"isolate and mark", QString("JAN") + QChar(0x2067) + "X" + QChar(0x200F),
+       fsi + "JAN<U+2067>X<U+200F>" + pdi},
+      {"hebrew", QString::fromUtf8("דוד"), fsi + QString::fromUtf8("דוד") + pdi},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShownName(c.name), c.shown) << c.label;
+
+  ClientTable table;
+  ClientList list;
+  list.clients.push_back(Person("\u202EKAVON NAJ", "15.8.1985", "3.2025", 0));
+  list.folded.push_back(FoldedName(list.clients[0].name));
+  table.SetList(std::move(list));
+  EXPECT_EQ(table.data(table.index(0, ClientTable::kNameColumn), Qt::DisplayRole).toString(),
+            fsi + "<U+202E>KAVON NAJ" + pdi);
+}
+
 TEST(ClientTable, SortsEachColumnByWhatItHolds) {
   struct Case {
     const char* label;

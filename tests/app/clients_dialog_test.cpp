@@ -25,6 +25,7 @@
 #include "clients/client_register.h"
 #include "clients/clients.h"
 #include "clients/messages.h"
+#include "clients/settings_keys.h"
 #include "tests/app/form_fixture.h"
 #include "tests/support/render_batch.h"
 #include "tests/support/silent_socket.h"
@@ -76,6 +77,14 @@ QStringList Names(std::initializer_list<const char*> names) {
 
 class ClientsDialogTest : public FormTest {
  protected:
+  void SetUp() override {
+    // Each test starts with the dialog's own order, most recent first.
+    QSettings settings;
+    settings.remove(kSortColumnKey);
+    settings.remove(kSortDescendingKey);
+    FormTest::SetUp();
+  }
+
   void Seed(const std::vector<Client>& people) const {
     auto opened = ClientRegister::OpenFile(RegisterPath());
     ASSERT_TRUE(opened.Ok()) << opened.Error().toStdString();
@@ -277,12 +286,13 @@ TEST_F(ClientsDialogTest, DeleteRemovesThePersonOnlyWhenTheQuestionIsAnsweredAno
   struct Case {
     const char* label;
     bool answer;
+    bool inTable;      // else Delete is pressed in the search field, where the focus is
     QStringList rows;  // after
   };
   const Case cases[] = {
-      {"Nie keeps them", false,
+      {"Nie keeps them", false, true,
        Names({"JAN NOVÁK", "ANNA KRÁĽOVÁ", "EVA NOVÁKOVÁ", "PETER ŠŤASTNÝ"})},
-      {"Ano removes them", true, Names({"JAN NOVÁK", "EVA NOVÁKOVÁ", "PETER ŠŤASTNÝ"})},
+      {"Ano removes them", true, false, Names({"JAN NOVÁK", "EVA NOVÁKOVÁ", "PETER ŠŤASTNÝ"})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -290,7 +300,8 @@ TEST_F(ClientsDialogTest, DeleteRemovesThePersonOnlyWhenTheQuestionIsAnsweredAno
     dialogs_->shown.clear();
     dialogs_->questionAnswer = c.answer;
     OpenWithCtrlK();
-    // Delete in the search field deletes a letter, as ever.
+    // Delete in the search field deletes a letter while there is one after
+    // the cursor, as ever.
     Type("x");
     Press(Qt::Key_Home);
     Press(Qt::Key_Delete);
@@ -298,7 +309,8 @@ TEST_F(ClientsDialogTest, DeleteRemovesThePersonOnlyWhenTheQuestionIsAnsweredAno
     EXPECT_TRUE(dialogs_->shown.isEmpty());
     Press(Qt::Key_Down);
     ASSERT_EQ(Selected(), Text("ANNA KRÁĽOVÁ"));
-    Dialog()->Table->setFocus();
+    if (c.inTable) Dialog()->Table->setFocus();
+    ASSERT_EQ(Focus(), c.inTable ? static_cast<QWidget*>(Dialog()->Table) : Dialog()->Search);
     Press(Qt::Key_Delete);
     EXPECT_EQ(
         dialogs_->shown,
@@ -336,6 +348,49 @@ TEST_F(ClientsDialogTest, ExportWritesTheListTheBatchCharts) {
   EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
   EXPECT_EQ(run.files, (QStringList{"ANNA KRALOVA.jpg", "EVA NOVAKOVA.jpg", "JAN NOVAK.jpg",
                                     "PETER STASTNY.jpg"}));
+}
+
+// The order chosen is kept for the next opening, and the export writes
+// everyone in that order.
+TEST_F(ClientsDialogTest, SortIsKeptForTheNextOpeningAndTheExportFollowsIt) {
+  Seed(FourPeople());
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString csv = folder.path() + "/klienti.csv";
+  dialogs_->saveAnswer = csv;
+  OpenWithCtrlK();
+  ClickHeading(ClientTable::kNameColumn);
+  const QStringList sorted = Rows();
+  ASSERT_EQ(sorted, Names({"ANNA KRÁĽOVÁ", "EVA NOVÁKOVÁ", "JAN NOVÁK", "PETER ŠŤASTNÝ"}));
+  Press(Qt::Key_Escape);
+  ASSERT_TRUE(Closed());
+
+  OpenWithCtrlK();
+  EXPECT_EQ(Rows(), sorted);
+  EXPECT_EQ(Dialog()->Table->horizontalHeader()->sortIndicatorSection(), ClientTable::kNameColumn);
+  // Narrowed on screen, the export still writes everyone.
+  Type("nov");
+  QTest::mouseClick(Dialog()->ExportButton, Qt::LeftButton);
+  const QString exported = Text(kExportedText).arg(QDir::toNativeSeparators(csv));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Dialog()->Status->text() == exported; }, 60000))
+      << Dialog()->Status->text().toStdString();
+  QFile file(csv);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QStringList names;
+  const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    if (!lines[i].isEmpty()) names << lines[i].section(u';', 0, 0);
+  }
+  EXPECT_EQ(names, sorted);
+}
+
+// An empty list says how people get into it; there is nothing to export.
+TEST_F(ClientsDialogTest, AnEmptyListSaysHowPeopleGetIntoIt) {
+  OpenWithCtrlK();
+  EXPECT_EQ(Rows(), QStringList());
+  EXPECT_EQ(Dialog()->Status->text(), Text(kEmptyRegisterText));
+  EXPECT_FALSE(Dialog()->ExportButton->isEnabled());
+  EXPECT_FALSE(Dialog()->CopyLocal->isEnabled()) << "the register is not a server's";
 }
 
 TEST_F(ClientsDialogTest, ExportThatCannotWriteSaysWhy) {
@@ -426,6 +481,12 @@ TEST_F(ClientsDialogTest, ServerSettingsAreKeptAndASilentServerOnlyDelaysTheList
       Text(kCannotOpenRegisterMessage).section("%2", 0, 0).arg(shown)))
       << Dialog()->Status->text().toStdString();
   EXPECT_EQ(Dialog()->Model().rowCount(), 0);
+  // The same server may be tried again once it answers.
+  ASSERT_TRUE(Dialog()->ApplyServer->isEnabled());
+  QTest::mouseClick(Dialog()->ApplyServer, Qt::LeftButton);
+  EXPECT_TRUE(Dialog()->Loading());
+  EXPECT_FALSE(Dialog()->ApplyServer->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !Dialog()->Loading(); }, 60000));
 
   // Back to the file: its people again, narrowed as typed.
   ClickBox(Dialog()->Shared);

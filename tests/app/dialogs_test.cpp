@@ -55,6 +55,22 @@ TEST(QtFormDialogsTest, MessageBoxHasTheCaptionOneOkAndNoIcon) {
   EXPECT_TRUE(seen.okOnly);
 }
 
+// A dialog's own question belongs to that dialog, not to the main window:
+// answered, it leaves that dialog active.
+TEST(QtFormDialogsTest, ForAnotherWindowAsksModalToThatWindow) {
+  QWidget form;
+  QWidget other;
+  QtFormDialogs dialogs(&form);
+  const std::unique_ptr<FormDialogs> forOther = dialogs.For(&other);
+  QWidget* parent = nullptr;
+  AnswerWhenOpen<QMessageBox>([&parent](QMessageBox& box) {
+    parent = box.parentWidget();
+    box.buttons().front()->click();
+  });
+  (void)forOther->AskQuestion("?", "Odstranit klienta");
+  EXPECT_EQ(parent, &other);
+}
+
 TEST(QtFormDialogsTest, ErrorReportHasTheCriticalIconAndTheProgramsName) {
   QWidget parent;
   QtFormDialogs dialogs(&parent);

@@ -144,34 +144,65 @@ std::unique_ptr<PrivatePostgres> PrivatePostgres::Start(std::string& error) {
     error = "initdb failed: " + ReadText(log);
     return nullptr;
   }
-  // No TCP at all; the socket lives in the private folder.
-  server->pid_ = Spawn({bin + "/postgres", "-D", data, "-k", server->root_, "-p",
-                        std::to_string(kPort), "-c", "listen_addresses=", "-c", "fsync=off"},
-                       account, log);
-  if (server->pid_ < 0) {
-    error = "cannot start postgres";
+  server->bin_ = bin;
+  server->asNobody_ = account != nullptr;
+  if (!server->Run(error)) return nullptr;
+  const pid_t createdb = Spawn(
+      {bin + "/createdb", "-h", server->root_, "-p", std::to_string(kPort), "-U", kUser, kDatabase},
+      nullptr, server->root_ + "/createdb.log");
+  if (createdb < 0 || Wait(createdb) != 0) {
+    error = "createdb failed: " + ReadText(server->root_ + "/createdb.log");
     return nullptr;
+  }
+  return server;
+}
+
+bool PrivatePostgres::Run(std::string& error) {
+  Account nobody{};
+  if (asNobody_) {
+    const passwd* pw = ::getpwnam("nobody");
+    if (pw == nullptr) {
+      error = "no user nobody";
+      return false;
+    }
+    nobody = {pw->pw_uid, pw->pw_gid};
+  }
+  const std::string log = root_ + "/server.log";
+  // No TCP at all; the socket lives in the private folder.
+  pid_ = Spawn({bin_ + "/postgres", "-D", root_ + "/data", "-k", root_, "-p", std::to_string(kPort),
+                "-c", "listen_addresses=", "-c", "fsync=off"},
+               asNobody_ ? &nobody : nullptr, log);
+  if (pid_ < 0) {
+    error = "cannot start postgres";
+    return false;
   }
   const auto deadline = std::chrono::steady_clock::now() + 30s;
   for (;;) {
-    const pid_t createdb = Spawn({bin + "/createdb", "-h", server->root_, "-p",
-                                  std::to_string(kPort), "-U", kUser, kDatabase},
-                                 nullptr, server->root_ + "/createdb.log");
-    if (createdb >= 0 && Wait(createdb) == 0) break;
+    const pid_t ready = Spawn({bin_ + "/pg_isready", "-q", "-h", root_, "-p", std::to_string(kPort),
+                               "-U", kUser, "-d", "postgres"},
+                              nullptr, root_ + "/ready.log");
+    if (ready >= 0 && Wait(ready) == 0) return true;
     int status = 0;
-    if (::waitpid(server->pid_, &status, WNOHANG) == server->pid_) {
-      server->pid_ = -1;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
       error = "postgres ended at start: " + ReadText(log);
-      return nullptr;
+      return false;
     }
     if (std::chrono::steady_clock::now() > deadline) {
-      error = "postgres did not take connections: " + ReadText(log) +
-              ReadText(server->root_ + "/createdb.log");
-      return nullptr;
+      error = "postgres did not take connections: " + ReadText(log);
+      return false;
     }
     std::this_thread::sleep_for(100ms);
   }
-  return server;
+}
+
+void PrivatePostgres::Stop() {
+  StopServer(pid_, SIGINT, 20s);
+  pid_ = -1;
+}
+
+bool PrivatePostgres::StartAgain(std::string& error) {
+  return Run(error);
 }
 
 PrivatePostgres::~PrivatePostgres() {

@@ -26,12 +26,21 @@ class PrivatePostgres {
   // answers them, and thaws it again.
   void Freeze() const;
   void Thaw() const;
+  // Stops the server (its sessions end as on a real shutdown) and starts it
+  // again on the same data and socket; StartAgain returns once it takes
+  // connections, false (with the log in error) when it does not.
+  void Stop();
+  [[nodiscard]] bool StartAgain(std::string& error);
   // The folder a server of nobody's would have its socket in.
   [[nodiscard]] std::string EmptySocketFolder() const { return root_ + "/nosocket"; }
 
  private:
   PrivatePostgres() = default;
+  // Starts postgres on the cluster and waits until it takes connections.
+  [[nodiscard]] bool Run(std::string& error);
   std::string root_;
+  std::string bin_;
+  bool asNobody_ = false;
   int pid_ = -1;
 };
 

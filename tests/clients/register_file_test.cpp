@@ -14,6 +14,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "clients/client_register.h"
 #include "clients/clients.h"
@@ -91,11 +92,9 @@ TEST(RegisterFile, RemovedPersonIsGoneFromTheFileBytes) {
   for (const Client& c :
        {Person("JAN NOVÁK", "15.8.1985", 0), zuzana, Person("EVA NOVÁKOVÁ", "5.3.1970", 2)})
     ASSERT_TRUE(reg.Record(c).Ok());
-  SqliteBackend::RawAt raw(path);
-  const auto bytes = [&] {
-    EXPECT_EQ(raw.connection->Exec("PRAGMA wal_checkpoint(TRUNCATE)"), QString());
-    return Bytes(path) + Bytes(path + "-wal");
-  };
+  // As they are on disk, for whoever copies the files or kills the program
+  // right after the removal.
+  const auto bytes = [&] { return Bytes(path) + Bytes(path + "-wal"); };
   // The name is there to be found: in the row and in its folded copy.
   const QByteArray before = bytes();
   ASSERT_TRUE(before.contains(QString("ZUZANA KRÁSNA").toUtf8()));
@@ -140,7 +139,7 @@ TEST(RegisterFile, CorruptFileIsMovedAsideAndANewOneStarted) {
   ASSERT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
   EXPECT_EQ(Bytes(folder.path() + "/" + aside[0]), damaged);
   EXPECT_EQ(first.Error(),
-            Text(kCorruptRegisterMovedMessage).arg(path, folder.path() + "/" + aside[0]));
+            Text(kCorruptRegisterMovedMessage).arg(path, folder.path() + "/" + aside[0]).arg(0));
   // The person was recorded in the new register all the same, and nothing
   // more is said.
   EXPECT_TRUE(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 1)).Ok());
@@ -148,6 +147,93 @@ TEST(RegisterFile, CorruptFileIsMovedAsideAndANewOneStarted) {
   ASSERT_TRUE(all.Ok()) << all.Error().toStdString();
   EXPECT_EQ(all.Value().clients.size(), 2u);
   EXPECT_EQ(ModeOf(path), 0600u);
+}
+
+// Pages in the middle of a register in use are overwritten (its header
+// stays intact): the next use finds the damage, nothing more is written to
+// that file, and a new register holds everyone who can still be read.
+TEST(RegisterFile, DamageFoundInUseIsSetAsideWithEveryoneReadableCarriedOver) {
+  QTemporaryDir folder;
+  const QString path = folder.path() + "/klienti.sqlite";
+  Clients clients(RegisterSettings{}, path);
+  ASSERT_TRUE(clients.Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
+  constexpr int kMore = 3000;
+  {
+    auto other = ClientRegister::OpenFile(path);
+    ASSERT_TRUE(other.Ok()) << other.Error().toStdString();
+    std::vector<Client> people;
+    for (int i = 0; i < kMore; ++i)
+      people.push_back(Person(QStringLiteral("KLIENT %1").arg(i), "1.1.1980", i + 1));
+    ASSERT_TRUE(other.Value()->RecordAll(people).Ok());
+    SqliteBackend::RawAt raw(path);
+    ASSERT_EQ(raw.connection->Exec("PRAGMA wal_checkpoint(TRUNCATE)"), QString());
+  }
+  QByteArray damaged = Bytes(path);
+  ASSERT_GT(damaged.size(), 60 * 4096);
+  for (qsizetype at = 30 * 4096; at < 40 * 4096; ++at)
+    damaged[at] = static_cast<char>(at * 131 % 251);
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(damaged), damaged.size());
+  }
+
+  auto listed = clients.List();
+  ASSERT_TRUE(listed.Ok()) << listed.Error().toStdString();
+  const QStringList aside =
+      QDir(folder.path()).entryList({"klienti.sqlite.poskodeny-*"}, QDir::Files);
+  ASSERT_GE(aside.size(), 1) << aside.join(' ').toStdString();
+  const QString asidePath = folder.path() + "/" + aside[0];
+  EXPECT_EQ(Bytes(asidePath), damaged) << "kept as it was found";
+  const std::vector<Client>& saved = listed.Value().clients;
+  EXPECT_EQ(listed.Value().notice,
+            Text(kCorruptRegisterMovedMessage).arg(path, asidePath).arg(saved.size()));
+  EXPECT_GT(saved.size(), static_cast<std::size_t>(kMore / 2));
+  EXPECT_LE(saved.size(), static_cast<std::size_t>(kMore + 1));
+  for (const Client& c : saved) {
+    EXPECT_TRUE(c.name == "JAN NOVÁK" || c.name.startsWith("KLIENT ")) << c.name.toStdString();
+  }
+  // Said once; later records go into the new file only.
+  ASSERT_TRUE(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", kMore + 1)).Ok());
+  EXPECT_EQ(Bytes(asidePath), damaged);
+  auto again = clients.List();
+  ASSERT_TRUE(again.Ok()) << again.Error().toStdString();
+  EXPECT_EQ(again.Value().notice, QString());
+  EXPECT_EQ(again.Value().clients.size(), saved.size() + 1);
+  EXPECT_EQ(again.Value().clients.front().name, "EVA NOVÁKOVÁ");
+  EXPECT_EQ(ModeOf(path), 0600u);
+}
+
+// A write that fails the same way each time (as a read-only file does for
+// a user who may not write it) is said after the first chart only; a new
+// reason is said once too.
+TEST(RegisterFile, RecordFailingTheSameWayIsSaidOncePerReason) {
+  QTemporaryDir folder;
+  const QString path = folder.path() + "/klienti.sqlite";
+  Clients clients(RegisterSettings{}, path);
+  ASSERT_TRUE(clients.Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
+  SqliteBackend::RawAt raw(path);
+  const auto refuse = [&](const QString& reason) {
+    EXPECT_EQ(raw.connection->Exec("DROP TRIGGER IF EXISTS refuse"), QString());
+    EXPECT_EQ(raw.connection->Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON people "
+                                                  "BEGIN SELECT RAISE(ABORT, '%1'); END")
+                                       .arg(reason)),
+              QString());
+  };
+  refuse("attempt to write a readonly database");
+  std::vector<QString> said;
+  for (int minute = 1; minute <= 3; ++minute) {
+    auto recorded = clients.Record(Person("JAN NOVÁK", "15.8.1985", minute));
+    if (!recorded) said.push_back(recorded.Error());
+  }
+  refuse("disk I/O error");
+  for (int minute = 4; minute <= 5; ++minute) {
+    auto recorded = clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", minute));
+    if (!recorded) said.push_back(recorded.Error());
+  }
+  EXPECT_EQ(said, (std::vector<QString>{
+                      Text(kCannotRecordMessage).arg(path, "attempt to write a readonly database"),
+                      Text(kCannotRecordMessage).arg(path, "disk I/O error")}));
 }
 
 TEST(RegisterFile, ThatCannotBeOpenedIsReportedOnceAndChartingGoesOn) {
@@ -184,6 +270,34 @@ TEST(RegisterFile, ThatCannotBeOpenedIsReportedOnceAndChartingGoesOn) {
     EXPECT_EQ(listed.Error(), first.Error()) << c.label;
   }
   EXPECT_TRUE(QFileInfo(folder.path() + "/a-file").isFile());
+}
+
+// Where SQLite says only "unable to open database file", the message says
+// what is in the file's place. (A file without read permission cannot be
+// made for root, who runs these tests.)
+TEST(RegisterFile, ThatIsNoFileSaysWhatIsInItsPlace) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(QDir(folder.path()).mkdir("a-folder.sqlite"));
+  const QString nowhere = folder.path() + "/gone/klienti.sqlite";
+  ASSERT_TRUE(QFile::link(nowhere, folder.path() + "/link.sqlite"));
+  struct Case {
+    const char* label;
+    QString path;
+    QString reason;
+  };
+  const Case cases[] = {
+      {"a folder", folder.path() + "/a-folder.sqlite", Text(kRegisterIsFolderReason)},
+      {"a link to nothing", folder.path() + "/link.sqlite", Text(kDanglingLinkReason).arg(nowhere)},
+  };
+  for (const Case& c : cases) {
+    for (const auto ifMissing :
+         {ClientRegister::IfMissing::Create, ClientRegister::IfMissing::DoNotCreate}) {
+      auto opened = ClientRegister::OpenFile(c.path, ifMissing);
+      ASSERT_FALSE(opened.Ok()) << c.label;
+      EXPECT_EQ(opened.Error(), Text(kCannotOpenRegisterMessage).arg(c.path, c.reason)) << c.label;
+    }
+  }
+  EXPECT_FALSE(QFileInfo::exists(nowhere)) << "nothing made where the link points";
 }
 
 TEST(RegisterFile, RecordingOffWritesNothing) {

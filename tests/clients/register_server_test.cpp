@@ -5,6 +5,9 @@
 #include "clients/client_register.h"
 #include "clients/clients.h"
 #include "clients/messages.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
 #include "tests/clients/register_backends.h"
 
 namespace numchart::testing {
@@ -37,6 +40,11 @@ TEST_F(RegisterServer, ThatIsNotRunningIsReportedOnceAndChartingGoesOn) {
   EXPECT_TRUE(first.Error().startsWith(Lead(kCannotOpenRegisterMessage)))
       << first.Error().toStdString();
   EXPECT_TRUE(first.Error().contains(nowhere.host)) << "names the server";
+  // libpq's hint on a second, tab-indented line is left out: one sentence.
+  const QString reason = first.Error().section(QStringLiteral(": "), 1, -1).section(u'\n', 0, 0);
+  EXPECT_TRUE(reason.contains("No such file or directory")) << first.Error().toStdString();
+  EXPECT_FALSE(first.Error().contains(u'\t')) << first.Error().toStdString();
+  EXPECT_FALSE(first.Error().contains("Is the server running")) << first.Error().toStdString();
   EXPECT_TRUE(clients.Record(Person("JAN NOVÁK", "15.8.1985", 1)).Ok());
   EXPECT_TRUE(clients.Find("novak", 10).empty());
 }
@@ -75,6 +83,75 @@ TEST_F(RegisterServer, SlowStatementIsCancelledAndNothingIsLost) {
   auto all = reg.All();
   ASSERT_TRUE(all.Ok()) << all.Error().toStdString();
   EXPECT_EQ(all.Value().size(), 2u);
+}
+
+// The server stopped and started again under a running register: while it is
+// down each use says why in one sentence; once it is back the next use
+// connects again, and nothing recorded before is lost.
+TEST_F(RegisterServer, ThatRestartsIsConnectedToAgainOnTheNextUse) {
+  auto opened = backend.Open();
+  ASSERT_TRUE(opened.Ok()) << opened.Error().toStdString();
+  ClientRegister& reg = *opened.Value();
+  ASSERT_TRUE(reg.Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
+  ActivePostgres()->Stop();
+  auto down = reg.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 1));
+  auto listed = reg.List();
+  std::string error;
+  ASSERT_TRUE(ActivePostgres()->StartAgain(error)) << error;
+  ASSERT_FALSE(down.Ok());
+  ASSERT_FALSE(listed.Ok());
+  for (const QString& said : {down.Error(), listed.Error()}) {
+    const QString reason = said.section(QStringLiteral(": "), 1);
+    EXPECT_FALSE(reason.trimmed().isEmpty()) << "says why: " << said.toStdString();
+    EXPECT_FALSE(said.contains(u'\n') || said.contains(u'\t')) << said.toStdString();
+  }
+  auto back = reg.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 2));
+  ASSERT_TRUE(back.Ok()) << back.Error().toStdString();
+  auto all = reg.List();
+  ASSERT_TRUE(all.Ok()) << all.Error().toStdString();
+  ASSERT_EQ(all.Value().clients.size(), 2u);
+  EXPECT_EQ(all.Value().clients[0].name, "EVA NOVÁKOVÁ");
+  EXPECT_EQ(all.Value().clients[1].name, "JAN NOVÁK");
+  EXPECT_TRUE(reg.Remove(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
+}
+
+// "Kopirovat miestnych klientov na server": everyone of the local file is
+// put on the server; a person on both keeps the period charted later.
+TEST_F(RegisterServer, LocalPeopleAreCopiedToItKeepingTheLaterPeriod) {
+  QTemporaryDir folder;
+  const QString path = folder.path() + "/klienti.sqlite";
+  const auto with = [](Client c, const char* periodMonth) {
+    c.periodMonth = periodMonth;
+    return c;
+  };
+  {
+    auto local = ClientRegister::OpenFile(path);
+    ASSERT_TRUE(local.Ok()) << local.Error().toStdString();
+    ASSERT_TRUE(local.Value()
+                    ->RecordAll({with(Person("JAN NOVÁK", "15.8.1985", 0), "1"),
+                                 with(Person("EVA NOVÁKOVÁ", "5.3.1970", 1), "2"),
+                                 with(Person("ANNA KRÁĽOVÁ", "9.1.2000", 8), "3")})
+                    .Ok());
+  }
+  {
+    auto server = backend.Open();
+    ASSERT_TRUE(server.Ok()) << server.Error().toStdString();
+    ASSERT_TRUE(server.Value()
+                    ->RecordAll({with(Person("EVA NOVÁKOVÁ", "05.03.1970", 9), "7"),
+                                 with(Person("ANNA KRÁĽOVÁ", "9.1.2000", 2), "5")})
+                    .Ok());
+  }
+  Clients clients(
+      RegisterSettings{.recording = true, .shared = true, .server = ActivePostgres()->Address()},
+      path);
+  auto copied = clients.CopyLocalToServer();
+  ASSERT_TRUE(copied.Ok()) << copied.Error().toStdString();
+  EXPECT_EQ(copied.Value(), 3);
+  auto listed = clients.List();
+  ASSERT_TRUE(listed.Ok()) << listed.Error().toStdString();
+  QStringList people;
+  for (const Client& c : listed.Value().clients) people << c.name + u' ' + c.periodMonth;
+  EXPECT_EQ(people, (QStringList{"EVA NOVÁKOVÁ 7", "ANNA KRÁĽOVÁ 3", "JAN NOVÁK 1"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and on a private PostgreSQL server.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QStringList>
 #include <thread>
 
@@ -313,13 +314,47 @@ TYPED_TEST(RegisterTest, ExportsEveryPersonAsTheBatchList) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = file.readAll().split('\n');
   ASSERT_EQ(lines.size(), 5);  // header, three people, the empty rest after the last break
-  EXPECT_EQ(lines[0], "meno;datum narodenia;posledne obdobie;naposledy\r");
+  // With a byte order mark, so that a spreadsheet reads the accents.
+  EXPECT_EQ(lines[0], "\xEF\xBB\xBFmeno;datum narodenia;posledne obdobie;naposledy\r");
+  EXPECT_EQ(QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+            QFile::ReadOwner | QFile::WriteOwner)
+      << "for its owner only";
   // The birth as typed; a name holding a separator or quotes quoted.
   EXPECT_TRUE(lines[1].startsWith("\"O'BRIEN, MIKE\";4.7.1976;3.2024;")) << lines[1].toStdString();
   EXPECT_TRUE(lines[2].startsWith("\"NOVÁKOVÁ; \"\"EVA\"\"\";5.3.1970;3.2024;"))
       << lines[2].toStdString();
   EXPECT_TRUE(lines[3].startsWith("JAN NOVÁK;15.08.1985;3.2024;")) << lines[3].toStdString();
   EXPECT_EQ(lines[4], "");
+}
+
+// A name a spreadsheet would run as a formula is written as text, led by an
+// apostrophe (which the batch takes off again); the rest as it is.
+TEST(RegisterCsvCells, ThatASpreadsheetWouldRunAreLedByAnApostrophe) {
+  struct Case {
+    const char* label;
+    QString name;
+    QByteArray cell;
+  };
+  const Case cases[] = {
+      {"hyperlink", "=HYPERLINK(\"http://x\",\"y\")",
+       "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+      {"plus", "+1+1", "'+1+1"},
+      {"minus", "-2+3", "'-2+3"},
+      {"at", "@SUM(1)", "'@SUM(1)"},
+      {"tab", "\tJAN", "'\tJAN"},
+      {"carriage return", "\rJAN", "\"'\rJAN\""},
+      {"apostrophe before a formula", "'=1", "''=1"},
+      {"apostrophe alone", "'JAN", "'JAN"},
+      {"within the name", "JAN=NOVAK-1", "JAN=NOVAK-1"},
+      {"hyphenated", "ANNA-MARIA", "ANNA-MARIA"},
+  };
+  for (const Case& c : cases) {
+    Client client = Person(c.name, "15.8.1985", 0);
+    const QList<QByteArray> lines = RegisterCsv({client}).split('\n');
+    ASSERT_GE(lines.size(), 2) << c.label;
+    EXPECT_TRUE(lines[1].startsWith(c.cell + ";15.8.1985;"))
+        << c.label << ": " << lines[1].toStdString();
+  }
 }
 
 }  // namespace
