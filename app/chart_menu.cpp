@@ -21,6 +21,10 @@ ChartMenu::ChartMenu(QWidget* chart, QWidget* window, Commands commands)
       std::move(commands.saveYearJpeg));
   Add("TlacitRok", kPrintYearText, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
       std::move(commands.printYear));
+  menu_->addSeparator();
+  // The register is as near from the chart as from the entry form.
+  Add("KlientiZGrafu", kClientsMenuText, QKeySequence(Qt::CTRL | Qt::Key_K),
+      std::move(commands.clients));
   Enable(chart_->isVisible());
   chart_->installEventFilter(this);
   window_->installEventFilter(this);

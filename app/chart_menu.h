@@ -23,6 +23,7 @@ class ChartMenu final : public QObject {
     std::function<void()> saveYearPdf;
     std::function<void()> saveYearJpeg;
     std::function<void()> printYear;
+    std::function<void()> clients;
   };
 
   // `chart` is the picture the menu belongs to, `window` the window whose

@@ -176,6 +176,13 @@ void ClientsDialog::CreateControls() {
   layout->addWidget(Status);
   layout->addLayout(buttons);
   layout->addWidget(settingsBox);
+  // At its smallest every control shows whole: the note wraps, so the height
+  // is what the layout needs at the smallest width.
+  const int smallestWidth = layout->minimumSize().width();
+  setMinimumSize(
+      smallestWidth,
+      std::max(layout->minimumSize().height(),
+               layout->hasHeightForWidth() ? layout->totalHeightForWidth(smallestWidth) : 0));
   resize(680, 620);
 
   // Enter and Delete mean the selected person wherever the user is typing.

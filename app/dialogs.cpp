@@ -1,5 +1,6 @@
 #include "app/dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -77,6 +78,17 @@ std::optional<QString> QtFormDialogs::ExecuteSaveDialog(const QString& filter) {
   UseDialogFont();
   const QString chosen = QFileDialog::getSaveFileName(parent_, QString(), QString(), filter,
                                                       nullptr, QFileDialog::DontConfirmOverwrite);
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen;
+}
+
+std::optional<QString> QtFormDialogs::ExecuteSaveDialog(const QString& filter,
+                                                        const SaveDialogStart& start) {
+  UseDialogFont();
+  const QFileDialog::Options options =
+      start.askBeforeReplacing ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
+  const QString chosen = QFileDialog::getSaveFileName(
+      parent_, QString(), QDir(start.folder).filePath(start.name), filter, nullptr, options);
   if (chosen.isEmpty()) return std::nullopt;
   return chosen;
 }

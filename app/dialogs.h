@@ -16,6 +16,14 @@ class JobProgress {
   [[nodiscard]] virtual bool Step(int done, int total) = 0;
 };
 
+// Where a save dialog opens and what it does with a file that exists.
+struct SaveDialogStart {
+  QString folder;  // an existing folder
+  QString name;    // ready in the file name field
+  // The dialog itself asks before the chosen file is replaced.
+  bool askBeforeReplacing = false;
+};
+
 // Every dialog the main form opens. The form owns one; tests give it a fake
 // that records what was shown and answers for the user.
 class FormDialogs {
@@ -32,6 +40,9 @@ class FormDialogs {
   // The save-picture dialog with one file-type filter; the full path the user
   // chose, or nothing when cancelled. Replacing a file is not questioned.
   [[nodiscard]] virtual std::optional<QString> ExecuteSaveDialog(const QString& filter) = 0;
+  // The same, opened in a folder with a name ready.
+  [[nodiscard]] virtual std::optional<QString> ExecuteSaveDialog(const QString& filter,
+                                                                 const SaveDialogStart& start) = 0;
   // A modal progress dialog with the label and a cancel button; it appears
   // only when the job lasts longer than a moment, and goes with the object.
   [[nodiscard]] virtual std::unique_ptr<JobProgress> StartProgress(const QString& label) = 0;
@@ -49,6 +60,8 @@ class QtFormDialogs final : public FormDialogs {
   void ShowErrorReport(const QString& text) override;
   [[nodiscard]] bool AskQuestion(const QString& text, const QString& caption) override;
   [[nodiscard]] std::optional<QString> ExecuteSaveDialog(const QString& filter) override;
+  [[nodiscard]] std::optional<QString> ExecuteSaveDialog(const QString& filter,
+                                                         const SaveDialogStart& start) override;
   [[nodiscard]] std::unique_ptr<JobProgress> StartProgress(const QString& label) override;
   [[nodiscard]] std::unique_ptr<FormDialogs> For(QWidget* window) override;
 

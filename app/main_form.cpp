@@ -7,11 +7,13 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStandardItemModel>
@@ -19,13 +21,17 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include "app/chart_menu.h"
 #include "app/client_table.h"
 #include "app/clients_dialog.h"
 #include "app/entry_menu.h"
 #include "app/image_control.h"
+#include "app/program.h"
+#include "app/window_place.h"
 #include "app/window_texts.h"
+#include "app/year_saves.h"
 #include "chart/chart_assets.h"
 #include "chart/year_charts.h"
 #include "clients/clients_service.h"
@@ -148,11 +154,15 @@ TForm1::TForm1(std::unique_ptr<FormDialogs> dialogs, Clock clock, QWidget* paren
   if (!dialogs_) dialogs_ = std::make_unique<QtFormDialogs>(this);
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString(50, QLatin1Char('x')));
+  setWindowIcon(ProgramIcon());
   setFont(WindowFont());
   move(kLeft, kTop);
   // Until the window manager has framed the window its frame is unknown:
   // start with the outer size as the client size and correct it once shown.
   resize(kOuterWidth, kOuterHeight);
+  // The chart is never clipped: the client area keeps the chart's margins
+  // on its right and bottom too.
+  setMinimumSize(kChartLeft + kChartWidth + kChartLeft, kChartTop + kChartHeight + kChartTop);
   CreateControls();
   // FormCreate runs right after the window's first paint (event()), so the
   // window shows before the template is decoded; a calculation before that
@@ -183,9 +193,21 @@ void TForm1::ShowClients() {
                                       .keepSettings = KeepInUserSettings},
                                      this);
   clientsDialog_->setAttribute(Qt::WA_DeleteOnClose);
+  // Its usual size would put its bottom row out of reach on a small screen;
+  // its frame is taken to be the window's.
+  const QSize frame = frameGeometry().size() - size();
+  clientsDialog_->resize(clientsDialog_->size()
+                             .boundedTo(screen()->availableGeometry().size() - frame)
+                             .expandedTo(clientsDialog_->minimumSize()));
   // Back to the form, whatever closed the dialog.
   connect(clientsDialog_, &QDialog::finished, this, [this] { activateWindow(); });
   clientsDialog_->open();
+  // Qt centres it over the window, which may leave its bottom off the screen.
+  const QRect placed = PlaceWindow(clientsDialog_->frameGeometry(), screen()->availableGeometry(),
+                                   clientsDialog_->minimumSize() + frame);
+  if (placed.topLeft() != clientsDialog_->frameGeometry().topLeft()) {
+    clientsDialog_->move(placed.topLeft());
+  }
 }
 
 ClientsDialog* TForm1::ClientsWindow() const {
@@ -210,12 +232,12 @@ void TForm1::LoadClient(const Client& client) {
 void TForm1::CreateControls() {
   Basic_image = new ImageControl(this);
   Basic_image->setObjectName(QStringLiteral("Basic_image"));
-  Basic_image->setGeometry(16, 8, kChartWidth, kChartHeight);
+  Basic_image->setGeometry(kChartLeft, kChartTop, kChartWidth, kChartHeight);
   Basic_image->hide();
 
   Image = new ImageControl(this);
   Image->setObjectName(QStringLiteral("Image"));
-  Image->setGeometry(16, 8, kChartWidth, kChartHeight);
+  Image->setGeometry(kChartLeft, kChartTop, kChartWidth, kChartHeight);
   Image->hide();
 
   Group = new QGroupBox(this);
@@ -240,6 +262,19 @@ void TForm1::CreateControls() {
   Next = MakeButton(this, "Next", {401, 504, 75, 25}, "Dalsi");
   Uloz = MakeButton(this, "Uloz", {497, 504, 75, 25}, "Uloz");
   for (QPushButton* hidden : {Tlac, Prev, Novy, Next, Uloz}) hidden->hide();
+  // The keys a desktop user tries first. A button's shortcut works only while
+  // the button is shown; its tooltip tells the key.
+  const std::pair<QPushButton*, QKeySequence> shortcuts[] = {
+      {Tlac, QKeySequence::Print},
+      {Uloz, QKeySequence::Save},
+      {Novy, QKeySequence(Qt::Key_Escape)},
+      {Prev, QKeySequence(Qt::Key_PageUp)},
+      {Next, QKeySequence(Qt::Key_PageDown)},
+  };
+  for (const auto& [button, keys] : shortcuts) {
+    button->setShortcut(keys);
+    button->setToolTip(keys.toString(QKeySequence::NativeText));
+  }
 
   // The group's fields in their order, then the form's buttons in theirs.
   QWidget* const tabOrder[] = {Input1, Input2, Input3, I_Obdobie1, I_Obdobie2, I_Meno,
@@ -276,7 +311,8 @@ void TForm1::CreateControls() {
                              {.copy = [this] { CopyChart(); },
                               .saveYearPdf = [this] { SaveYearPdf(); },
                               .saveYearJpeg = [this] { SaveYearJpeg(); },
-                              .printYear = [this] { PrintYear(); }});
+                              .printYear = [this] { PrintYear(); },
+                              .clients = [this] { ShowClients(); }});
   entryMenu_ = new EntryMenu(Group, this, {.clients = [this] { ShowClients(); }});
 
   Input1->setFocus();
@@ -315,10 +351,21 @@ void TForm1::FitOuterSize() {
   const QMargins frame = windowHandle()->frameMargins();
   if (frame.isNull()) return;  // no frame (yet): the client area is the outer size
   outerSizeFitted_ = true;
-  resize(kOuterWidth - frame.left() - frame.right(), kOuterHeight - frame.top() - frame.bottom());
+  const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+  // On a small screen the stored place would put the buttons out of reach.
+  const QRect placed = PlaceWindow(QRect(kLeft, kTop, kOuterWidth, kOuterHeight),
+                                   screen()->availableGeometry(), minimumSize() + frameSize);
+  resize(placed.size() - frameSize);
+  if (placed.topLeft() != QPoint(kLeft, kTop)) move(placed.topLeft());
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    // The styles draw the focus ring only while the window has this, which
+    // Qt sets on a Tab alone: the focus that Enter, a click or a command
+    // moved would not show, and an Enter would seem to do nothing.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+  }
   if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
     // The press that moved the focus out of a field whose exit failed: its
     // release went to the modal error report, so letting it through would
@@ -541,54 +588,100 @@ Progress PartOf(JobProgress& job, int offset, int whole) {
 
 }  // namespace
 
-std::optional<std::vector<QImage>> TForm1::BuildShownYear(JobProgress& progress, int wholeSteps) {
+Result<std::vector<QImage>, YearStopped> TForm1::BuildShownYear(JobProgress& progress,
+                                                                int wholeSteps) {
   const YearLook look{.time = clock_(),
                       .locale = QLocale::system(),
                       .windowText = palette().color(QPalette::WindowText).rgb()};
   YearCharts year = BuildYearCharts(charted_, look, PartOf(progress, 0, wholeSteps));
-  if (!year) {
-    if (!year.Error().cancelled) ShowBuildMessages(year.Error().messages);
-    return std::nullopt;
-  }
+  if (!year) return Result<std::vector<QImage>, YearStopped>::Fail(std::move(year).Error());
   std::vector<QImage> charts;
   for (MonthChart& month : std::move(year).Value()) charts.push_back(std::move(month.chart));
   return charts;
 }
 
+void TForm1::ShowYearStopped(const YearJobStop& stop) {
+  ShowBuildMessages(stop.messages);
+  if (!stop.report.isEmpty()) dialogs_->ShowErrorReport(stop.report);
+}
+
+std::optional<QString> TForm1::ChooseYearFile(const char* filter, const QString& extension,
+                                              bool dialogAsks) {
+  const std::optional<QString> chosen = dialogs_->ExecuteSaveDialog(
+      QString::fromLatin1(filter),
+      {.folder = YearSaveFolder(lastYearFile_),
+       .name = YearFileName(QString::fromStdString(charted_.Name),
+                            QString::fromStdString(charted_.PeriodYear), extension),
+       .askBeforeReplacing = dialogAsks});
+  if (chosen) lastYearFile_ = *chosen;
+  return chosen;
+}
+
 void TForm1::SaveYearPdf() {
-  const std::optional<QString> chosen =
-      dialogs_->ExecuteSaveDialog(QString::fromLatin1(kPdfFilter));
+  // The dialog asks itself before replacing the one file.
+  const std::optional<QString> chosen = ChooseYearFile(kPdfFilter, QStringLiteral(".pdf"), true);
   if (!chosen) return;
-  const std::unique_ptr<JobProgress> progress =
-      dialogs_->StartProgress(QString::fromLatin1(kSavingYearText));
-  const int steps = 2 * kMonthsInYear;  // twelve charts, then twelve pages
-  const std::optional<std::vector<QImage>> charts = BuildShownYear(*progress, steps);
-  if (!charts) return;
-  const JobResult saved = SaveChartsPdf(*charts, UserFilePath(PdfFileName(*chosen)), PaperSize::A4,
-                                        PartOf(*progress, kMonthsInYear, steps));
-  if (!saved && !saved.Error().cancelled) dialogs_->ShowErrorReport(saved.Error().message);
+  YearJobStop stop;
+  {
+    // Gone before any message: a progress dialog shown late would cover it.
+    const std::unique_ptr<JobProgress> progress =
+        dialogs_->StartProgress(QString::fromLatin1(kSavingYearText));
+    const int steps = 2 * kMonthsInYear;  // twelve charts, then twelve pages
+    const auto charts = BuildShownYear(*progress, steps);
+    if (!charts) {
+      stop.messages = charts.Error().messages;
+    } else {
+      const JobResult saved = SaveChartsPdf(charts.Value(), UserFilePath(PdfFileName(*chosen)),
+                                            PaperSize::A4, PartOf(*progress, kMonthsInYear, steps));
+      if (!saved) stop.report = saved.Error().message;
+    }
+  }
+  ShowYearStopped(stop);
 }
 
 void TForm1::SaveYearJpeg() {
-  const std::optional<QString> chosen =
-      dialogs_->ExecuteSaveDialog(QString::fromLatin1(kSaveFilter));
+  const std::optional<QString> chosen = ChooseYearFile(kSaveFilter, QStringLiteral(".jpg"), false);
   if (!chosen) return;
-  const std::unique_ptr<JobProgress> progress =
-      dialogs_->StartProgress(QString::fromLatin1(kSavingYearText));
-  const int steps = 2 * kMonthsInYear;  // twelve charts, then twelve encodings
-  const std::optional<std::vector<QImage>> charts = BuildShownYear(*progress, steps);
-  if (!charts) return;
-  const JobResult saved = SaveYearJpegs(*charts, *chosen, PartOf(*progress, kMonthsInYear, steps));
-  if (!saved && !saved.Error().cancelled) dialogs_->ShowErrorReport(saved.Error().message);
+  // One question for the twelve files, before any work.
+  const QStringList targets = NumberedFileNames(*chosen);
+  if (const QStringList existing = ExistingFiles(targets);
+      !existing.isEmpty() &&
+      !dialogs_->AskQuestion(ReplaceFilesQuestion(existing, static_cast<int>(targets.size())),
+                             QString::fromLatin1(kReplaceFilesCaption))) {
+    return;
+  }
+  YearJobStop stop;
+  {
+    // Gone before any message: a progress dialog shown late would cover it.
+    const std::unique_ptr<JobProgress> progress =
+        dialogs_->StartProgress(QString::fromLatin1(kSavingYearText));
+    const int steps = 2 * kMonthsInYear;  // twelve charts, then twelve encodings
+    const auto charts = BuildShownYear(*progress, steps);
+    if (!charts) {
+      stop.messages = charts.Error().messages;
+    } else {
+      const JobResult saved =
+          SaveYearJpegs(charts.Value(), *chosen, PartOf(*progress, kMonthsInYear, steps));
+      if (!saved) stop.report = saved.Error().message;
+    }
+  }
+  ShowYearStopped(stop);
 }
 
 void TForm1::PrintYear() {
   std::optional<std::vector<QImage>> charts;
+  YearJobStop stop;
   {
     const std::unique_ptr<JobProgress> progress =
         dialogs_->StartProgress(QString::fromLatin1(kPrintingYearText));
-    charts = BuildShownYear(*progress, kMonthsInYear);
+    auto built = BuildShownYear(*progress, kMonthsInYear);
+    if (built) {
+      charts = std::move(built).Value();
+    } else {
+      stop.messages = built.Error().messages;
+    }
   }
+  ShowYearStopped(stop);
   if (!charts) return;
   // As Tlac: on the print thread, one job of twelve pages.
   Printer().PrintJob(*charts);

@@ -10,6 +10,7 @@
 #include "app/dialogs.h"
 #include "app/field_keys.h"
 #include "chart/chart_builder.h"
+#include "chart/year_charts.h"
 #include "output/outcome.h"
 #include "worksheet/result.h"
 
@@ -50,6 +51,9 @@ class TForm1 final : public QWidget {
   static constexpr int kOuterHeight = 579;
   static constexpr int kLeft = 245;
   static constexpr int kTop = 109;
+  // Where Image and Basic_image stand in the client area.
+  static constexpr int kChartLeft = 16;
+  static constexpr int kChartTop = 8;
   static constexpr char kSaveFilter[] = "JPEG Image File (*.jpg)";
   // "Courier New" bold, 12 pixels high, from the embedded Liberation Mono
   // Bold: the font of the labels, fields and buttons.
@@ -123,7 +127,8 @@ class TForm1 final : public QWidget {
  private:
   void CreateControls();
   // Sets the client size so that the frame the window manager drew fits the
-  // outer size; once, when the frame is first known.
+  // outer size, and where that does not fit the screen, brings the window
+  // into the screen's free area; once, when the frame is first known.
   void FitOuterSize();
 
   // The entry field `watched` is, with how it takes keys; null for the
@@ -146,11 +151,23 @@ class TForm1 final : public QWidget {
   void StepMonth(int bound, int delta);
 
   [[nodiscard]] ChartBuilder& ReadyBuilder() const;
-  // The twelve months of the shown chart's year, painted at the time now;
-  // nothing when cancelled or refused (its messages shown). They are the
-  // first twelve of the job's `wholeSteps` steps.
-  [[nodiscard]] std::optional<std::vector<QImage>> BuildShownYear(JobProgress& progress,
-                                                                  int wholeSteps);
+  // The twelve months of the shown chart's year, painted at the time now, or
+  // why not. They are the first twelve of the job's `wholeSteps` steps.
+  [[nodiscard]] Result<std::vector<QImage>, YearStopped> BuildShownYear(JobProgress& progress,
+                                                                        int wholeSteps);
+  // What a year job that stopped has to say once its progress has gone:
+  // the refused run's messages or the failure's report; nothing when done or
+  // cancelled.
+  struct YearJobStop {
+    std::vector<StageMessage> messages;
+    QString report;
+  };
+  void ShowYearStopped(const YearJobStop& stop);
+  // The save dialog of a year job, opened where the last one was answered
+  // with the person's name and the year offered; `dialogAsks`: the dialog
+  // asks before replacing the chosen file.
+  [[nodiscard]] std::optional<QString> ChooseYearFile(const char* filter, const QString& extension,
+                                                      bool dialogAsks);
   // Made on the first print.
   [[nodiscard]] ChartPrinter& Printer();
   void PrintFinished(const DoneOrMessage& printed);
@@ -175,6 +192,8 @@ class TForm1 final : public QWidget {
   mutable std::optional<ChartBuilder> builder_;
   // The fields of the chart shown, as the last successful run took them.
   FieldTexts charted_;
+  // The file a year save dialog was last answered with, for the next one.
+  QString lastYearFile_;
   bool formCreated_ = false;
   bool outerSizeFitted_ = false;
   bool dropNextPress_ = false;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QIcon>
 #include <QImageReader>
 #include <condition_variable>
 #include <cstdlib>
@@ -29,6 +30,14 @@ bool OnADisplayServer() {
 }
 
 }  // namespace
+
+QIcon ProgramIcon() {
+  QIcon embedded;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    embedded.addFile(QStringLiteral(":/numchart/icons/%1.png").arg(size), QSize(size, size));
+  }
+  return QIcon::fromTheme(QStringLiteral("numchart"), embedded);
+}
 
 struct StartUpWarmUp::State {
   std::mutex mutex;
@@ -151,6 +160,8 @@ int RunProgram(int argc, char** argv, const std::function<void(QWidget&)>& shown
   // caption stays "numchart", and window titles get no name appended.
   QCoreApplication::setOrganizationName(QString::fromLatin1(kSettingsOrganization));
   QCoreApplication::setApplicationName(QString::fromLatin1(kSettingsApplication));
+  // Every window of the program, its dialogs too, shows the program's icon.
+  QApplication::setWindowIcon(ProgramIcon());
   // Fontconfig loads its configuration once for the process: a window
   // asking for it before the thread is done would load a second one.
   warmUp.WaitForFonts();

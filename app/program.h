@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+class QIcon;
 class QWidget;
 
 namespace numchart {
@@ -12,6 +13,10 @@ namespace numchart {
 // `shown`, when given, is called with the window right after it is shown (the
 // start-up benchmark quits at its first paint).
 int RunProgram(int argc, char** argv, const std::function<void(QWidget&)>& shown = {});
+
+// The program's icon: the installed icon theme's "numchart" when there is
+// one, so that a desktop's own restyling shows, or the embedded pictures.
+[[nodiscard]] QIcon ProgramIcon();
 
 // The memory set aside for the window's first picture (StartUpWarmUp).
 [[nodiscard]] std::size_t WindowPictureBytes();

@@ -14,6 +14,10 @@ inline constexpr char kPrintingYearText[] = "Pripravujem tlac celeho roka...";
 inline constexpr char kCancelText[] = "Zrusit";
 inline constexpr char kYesText[] = "Ano";
 inline constexpr char kNoText[] = "Nie";
+inline constexpr char kReplaceFilesCaption[] = "Nahradit subory";
+// %1 files of %2 exist, %3 the first one's name.
+inline constexpr char kReplaceFilesQuestion[] =
+    "Subory, ktore uz existuju: %1 z %2 (prvy z nich %3). Nahradit ich?";
 
 // The "Klienti" dialog and the entry form's menu that opens it.
 inline constexpr char kClientsMenuText[] = "Klienti...";

@@ -52,7 +52,8 @@ TEST_F(ChartMenuTest, RightButtonOnTheChartOffersTheEntriesWithTheirShortcuts) {
             (QStringList{QStringLiteral("Kopirovat\tCtrl+C"),
                          QStringLiteral("Ulozit cely rok ako PDF...\tCtrl+Shift+S"),
                          QStringLiteral("Ulozit cely rok ako JPEG...\tCtrl+Shift+J"),
-                         QStringLiteral("Tlacit cely rok\tCtrl+Shift+P")}));
+                         QStringLiteral("Tlacit cely rok\tCtrl+Shift+P"),
+                         QStringLiteral("Klienti...\tCtrl+K")}));
   // The menu opens where the button was pressed.
   EXPECT_EQ(OpenMenu()->pos(), form_->Image->mapToGlobal(QPoint(30, 20)));
 

@@ -532,12 +532,15 @@ TEST_F(ClientsDialogTest, EntryFormMenuOffersKlientiFieldsKeepTheirOwn) {
   Press(Qt::Key_Escape);
   ASSERT_TRUE(Closed());
 
-  // Not over the chart: there the chart's menu and keys hold.
+  // Over the chart Ctrl+K is the chart menu's own "Klienti...".
   FillJanNovak();
   ClickSpust();
   ASSERT_TRUE(InChartView());
   Press(Qt::Key_K, Qt::ControlModifier);
-  EXPECT_EQ(Dialog(), nullptr);
+  ASSERT_NE(Dialog(), nullptr);
+  Dialog()->CloseButton->click();
+  ASSERT_TRUE(Closed());
+  EXPECT_TRUE(InChartView());
 
   // Back in the entry form, the Menu key on Prepocitaj.
   QTest::mouseClick(form_->Novy, Qt::LeftButton);

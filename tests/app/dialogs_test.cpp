@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -156,6 +157,37 @@ TEST(QtFormDialogsTest, SaveDialogOffersJpegOnlyAsksNothingAndReturnsTheFullPath
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(QFileInfo(*chosen).absoluteFilePath(), QFileInfo(existing).absoluteFilePath());
   EXPECT_TRUE(QFileInfo(*chosen).isAbsolute());
+}
+
+// A year's save dialog opens in the folder given with the name ready, and
+// asks itself before replacing when told to.
+TEST(QtFormDialogsTest, SaveDialogAtAFolderOffersTheNameAndAsksWhenTold) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const bool asks : {true, false}) {
+    SCOPED_TRACE(asks ? "asks" : "does not ask");
+    QWidget parent;
+    QtFormDialogs dialogs(&parent);
+    QString folder;
+    QStringList selected;
+    bool asksBeforeReplacing = !asks;
+    AnswerWhenOpen<QFileDialog>([&](QFileDialog& dialog) {
+      folder = dialog.directory().absolutePath();
+      selected = dialog.selectedFiles();
+      asksBeforeReplacing = !dialog.testOption(QFileDialog::DontConfirmOverwrite);
+      QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    const std::optional<QString> chosen = dialogs.ExecuteSaveDialog(
+        QStringLiteral("PDF (*.pdf)"), {.folder = dir.path(),
+                                        .name = QStringLiteral("JAN NOVAK 2024.pdf"),
+                                        .askBeforeReplacing = asks});
+    EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
+    const QString offered = QDir(dir.path()).absoluteFilePath(QStringLiteral("JAN NOVAK 2024.pdf"));
+    EXPECT_EQ(selected, QStringList{offered});
+    EXPECT_EQ(asksBeforeReplacing, asks);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(QFileInfo(*chosen).absoluteFilePath(), offered);
+  }
 }
 
 TEST(QtFormDialogsTest, SaveDialogCancelledGivesNothing) {

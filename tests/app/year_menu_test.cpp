@@ -5,10 +5,12 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "app/window_texts.h"
+#include "app/year_saves.h"
 #include "output/jpeg_writer.h"
 #include "tests/app/form_fixture.h"
 #include "tests/app/qt_printers.h"
@@ -34,6 +36,13 @@ class YearMenu : public FormTest {
     for (int i = 0; i < 4; ++i) QTest::mouseClick(form_->Next, Qt::LeftButton);
     ASSERT_EQ(form_->I_Obdobie1->text(), QStringLiteral("5"));
     dialogs_->shown.clear();
+  }
+
+  // The year save dialog as the worked example opens it for the first time.
+  [[nodiscard]] static QString FirstYearDialog(const char* filter, const char* name, bool asks) {
+    return QStringLiteral("save|") + QString::fromLatin1(filter) + QLatin1Char('|') +
+           YearSaveFolder(QString()) + QLatin1Char('|') + QString::fromLatin1(name) +
+           (asks ? QStringLiteral("|asks") : QString());
   }
 
   void Choose(const char* entry, const QString& fileName) {
@@ -65,7 +74,7 @@ TEST_F(YearMenu, JpegsAreWhatUlozSavesForEachMonthAtTheTimeTheJobStarted) {
   const int jobTick = ticks_;
   Choose("UlozitRokJpeg", QStringLiteral("rok"));
   EXPECT_EQ(dialogs_->shown,
-            QStringList{QStringLiteral("save|") + QString::fromLatin1(TForm1::kSaveFilter)} +
+            QStringList{FirstYearDialog(TForm1::kSaveFilter, "JAN NOVAK 2024.jpg", false)} +
                 QStringList{kSaving} + Steps(24, 24));
   QStringList expectedFiles;
   for (int month = 1; month <= 12; ++month) {
@@ -99,9 +108,8 @@ TEST_F(YearMenu, PdfHasTwelvePortraitA4PagesAndTheWindowStaysAsItWas) {
   ShowMay();
   const QImage shown = form_->Image->Picture();
   Choose("UlozitRokPdf", QStringLiteral("rok"));
-  EXPECT_EQ(dialogs_->shown,
-            QStringList{QStringLiteral("save|") + QString::fromLatin1(kPdfFilter)} +
-                QStringList{kSaving} + Steps(24, 24));
+  EXPECT_EQ(dialogs_->shown, QStringList{FirstYearDialog(kPdfFilter, "JAN NOVAK 2024.pdf", true)} +
+                                 QStringList{kSaving} + Steps(24, 24));
   ASSERT_EQ(Files(), QStringList{QStringLiteral("rok.pdf")});
   const testing::PdfFacts facts =
       testing::ReadPdfFacts(folder_.filePath(QStringLiteral("rok.pdf")).toStdString());
@@ -123,11 +131,13 @@ TEST_F(YearMenu, CancelledJobLeavesNothingBehind) {
     const char* label;
     const char* entry;
     int cancelAt;
+    int questions;  // the replace question: rok-03.jpg is one of the twelve
   };
-  const Case cases[] = {{"PdfWhileBuilding", "UlozitRokPdf", 3},
-                        {"PdfWhileWritingPages", "UlozitRokPdf", 20},
-                        {"JpegsWhileBuilding", "UlozitRokJpeg", 5},
-                        {"JpegsWhileEncoding", "UlozitRokJpeg", 24}};
+  const Case cases[] = {{"PdfWhileBuilding", "UlozitRokPdf", 3, 0},
+                        {"PdfWhileWritingPages", "UlozitRokPdf", 20, 0},
+                        {"JpegsWhileBuilding", "UlozitRokJpeg", 5, 1},
+                        {"JpegsWhileEncoding", "UlozitRokJpeg", 24, 1}};
+  dialogs_->questionAnswer = true;
   ShowMay();
   QFile old(folder_.filePath(QStringLiteral("rok-03.jpg")));
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -139,7 +149,7 @@ TEST_F(YearMenu, CancelledJobLeavesNothingBehind) {
     dialogs_->steps = 0;
     dialogs_->cancelAtStep = c.cancelAt;
     Choose(c.entry, QStringLiteral("rok"));
-    EXPECT_EQ(dialogs_->shown.size(), 2 + c.cancelAt) << "no message after a cancel";
+    EXPECT_EQ(dialogs_->shown.size(), 2 + c.questions + c.cancelAt) << "no message after a cancel";
     EXPECT_EQ(Files(), QStringList{QStringLiteral("rok-03.jpg")});
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("old bytes"));
@@ -147,16 +157,88 @@ TEST_F(YearMenu, CancelledJobLeavesNothingBehind) {
   }
 }
 
-TEST_F(YearMenu, FailedSaveIsReportedAndLeavesNoFile) {
+// The error comes once the progress dialog has gone: shown late, the
+// progress would come up on top of the error box and hide it.
+TEST_F(YearMenu, FailedSaveIsReportedAfterItsProgressAndLeavesNoFile) {
+  struct Case {
+    const char* entry;
+    const char* named;
+  };
+  const Case cases[] = {{"UlozitRokPdf", "missing/rok.pdf"},
+                        {"UlozitRokJpeg", "missing/rok-01.jpg"}};
   ShowMay();
-  dialogs_->saveAnswer = folder_.filePath(QStringLiteral("missing/rok"));
-  form_->findChild<QAction*>(QStringLiteral("UlozitRokPdf"))->trigger();
-  ASSERT_FALSE(dialogs_->shown.isEmpty());
-  EXPECT_TRUE(dialogs_->shown.last().startsWith(QStringLiteral("error|")))
-      << dialogs_->shown.last().toStdString();
-  EXPECT_TRUE(dialogs_->shown.last().contains(QStringLiteral("missing/rok.pdf")))
-      << dialogs_->shown.last().toStdString();
-  EXPECT_EQ(Files(), QStringList{});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    dialogs_->shown.clear();
+    Choose(c.entry, QStringLiteral("missing/rok"));
+    ASSERT_FALSE(dialogs_->shown.isEmpty());
+    EXPECT_TRUE(dialogs_->shown.last().startsWith(QStringLiteral("error|")))
+        << dialogs_->shown.last().toStdString();
+    EXPECT_TRUE(dialogs_->shown.last().contains(QString::fromLatin1(c.named)))
+        << dialogs_->shown.last().toStdString();
+    EXPECT_EQ(dialogs_->shownOverProgress, QStringList{});
+    EXPECT_EQ(dialogs_->progressOpen, 0);
+    EXPECT_EQ(Files(), QStringList{});
+  }
+}
+
+// The second year save opens where the first was answered, each with the
+// person and the year offered; Uloz keeps its own dialog.
+TEST_F(YearMenu, SaveDialogsOpenInTheFolderUsedLastWithTheNameOfThePersonAndYear) {
+  ShowMay();
+  const QString documents = YearSaveFolder(QString());
+  Choose("UlozitRokPdf", QStringLiteral("rok"));
+  dialogs_->saveAnswer = std::nullopt;
+  form_->findChild<QAction*>(QStringLiteral("UlozitRokJpeg"))->trigger();
+  QTest::mouseClick(form_->Uloz, Qt::LeftButton);
+  const QString pdfFilter = QString::fromLatin1(kPdfFilter);
+  const QString jpegFilter = QString::fromLatin1(TForm1::kSaveFilter);
+  const QStringList dialogs =
+      dialogs_->shown.filter(QRegularExpression(QStringLiteral("^save\\|")));
+  EXPECT_EQ(dialogs,
+            (QStringList{
+                QStringLiteral("save|%1|%2|JAN NOVAK 2024.pdf|asks").arg(pdfFilter, documents),
+                QStringLiteral("save|%1|%2|JAN NOVAK 2024.jpg").arg(jpegFilter, folder_.path()),
+                QStringLiteral("save|%1").arg(jpegFilter),
+            }));
+  EXPECT_EQ(Files(), QStringList{QStringLiteral("rok.pdf")});
+}
+
+// One question for the twelve pictures when some exist, naming how many;
+// Nie leaves every file as it was and starts no work.
+TEST_F(YearMenu, JpegsAskOnceBeforeReplacingFilesThatExist) {
+  ShowMay();
+  for (const char* name : {"rok-03.jpg", "rok-11.jpg"}) {
+    QFile old(folder_.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    ASSERT_EQ(old.write("old bytes"), 9);
+  }
+  const QString question = QStringLiteral(
+      "question|Nahradit subory|Subory, ktore uz existuju: 2 z 12 (prvy z nich "
+      "rok-03.jpg). Nahradit ich?");
+
+  dialogs_->questionAnswer = false;
+  Choose("UlozitRokJpeg", QStringLiteral("rok"));
+  EXPECT_EQ(dialogs_->shown.mid(1), QStringList{question});
+  EXPECT_EQ(Files(), (QStringList{QStringLiteral("rok-03.jpg"), QStringLiteral("rok-11.jpg")}));
+  QFile kept(folder_.filePath(QStringLiteral("rok-11.jpg")));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("old bytes"));
+  kept.close();
+
+  dialogs_->shown.clear();
+  dialogs_->questionAnswer = true;
+  Choose("UlozitRokJpeg", QStringLiteral("rok.jpg"));
+  EXPECT_EQ(dialogs_->shown.mid(1, 2), (QStringList{question, kSaving}));
+  EXPECT_EQ(Files().size(), 12);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(kept.readAll().startsWith("\xFF\xD8")) << "a JPEG now";
+
+  // Into an empty folder nothing is asked.
+  dialogs_->shown.clear();
+  Choose("UlozitRokJpeg", QStringLiteral("ina"));
+  EXPECT_EQ(dialogs_->shown.filter(QStringLiteral("question|")), QStringList{});
+  EXPECT_EQ(Files().size(), 24);
 }
 
 }  // namespace
