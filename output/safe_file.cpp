@@ -158,21 +158,30 @@ std::optional<QByteArray> ResolveLinks(QByteArray path) {
   return std::nullopt;
 }
 
+// Every step below writes a name in an open folder and never follows it
+// when it is a symbolic link (O_NOFOLLOW, AT_SYMLINK_NOFOLLOW, and a rename
+// replaces a link itself).
+struct Place {
+  int folder;
+  const QByteArray& name;
+};
+
 // Renaming a new file over the old one would give it a new owner, drop its
 // other names or special bits, or cannot be done in a folder the user may
 // not write in.
-bool MustWriteInPlace(const QByteArray& path, const struct stat& old) {
+bool MustWriteInPlace(const Place& place, const struct stat& old) {
   if (old.st_nlink > 1) return true;
   if (old.st_uid != FileSystemUid()) return true;
   if ((old.st_mode & (S_ISUID | S_ISGID | S_ISVTX)) != 0) return true;
-  return ::faccessat(AT_FDCWD, SplitPath(path).folder.constData(), W_OK | X_OK, AT_EACCESS) != 0;
+  return ::faccessat(place.folder, ".", W_OK | X_OK, AT_EACCESS) != 0;
 }
 
 // A stream target: a character or block device or a FIFO. Opened without
 // creating or truncating anything, and without waiting for a FIFO's reader.
-DoneOrMessage WriteToStreamTarget(const QByteArray& path, const struct stat& st,
+DoneOrMessage WriteToStreamTarget(const Place& place, const struct stat& st,
                                   QByteArrayView bytes, const QString& shown) {
-  Descriptor fd(::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  Descriptor fd(::openat(place.folder, place.name.constData(),
+                         O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
   if (!fd.Valid()) {
     if (errno == ENXIO && S_ISFIFO(st.st_mode))
       return DoneOrMessage::Fail(QString::fromLatin1(kNoReaderMessage).arg(shown));
@@ -192,16 +201,15 @@ struct ReplaceResult {
   DoneOrMessage written;
 };
 
-// Creates a temporary file next to path, with the mode 0666 less the umask
-// (the mode of any new file).
-std::optional<std::pair<int, QByteArray>> CreateTemporary(const QByteArray& path) {
-  const Split split = SplitPath(path);
+// Creates a temporary file next to the target, with the mode 0666 less the
+// umask (the mode of any new file).
+std::optional<std::pair<int, QByteArray>> CreateTemporary(const Place& place) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    QByteArray name = split.folder + "/." + split.base.left(200) + '.';
+    QByteArray name = "." + place.name.left(200) + '.';
     for (int i = 0; i < 8; ++i) name += kLetters[QRandomGenerator::global()->bounded(36)];
-    const int fd =
-        ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    const int fd = ::openat(place.folder, name.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd >= 0) return std::pair{fd, name};
     if (errno != EEXIST) return std::nullopt;
   }
@@ -210,14 +218,14 @@ std::optional<std::pair<int, QByteArray>> CreateTemporary(const QByteArray& path
 
 // The atomic replace: the target changes only by the final rename. old is
 // the file being replaced, or null for a new file.
-ReplaceResult ReplaceAtomically(const QByteArray& path, const struct stat* old,
+ReplaceResult ReplaceAtomically(const Place& place, const struct stat* old,
                                 QByteArrayView bytes, const QString& shown, FileSync sync) {
-  const auto temporary = CreateTemporary(path);
+  const auto temporary = CreateTemporary(place);
   if (!temporary) return {Replaced::Failed, CannotCreate(shown)};
   Descriptor fd(temporary->first);
   const QByteArray& name = temporary->second;
   const auto fail = [&](int error) {
-    ::unlink(name.constData());
+    ::unlinkat(place.folder, name.constData(), 0);
     return ReplaceResult{Replaced::Failed, CannotWrite(shown, error)};
   };
 
@@ -226,7 +234,7 @@ ReplaceResult ReplaceAtomically(const QByteArray& path, const struct stat* old,
     if (::fstat(fd.Get(), &now) != 0) return fail(errno);
     if (now.st_gid != old->st_gid && ::fchown(fd.Get(), static_cast<uid_t>(-1), old->st_gid) != 0) {
       // The file's group is one the user is not in: only writing in place keeps it.
-      ::unlink(name.constData());
+      ::unlinkat(place.folder, name.constData(), 0);
       return {Replaced::KeepInPlace, Done{}};
     }
     if (::fchmod(fd.Get(), old->st_mode & 0777) != 0) return fail(errno);
@@ -234,12 +242,13 @@ ReplaceResult ReplaceAtomically(const QByteArray& path, const struct stat* old,
   if (const int error = WriteAll(fd.Get(), bytes)) return fail(error);
   if (sync == FileSync::Now && ::fsync(fd.Get()) != 0) return fail(errno);
   if (const int error = fd.Close()) return fail(error);
-  if (::rename(name.constData(), path.constData()) != 0) return fail(errno);
+  if (::renameat(place.folder, name.constData(), place.folder, place.name.constData()) != 0)
+    return fail(errno);
   if (sync == FileSync::Later) return {Replaced::Done, Done{}};
 
   // The rename itself reaches the disk with the folder; the file is already
   // complete, so a failure here changes nothing for the user.
-  Descriptor folder(::open(SplitPath(path).folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Descriptor folder(::openat(place.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.Valid()) ::fsync(folder.Get());
   return {Replaced::Done, Done{}};
 }
@@ -247,9 +256,10 @@ ReplaceResult ReplaceAtomically(const QByteArray& path, const struct stat* old,
 // Overwrites the file itself. The space is reserved first, so a full disk or
 // quota fails before any old byte is touched; the lock keeps two saves from
 // interleaving.
-DoneOrMessage WriteInPlace(const QByteArray& path, const struct stat& old, QByteArrayView bytes,
+DoneOrMessage WriteInPlace(const Place& place, const struct stat& old, QByteArrayView bytes,
                            const QString& shown) {
-  Descriptor fd(::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+  Descriptor fd(
+      ::openat(place.folder, place.name.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
   if (!fd.Valid()) return CannotCreate(shown);
   while (::flock(fd.Get(), LOCK_EX) != 0) {
     if (errno != EINTR) return CannotWrite(shown, errno);
@@ -279,6 +289,33 @@ DoneOrMessage WriteInPlace(const QByteArray& path, const struct stat& old, QByte
   return Done{};
 }
 
+// Writes the file of this name in the open folder, chosen by what is there now.
+DoneOrMessage WriteIn(const Place& place, QByteArrayView bytes, const QString& shown,
+                      FileSync sync) {
+  if (place.name.isEmpty() || place.name.contains('/')) return CannotCreate(shown);
+  struct stat st {};
+  if (::fstatat(place.folder, place.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT) return CannotCreate(shown);
+    return ReplaceAtomically(place, nullptr, bytes, shown, sync).written;
+  }
+  if (S_ISLNK(st.st_mode))
+    return DoneOrMessage::Fail(QString::fromLatin1(kSymbolicLinkMessage).arg(shown));
+  if (S_ISDIR(st.st_mode)) return CannotCreate(shown);
+  if (S_ISSOCK(st.st_mode))
+    return DoneOrMessage::Fail(QString::fromLatin1(kSocketMessage).arg(shown));
+  if (!S_ISREG(st.st_mode)) return WriteToStreamTarget(place, st, bytes, shown);
+  // Write permission on the file itself; the folder's matters only for the
+  // way of replacing it.
+  if (::faccessat(place.folder, place.name.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+    return CannotCreate(shown);
+
+  if (!MustWriteInPlace(place, st)) {
+    const ReplaceResult replaced = ReplaceAtomically(place, &st, bytes, shown, sync);
+    if (replaced.outcome != Replaced::KeepInPlace) return replaced.written;
+  }
+  return WriteInPlace(place, st, bytes, shown);
+}
+
 }  // namespace
 
 FilePath UserFilePath(const QString& name) {
@@ -298,30 +335,19 @@ DoneOrMessage WriteFileSafely(const FilePath& target, QByteArrayView bytes, File
   const QString& shown = target.shown;
   if (target.native.isEmpty())
     return DoneOrMessage::Fail(QString::fromLatin1(kEmptyFileNameMessage));
+  if (target.folder >= 0) return WriteIn({target.folder, target.native}, bytes, shown, sync);
+
+  // A name the user gave is followed to the file it names.
   const std::optional<QByteArray> path = ResolveLinks(target.native);
   if (!path || path->endsWith('/')) return CannotCreate(shown);
   // A file reached through a link may lie on another file system than the
   // one the caller syncs.
   if (*path != target.native) sync = FileSync::Now;
-
-  struct stat st {};
-  if (::stat(path->constData(), &st) != 0) {
-    if (errno != ENOENT) return CannotCreate(shown);
-    return ReplaceAtomically(*path, nullptr, bytes, shown, sync).written;
-  }
-  if (S_ISDIR(st.st_mode)) return CannotCreate(shown);
-  if (S_ISSOCK(st.st_mode))
-    return DoneOrMessage::Fail(QString::fromLatin1(kSocketMessage).arg(shown));
-  if (!S_ISREG(st.st_mode)) return WriteToStreamTarget(*path, st, bytes, shown);
-  // Write permission on the file itself; the folder's matters only for the
-  // way of replacing it.
-  if (::faccessat(AT_FDCWD, path->constData(), W_OK, AT_EACCESS) != 0) return CannotCreate(shown);
-
-  if (!MustWriteInPlace(*path, st)) {
-    const ReplaceResult replaced = ReplaceAtomically(*path, &st, bytes, shown, sync);
-    if (replaced.outcome != Replaced::KeepInPlace) return replaced.written;
-  }
-  return WriteInPlace(*path, st, bytes, shown);
+  const Split split = SplitPath(*path);
+  // O_PATH: a folder the user may search but not list still takes files.
+  Descriptor folder(::open(split.folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!folder.Valid()) return CannotCreate(shown);
+  return WriteIn({folder.Get(), split.base}, bytes, shown, sync);
 }
 
 DoneOrMessage WriteFileSafely(const QString& fileName, QByteArrayView bytes) {

@@ -8,10 +8,15 @@
 namespace numchart {
 
 // A file name as the system takes it (bytes, which need not be UTF-8) and as
-// messages show it.
+// messages show it. With a folder (an open descriptor of it), native is a
+// name in that folder, and the file is written there without following a
+// symbolic link of that name: the names come from data and the folder may be
+// shared, so such a link is refused (kSymbolicLinkMessage), never written
+// through, and a dangling one creates nothing where it points.
 struct FilePath {
   QByteArray native;
   QString shown;
+  int folder = -1;
 };
 
 // A name typed by the user or chosen in a dialog.
@@ -28,7 +33,7 @@ struct FilePath {
 // place, after its space has been reserved, under an exclusive lock. Either
 // way a failed save leaves the old bytes and no temporary file. A device or a
 // FIFO is written as a stream and stays what it is; a symbolic link stays a
-// link to the file that is written.
+// link to the file that is written (except a name in a folder, above).
 //
 // Messages (output/messages.h): kCannotCreateFileMessage when the file cannot
 // be created or opened for writing, kCannotWriteMessage when writing fails.
