@@ -109,10 +109,8 @@ bool IsLinkIn(const OpenFolder& folder, const std::string& name) {
 // A file not written: a link there skips the person, anything else stops the run.
 PersonResult NotWritten(const OpenFolder& folder, const std::string& name,
                         const QString& message) {
-  if (IsLinkIn(folder, name)) {
-    return PersonResult::Fail({.stopsRun = false, .messages = {message.toStdString()}});
-  }
-  return PersonResult::Fail({.stopsRun = true, .messages = {message.toStdString()}});
+  return PersonResult::Fail(
+      {.stopsRun = !IsLinkIn(folder, name), .messages = {message.toStdString()}});
 }
 
 PersonResult Stop(const QString& message) {

@@ -355,6 +355,10 @@ struct UnreadableCase {
   const char* shown;
 };
 
+void PrintTo(const UnreadableCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
 class UnreadableList : public RenderBatch, public ::testing::WithParamInterface<UnreadableCase> {};
 
 // A list that fails as it is read is no crash and no shorter list: it is
