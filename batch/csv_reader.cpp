@@ -1,5 +1,7 @@
 #include "batch/csv_reader.h"
 
+#include <cerrno>
+#include <system_error>
 #include <utility>
 
 #include "batch/messages.h"
@@ -21,8 +23,18 @@ int CsvReader::Get() {
     lookahead_ = std::string();  // give its memory back
     lookaheadPos_ = 0;
   }
-  const auto c = in_.rdbuf()->sbumpc();
-  return c == std::istream::traits_type::eof() ? kEnd : c;
+  return Bump();
+}
+
+int CsvReader::Bump() {
+  if (readError_ != 0) return kEnd;
+  try {
+    const auto c = in_.rdbuf()->sbumpc();
+    return c == std::istream::traits_type::eof() ? kEnd : c;
+  } catch (const std::system_error& error) {
+    readError_ = error.code().value() != 0 ? error.code().value() : EIO;
+    return kEnd;
+  }
 }
 
 char CsvReader::DetectSeparator() {
@@ -31,8 +43,8 @@ char CsvReader::DetectSeparator() {
   std::size_t semicolons = 0;
   bool quoted = false;
   while (lookahead_.size() < kMaxRecordBytes) {
-    const auto c = in_.rdbuf()->sbumpc();
-    if (c == std::istream::traits_type::eof()) break;
+    const int c = Bump();
+    if (c == kEnd) break;
     lookahead_ += static_cast<char>(c);
     if (c == '"') quoted = !quoted;
     if (quoted) continue;
@@ -50,8 +62,16 @@ Result<std::optional<CsvRecord>, CsvProblem> CsvReader::Next() {
     separator_ = DetectSeparator();
     started_ = true;
   }
+  // A read error is told once; after it the input has ended.
+  const auto readFailed = [&](std::size_t row) {
+    failureTold_ = true;
+    return Read::Fail({.row = row, .message = {}, .readError = readError_, .linesUnread = 0});
+  };
   int c = Get();
-  if (c == kEnd) return std::optional<CsvRecord>();
+  if (c == kEnd) {
+    if (readError_ != 0 && !failureTold_) return readFailed(nextRow_);
+    return std::optional<CsvRecord>();
+  }
 
   CsvRecord record;
   record.row = nextRow_++;
@@ -82,11 +102,34 @@ Result<std::optional<CsvRecord>, CsvProblem> CsvReader::Next() {
     return ch == '\n' || ch == kEnd;
   };
 
+  // Lines begun inside a quoted field after the line its quote opened on:
+  // all of them are lost when the quote is never closed.
+  std::size_t linesInQuote = 0;
+  bool lineEnded = false;
+  bool afterCr = false;
+  const auto countLines = [&](int ch) {
+    if (ch == '\n' && afterCr) {  // the second half of CR LF
+      afterCr = false;
+      return;
+    }
+    if (lineEnded) ++linesInQuote;
+    lineEnded = ch == '\n' || ch == '\r';
+    afterCr = ch == '\r';
+  };
+
   enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted } state = State::FieldStart;
   for (;; c = Get()) {
+    if (c == kEnd && readError_ != 0) return readFailed(record.row);
     switch (state) {
       case State::Quoted:
-        if (c == kEnd) return Read::Fail({record.row, kUnclosedQuoteMessage});
+        if (c == kEnd) {
+          return Read::Fail(
+              {.row = record.row,
+               .message = kUnclosedQuoteMessage,
+               .readError = 0,
+               .linesUnread = linesInQuote});
+        }
+        countLines(c);
         if (c == '"') {
           state = State::QuoteInQuoted;
         } else {
@@ -106,6 +149,8 @@ Result<std::optional<CsvRecord>, CsvProblem> CsvReader::Next() {
       case State::Unquoted:
         if (state == State::FieldStart && c == '"') {
           state = State::Quoted;
+          linesInQuote = 0;
+          lineEnded = afterCr = false;
         } else if (c == separator_) {
           endField();
           state = State::FieldStart;

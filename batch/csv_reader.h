@@ -18,10 +18,17 @@ struct CsvRecord {
   bool operator==(const CsvRecord&) const = default;
 };
 
-// A record the reader could not take: its row and why.
+// A record the reader could not take: its row and why. Two problems end the
+// reading, and the next call gives the end: a read error of the input
+// (readError is its errno; the record being read is dropped, message is
+// empty), and a quote that is never closed (kUnclosedQuoteMessage), after
+// which linesUnread tells how many lines followed the one the quote opened
+// on.
 struct CsvProblem {
   std::size_t row = 0;
   std::string message;
+  int readError = 0;
+  std::size_t linesUnread = 0;
   bool operator==(const CsvProblem&) const = default;
 };
 
@@ -32,7 +39,9 @@ struct CsvProblem {
 // may hold separators and line breaks, and "" inside it is one quote. Records
 // end at LF, CRLF or CR; a UTF-8 byte order mark at the start is skipped. A
 // record longer than kMaxRecordBytes is refused and skipped, so that a file
-// without line breaks cannot take all memory.
+// without line breaks cannot take all memory. The input's stream buffer
+// reports a read error by throwing std::system_error (as std::filebuf does,
+// and ListBuffer), never by an early end.
 class CsvReader {
  public:
   static constexpr std::size_t kMaxRecordBytes = 64 * 1024;
@@ -42,15 +51,18 @@ class CsvReader {
 
   // The next record, nothing at the end of the input, or why the next record
   // is refused. A refused record is skipped: the next call reads the one after
-  // it, except after an unclosed quote, which runs to the end of the input.
+  // it, except after a read error or an unclosed quote, which runs to the end
+  // of the input.
   [[nodiscard]] Result<std::optional<CsvRecord>, CsvProblem> Next();
 
   // The separator in use; known once the first record has been read.
   [[nodiscard]] char Separator() const { return separator_; }
 
  private:
-  // The next byte, or -1 at the end.
+  // The next byte, or -1 at the end or after a read error.
   int Get();
+  // The input's next byte, or -1 at its end; a read error is kept in readError_.
+  int Bump();
   [[nodiscard]] char DetectSeparator();
 
   std::istream& in_;
@@ -59,6 +71,8 @@ class CsvReader {
   char separator_ = 0;
   std::size_t nextRow_ = 1;
   bool started_ = false;
+  int readError_ = 0;
+  bool failureTold_ = false;
 };
 
 }  // namespace numchart

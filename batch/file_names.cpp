@@ -4,44 +4,12 @@
 #include <cctype>
 #include <cstdint>
 
+#include "batch/cell_text.h"
 #include "batch/latin_letters.h"
 
 namespace numchart {
 
 namespace {
-
-constexpr char32_t kInvalid = 0xFFFFFFFF;
-
-// The code point at text[pos] and its length in bytes; kInvalid for a byte
-// that starts no well-formed UTF-8 character (taken alone).
-std::pair<char32_t, std::size_t> DecodeUtf8(std::string_view text, std::size_t pos) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(pos);
-  if (lead < 0x80) return {lead, 1};
-  std::size_t length = 0;
-  char32_t cp = 0;
-  char32_t least = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, cp = lead & 0x1F, least = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, cp = lead & 0x0F, least = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, cp = lead & 0x07, least = 0x10000;
-  } else {
-    return {kInvalid, 1};
-  }
-  if (pos + length > text.size()) return {kInvalid, 1};
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(pos + i) & 0xC0) != 0x80) return {kInvalid, 1};
-    cp = (cp << 6) | (byte(pos + i) & 0x3F);
-  }
-  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {kInvalid, 1};
-  return {cp, length};
-}
-
-bool IsBlank(char32_t cp) {
-  return cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r' || cp == 0xA0;
-}
 
 // What a character becomes in a file name.
 std::string_view Replacement(char32_t cp) {
@@ -54,14 +22,18 @@ std::string_view Replacement(char32_t cp) {
   return letter.empty() ? "_" : letter;
 }
 
-bool IsDeviceName(std::string_view stem) {
-  // Windows refuses these with any extension too: "NUL.TXT" is the device.
-  const std::string_view word = stem.substr(0, stem.find('.'));
-  for (const std::string_view device : {"CON", "PRN", "AUX", "NUL"}) {
-    if (word == device) return true;
+// The length of the Windows device name (CON, NUL, COM1, CONIN$, ...) that
+// the stem starts with, or 0. Windows refuses these with any extension and
+// with blanks before it too: "NUL.TXT" and "CON .X" are the device.
+std::size_t DeviceNameLength(std::string_view stem) {
+  std::string_view word = stem.substr(0, stem.find('.'));
+  while (word.ends_with(' ')) word.remove_suffix(1);
+  for (const std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+    if (word == device) return word.size();
   }
-  return word.size() == 4 && (word.starts_with("COM") || word.starts_with("LPT")) &&
-         word[3] >= '0' && word[3] <= '9';
+  const bool numbered = word.size() == 4 && (word.starts_with("COM") || word.starts_with("LPT")) &&
+                        word[3] >= '0' && word[3] <= '9';
+  return numbered ? word.size() : 0;
 }
 
 void TrimBlanksAndDots(std::string& stem) {
@@ -95,11 +67,13 @@ std::string SafeFileStem(std::string_view utf8Name) {
     }
   }
   TrimBlanksAndDots(stem);
+  // The "_" goes in before the cut, which would otherwise leave a long name
+  // after a device name one byte too long.
+  if (const std::size_t device = DeviceNameLength(stem)) stem.insert(device, 1, '_');
   if (stem.size() > kMaxFileStemBytes) {
     stem.resize(kMaxFileStemBytes);  // every byte is ASCII by now
     TrimBlanksAndDots(stem);
   }
-  if (IsDeviceName(stem)) stem.insert(std::min(stem.find('.'), stem.size()), 1, '_');
   return stem;
 }
 
@@ -110,10 +84,13 @@ std::string FileStems::Take(std::string_view utf8Name, std::size_t row) {
                    [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })) {
     stem = "RIADOK " + std::to_string(row);
   }
+  // Each stem counts on from its last number: counting up from (2) for every
+  // namesake took 14 s for 20,000 people of one name.
+  std::uint64_t& n = nextNumber_[stem];
   std::string candidate = stem;
-  for (std::uint64_t n = 2; taken_.contains(candidate); ++n) {
-    candidate = stem + " (" + std::to_string(n) + ")";
-  }
+  if (n == 0) n = 2;
+  else candidate = stem + " (" + std::to_string(n++) + ")";
+  while (taken_.contains(candidate)) candidate = stem + " (" + std::to_string(n++) + ")";
   taken_.insert(candidate);
   return candidate;
 }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace numchart {
@@ -17,8 +19,8 @@ inline constexpr std::size_t kMaxFileStemBytes = 100;
 // capitals, characters no file system or no Windows takes (control
 // characters, < > : " / \ | ? *) and every other character become "_", blanks
 // are one space, leading and trailing blanks and dots go, at most
-// kMaxFileStemBytes bytes, and a Windows device name (CON, NUL, COM1, ...) gets
-// a "_" after it. Empty when nothing is left.
+// kMaxFileStemBytes bytes, and a Windows device name (CON, NUL, COM1, CONIN$,
+// ...) gets a "_" after it, also before an extension or blanks ("CON_ .X"). Empty when nothing is left.
 [[nodiscard]] std::string SafeFileStem(std::string_view utf8Name);
 
 // Gives each person of one run a stem of their own: the second JAN NOVAK is
@@ -30,6 +32,8 @@ class FileStems {
 
  private:
   std::unordered_set<std::string> taken_;
+  // Per stem the next number to try; 0 while the stem itself is not taken.
+  std::unordered_map<std::string, std::uint64_t> nextNumber_;
 };
 
 }  // namespace numchart

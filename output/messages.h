@@ -11,6 +11,7 @@ inline constexpr char kEmptyFileNameMessage[] = "Cannot create file: the name is
 inline constexpr char kCannotWriteMessage[] = "Cannot write %1: %2";
 inline constexpr char kNoReaderMessage[] = "Cannot write %1: no program is reading from it";
 inline constexpr char kSocketMessage[] = "Cannot write %1: it is a socket";
+inline constexpr char kSymbolicLinkMessage[] = "Cannot write %1: it is a symbolic link";
 inline constexpr char kEmptyPictureMessage[] = "Cannot encode an empty picture as JPEG";
 inline constexpr char kJpegErrorMessage[] = "JPEG error: %1";
 // The reason kJpegErrorMessage gives when libjpeg (its soname, %1) cannot be opened.

@@ -164,22 +164,31 @@ std::optional<QByteArray> ResolveLinks(QByteArray path) {
   return std::nullopt;
 }
 
+// Every step below writes a name in an open folder and never follows it
+// when it is a symbolic link (O_NOFOLLOW, AT_SYMLINK_NOFOLLOW, and a rename
+// replaces a link itself).
+struct Place {
+  int folder;
+  const QByteArray& name;
+};
+
 // Renaming a new file over the old one would give it a new owner, drop its
 // other names or special bits, or cannot be done in a folder the user may
 // not write in.
-bool MustWriteInPlace(const QByteArray& path, const struct stat& old) {
+bool MustWriteInPlace(const Place& place, const struct stat& old) {
   if (old.st_nlink > 1) return true;
   if (old.st_uid != FileSystemUid()) return true;
   if ((old.st_mode & (S_ISUID | S_ISGID | S_ISVTX)) != 0) return true;
-  return ::faccessat(AT_FDCWD, SplitPath(path).folder.constData(), W_OK | X_OK, AT_EACCESS) != 0;
+  return ::faccessat(place.folder, ".", W_OK | X_OK, AT_EACCESS) != 0;
 }
 
 // A stream target: a character or block device or a FIFO. Opened without
 // creating or truncating anything, and without waiting for a FIFO's reader.
-Result<int, QString> OpenStreamTarget(const QByteArray& path, const struct stat& st,
+Result<int, QString> OpenStreamTarget(const Place& place, const struct stat& st,
                                       const QString& shown) {
   using Opened = Result<int, QString>;
-  Descriptor fd(::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  Descriptor fd(::openat(place.folder, place.name.constData(),
+                         O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
   if (!fd.Valid()) {
     if (errno == ENXIO && S_ISFIFO(st.st_mode))
       return Opened::Fail(QString::fromLatin1(kNoReaderMessage).arg(shown));
@@ -200,43 +209,37 @@ DoneOrMessage FinishStream(int descriptor, QByteArrayView bytes, const QString& 
 
 enum class Replaced { Done, Failed, KeepInPlace };
 
-struct ReplaceResult {
-  Replaced outcome;
-  DoneOrMessage written;
-};
-
-// Creates a temporary file next to path, with the mode 0666 less the umask
-// (the mode of any new file).
-std::optional<std::pair<int, QByteArray>> CreateTemporary(const QByteArray& path) {
-  const Split split = SplitPath(path);
+// Creates a temporary file next to the target, with the mode 0666 less the
+// umask (the mode of any new file).
+std::optional<std::pair<int, QByteArray>> CreateTemporary(const Place& place) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    QByteArray name = split.folder + "/." + split.base.left(200) + '.';
+    QByteArray name = "." + place.name.left(200) + '.';
     for (int i = 0; i < 8; ++i) name += kLetters[QRandomGenerator::global()->bounded(36)];
-    const int fd =
-        ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    const int fd = ::openat(place.folder, name.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd >= 0) return std::pair{fd, name};
     if (errno != EEXIST) return std::nullopt;
   }
   return std::nullopt;
 }
 
-// A temporary file next to path that holds the bytes, ready to be renamed
-// over it. old is the file being replaced, or null for a new file.
+// A temporary file next to the target that holds the bytes, ready to be
+// renamed over it. old is the file being replaced, or null for a new file.
 struct Temporary {
   Replaced outcome;
   DoneOrMessage written;
-  QByteArray name;  // when outcome is Replaced::Done
+  QByteArray name;  // in the target's folder, when outcome is Replaced::Done
 };
 
-Temporary WriteTemporary(const QByteArray& path, const struct stat* old, QByteArrayView bytes,
+Temporary WriteTemporary(const Place& place, const struct stat* old, QByteArrayView bytes,
                          const QString& shown, FileSync sync) {
-  const auto temporary = CreateTemporary(path);
+  const auto temporary = CreateTemporary(place);
   if (!temporary) return {Replaced::Failed, CannotCreate(shown), {}};
   Descriptor fd(temporary->first);
   const QByteArray& name = temporary->second;
   const auto fail = [&](int error) {
-    ::unlink(name.constData());
+    ::unlinkat(place.folder, name.constData(), 0);
     return Temporary{Replaced::Failed, CannotWrite(shown, error), {}};
   };
 
@@ -245,7 +248,7 @@ Temporary WriteTemporary(const QByteArray& path, const struct stat* old, QByteAr
     if (::fstat(fd.Get(), &now) != 0) return fail(errno);
     if (now.st_gid != old->st_gid && ::fchown(fd.Get(), static_cast<uid_t>(-1), old->st_gid) != 0) {
       // The file's group is one the user is not in: only writing in place keeps it.
-      ::unlink(name.constData());
+      ::unlinkat(place.folder, name.constData(), 0);
       return {Replaced::KeepInPlace, Done{}, {}};
     }
     if (::fchmod(fd.Get(), old->st_mode & 0777) != 0) return fail(errno);
@@ -258,24 +261,9 @@ Temporary WriteTemporary(const QByteArray& path, const struct stat* old, QByteAr
 
 // The rename itself reaches the disk with the folder; the file is already
 // complete, so a failure here changes nothing for the user.
-void SyncFolderOf(const QByteArray& path) {
-  Descriptor folder(::open(SplitPath(path).folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.Valid()) ::fsync(folder.Get());
-}
-
-// The atomic replace: the target changes only by the final rename. old is
-// the file being replaced, or null for a new file.
-ReplaceResult ReplaceAtomically(const QByteArray& path, const struct stat* old,
-                                QByteArrayView bytes, const QString& shown, FileSync sync) {
-  const Temporary temporary = WriteTemporary(path, old, bytes, shown, sync);
-  if (temporary.outcome != Replaced::Done) return {temporary.outcome, temporary.written};
-  if (::rename(temporary.name.constData(), path.constData()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.name.constData());
-    return {Replaced::Failed, CannotWrite(shown, error)};
-  }
-  if (sync == FileSync::Now) SyncFolderOf(path);
-  return {Replaced::Done, Done{}};
+void SyncFolder(int folder) {
+  Descriptor opened(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (opened.Valid()) ::fsync(opened.Get());
 }
 
 // Reserves the space for `size` bytes of the file: 0, or the errno of why
@@ -296,9 +284,10 @@ int Reserve(int fd, off_t size) {
 // Opens a file to be overwritten in place, locked, with the space for `size`
 // bytes reserved, so that a full disk or quota fails before any old byte is
 // touched; the lock keeps two saves from interleaving.
-Result<int, QString> OpenInPlace(const QByteArray& path, off_t size, const QString& shown) {
+Result<int, QString> OpenInPlace(const Place& place, off_t size, const QString& shown) {
   using Opened = Result<int, QString>;
-  Descriptor fd(::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+  Descriptor fd(
+      ::openat(place.folder, place.name.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
   if (!fd.Valid()) return Opened::Fail(CannotCreate(shown).Error());
   while (::flock(fd.Get(), LOCK_EX) != 0) {
     if (errno != EINTR) return Opened::Fail(CannotWrite(shown, errno).Error());
@@ -328,12 +317,133 @@ DoneOrMessage FinishInPlace(int descriptor, const struct stat& old, QByteArrayVi
   return Done{};
 }
 
-// Overwrites the file itself, its space reserved first.
-DoneOrMessage WriteInPlace(const QByteArray& path, const struct stat& old, QByteArrayView bytes,
-                           const QString& shown) {
-  const auto opened = OpenInPlace(path, static_cast<off_t>(bytes.size()), shown);
+// One file of a set on its way: where it goes and how, and what the set
+// holds of it until it is committed.
+struct SetMember {
+  enum class Way { Rename, InPlace, Stream, SameAsEarlier };
+  const FilePath* target = nullptr;
+  int folder = -1;  // the open folder the name is in
+  QByteArray name;  // in that folder, links resolved unless the target named its folder
+  QByteArrayView bytes;
+  FileSync sync = FileSync::Now;
+  Way way = Way::Rename;
+  bool existed = false;
+  struct stat old {};
+  QByteArray temporary;  // Way::Rename: written in the folder, not yet renamed
+  int fd = -1;           // Way::InPlace (locked, space reserved) and Way::Stream: open
+};
+
+// The members of a set and the folders it opened; whatever was not committed
+// is undone when it ends: temporary files removed, descriptors closed.
+class FileSet {
+ public:
+  explicit FileSet(std::size_t size) : members_(size) {}
+  FileSet(const FileSet&) = delete;
+  FileSet& operator=(const FileSet&) = delete;
+  ~FileSet() {
+    for (SetMember& member : members_) {
+      if (!member.temporary.isEmpty()) ::unlinkat(member.folder, member.temporary.constData(), 0);
+      if (member.fd >= 0) ::close(member.fd);
+    }
+    for (const auto& [path, fd] : folders_) ::close(fd);
+  }
+  std::vector<SetMember>& Members() { return members_; }
+
+  // The folder of this path, opened once for the whole set (O_PATH: a folder
+  // the user may search but not list still takes files); -1 when it cannot be.
+  int Folder(const QByteArray& path) {
+    for (const auto& [opened, fd] : folders_) {
+      if (opened == path) return fd;
+    }
+    const int fd = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) folders_.emplace_back(path, fd);
+    return fd;
+  }
+
+ private:
+  std::vector<SetMember> members_;
+  std::vector<std::pair<QByteArray, int>> folders_;
+};
+
+// Readies one member without changing anything the user sees: the bytes in
+// a temporary file, or an in-place file locked with its space reserved, or a
+// stream target opened. A name the user gave is followed to the file it
+// names; a name in a folder the caller opened is taken as it is there.
+DoneOrMessage Prepare(SetMember& member, FileSet& set) {
+  const FilePath& target = *member.target;
+  const QString& shown = target.shown;
+  if (target.native.isEmpty())
+    return DoneOrMessage::Fail(QString::fromLatin1(kEmptyFileNameMessage));
+  if (target.folder >= 0) {
+    member.folder = target.folder;
+    member.name = target.native;
+  } else {
+    const std::optional<QByteArray> path = ResolveLinks(target.native);
+    if (!path || path->endsWith('/')) return CannotCreate(shown);
+    // A file reached through a link may lie on another file system than the
+    // one the caller syncs.
+    if (*path != target.native) member.sync = FileSync::Now;
+    const Split split = SplitPath(*path);
+    member.folder = set.Folder(split.folder);
+    if (member.folder < 0) return CannotCreate(shown);
+    member.name = split.base;
+  }
+  if (member.name.isEmpty() || member.name.contains('/')) return CannotCreate(shown);
+  const Place place{member.folder, member.name};
+
+  struct stat& st = member.old;
+  if (::fstatat(place.folder, place.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT) return CannotCreate(shown);
+    const Temporary written = WriteTemporary(place, nullptr, member.bytes, shown, member.sync);
+    if (written.outcome != Replaced::Done) return written.written;
+    member.temporary = written.name;
+    return Done{};
+  }
+  member.existed = true;
+  if (S_ISLNK(st.st_mode))
+    return DoneOrMessage::Fail(QString::fromLatin1(kSymbolicLinkMessage).arg(shown));
+  if (S_ISDIR(st.st_mode)) return CannotCreate(shown);
+  if (S_ISSOCK(st.st_mode))
+    return DoneOrMessage::Fail(QString::fromLatin1(kSocketMessage).arg(shown));
+  if (!S_ISREG(st.st_mode)) {
+    const auto opened = OpenStreamTarget(place, st, shown);
+    if (!opened) return DoneOrMessage::Fail(opened.Error());
+    member.way = SetMember::Way::Stream;
+    member.fd = opened.Value();
+    return Done{};
+  }
+  // Write permission on the file itself; the folder's matters only for the
+  // way of replacing it.
+  if (::faccessat(place.folder, place.name.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) !=
+      0)
+    return CannotCreate(shown);
+  if (!MustWriteInPlace(place, st)) {
+    const Temporary written = WriteTemporary(place, &st, member.bytes, shown, member.sync);
+    if (written.outcome == Replaced::Failed) return written.written;
+    if (written.outcome == Replaced::Done) {
+      member.temporary = written.name;
+      return Done{};
+    }
+  }
+  member.way = SetMember::Way::InPlace;
+  // Two names of one file (hard links) are written once, with the later
+  // bytes, as one after the other would leave it; a second lock on the file
+  // would wait for the first for ever.
+  for (SetMember& earlier : set.Members()) {
+    if (&earlier == &member) break;
+    if (earlier.way == SetMember::Way::InPlace && earlier.old.st_dev == st.st_dev &&
+        earlier.old.st_ino == st.st_ino) {
+      if (const int error = Reserve(earlier.fd, static_cast<off_t>(member.bytes.size())))
+        return CannotWrite(shown, error);
+      earlier.bytes = member.bytes;
+      member.way = SetMember::Way::SameAsEarlier;
+      return Done{};
+    }
+  }
+  const auto opened = OpenInPlace(place, static_cast<off_t>(member.bytes.size()), shown);
   if (!opened) return DoneOrMessage::Fail(opened.Error());
-  return FinishInPlace(opened.Value(), old, bytes, shown);
+  member.fd = opened.Value();
+  return Done{};
 }
 
 }  // namespace
@@ -351,138 +461,10 @@ DoneOrMessage WriteFileSafely(const FilePath& target, QByteArrayView bytes) {
   return WriteFileSafely(target, bytes, FileSync::Now);
 }
 
+// One file is a set of one: the same steps, the same messages.
 DoneOrMessage WriteFileSafely(const FilePath& target, QByteArrayView bytes, FileSync sync) {
-  const QString& shown = target.shown;
-  if (target.native.isEmpty())
-    return DoneOrMessage::Fail(QString::fromLatin1(kEmptyFileNameMessage));
-  const std::optional<QByteArray> path = ResolveLinks(target.native);
-  if (!path || path->endsWith('/')) return CannotCreate(shown);
-  // A file reached through a link may lie on another file system than the
-  // one the caller syncs.
-  if (*path != target.native) sync = FileSync::Now;
-
-  struct stat st {};
-  if (::stat(path->constData(), &st) != 0) {
-    if (errno != ENOENT) return CannotCreate(shown);
-    return ReplaceAtomically(*path, nullptr, bytes, shown, sync).written;
-  }
-  if (S_ISDIR(st.st_mode)) return CannotCreate(shown);
-  if (S_ISSOCK(st.st_mode))
-    return DoneOrMessage::Fail(QString::fromLatin1(kSocketMessage).arg(shown));
-  if (!S_ISREG(st.st_mode)) {
-    const auto opened = OpenStreamTarget(*path, st, shown);
-    if (!opened) return DoneOrMessage::Fail(opened.Error());
-    return FinishStream(opened.Value(), bytes, shown);
-  }
-  // Write permission on the file itself; the folder's matters only for the
-  // way of replacing it.
-  if (::faccessat(AT_FDCWD, path->constData(), W_OK, AT_EACCESS) != 0) return CannotCreate(shown);
-
-  if (!MustWriteInPlace(*path, st)) {
-    const ReplaceResult replaced = ReplaceAtomically(*path, &st, bytes, shown, sync);
-    if (replaced.outcome != Replaced::KeepInPlace) return replaced.written;
-  }
-  return WriteInPlace(*path, st, bytes, shown);
+  return WriteFilesTogether({target}, {bytes}, sync);
 }
-
-namespace {
-
-// One file of a set on its way: where it goes and how, and what the set
-// holds of it until it is committed.
-struct SetMember {
-  enum class Way { Rename, InPlace, Stream, SameAsEarlier };
-  const FilePath* target = nullptr;
-  QByteArray path;  // links resolved
-  QByteArrayView bytes;
-  FileSync sync = FileSync::Now;
-  Way way = Way::Rename;
-  bool existed = false;
-  struct stat old {};
-  QByteArray temporary;  // Way::Rename: written, not yet renamed
-  int fd = -1;           // Way::InPlace (locked, space reserved) and Way::Stream: open
-};
-
-// The members of a set; whatever was not committed is undone when it ends:
-// temporary files removed, descriptors closed.
-class FileSet {
- public:
-  explicit FileSet(std::size_t size) : members_(size) {}
-  FileSet(const FileSet&) = delete;
-  FileSet& operator=(const FileSet&) = delete;
-  ~FileSet() {
-    for (SetMember& member : members_) {
-      if (!member.temporary.isEmpty()) ::unlink(member.temporary.constData());
-      if (member.fd >= 0) ::close(member.fd);
-    }
-  }
-  std::vector<SetMember>& Members() { return members_; }
-
- private:
-  std::vector<SetMember> members_;
-};
-
-// Readies one member without changing anything the user sees: the bytes in
-// a temporary file, or an in-place file locked with its space reserved, or a
-// stream target opened. What WriteFileSafely checks, in the same order.
-DoneOrMessage Prepare(SetMember& member, std::vector<SetMember>& members) {
-  const QString& shown = member.target->shown;
-  if (member.target->native.isEmpty())
-    return DoneOrMessage::Fail(QString::fromLatin1(kEmptyFileNameMessage));
-  const std::optional<QByteArray> path = ResolveLinks(member.target->native);
-  if (!path || path->endsWith('/')) return CannotCreate(shown);
-  member.path = *path;
-  if (*path != member.target->native) member.sync = FileSync::Now;
-
-  struct stat& st = member.old;
-  if (::stat(path->constData(), &st) != 0) {
-    if (errno != ENOENT) return CannotCreate(shown);
-    const Temporary written = WriteTemporary(*path, nullptr, member.bytes, shown, member.sync);
-    if (written.outcome != Replaced::Done) return written.written;
-    member.temporary = written.name;
-    return Done{};
-  }
-  member.existed = true;
-  if (S_ISDIR(st.st_mode)) return CannotCreate(shown);
-  if (S_ISSOCK(st.st_mode))
-    return DoneOrMessage::Fail(QString::fromLatin1(kSocketMessage).arg(shown));
-  if (!S_ISREG(st.st_mode)) {
-    const auto opened = OpenStreamTarget(*path, st, shown);
-    if (!opened) return DoneOrMessage::Fail(opened.Error());
-    member.way = SetMember::Way::Stream;
-    member.fd = opened.Value();
-    return Done{};
-  }
-  if (::faccessat(AT_FDCWD, path->constData(), W_OK, AT_EACCESS) != 0) return CannotCreate(shown);
-  if (!MustWriteInPlace(*path, st)) {
-    const Temporary written = WriteTemporary(*path, &st, member.bytes, shown, member.sync);
-    if (written.outcome == Replaced::Failed) return written.written;
-    if (written.outcome == Replaced::Done) {
-      member.temporary = written.name;
-      return Done{};
-    }
-  }
-  member.way = SetMember::Way::InPlace;
-  // Two names of one file (hard links) are written once, with the later
-  // bytes, as one after the other would leave it; a second lock on the file
-  // would wait for the first for ever.
-  for (SetMember& earlier : members) {
-    if (&earlier == &member) break;
-    if (earlier.way == SetMember::Way::InPlace && earlier.old.st_dev == st.st_dev &&
-        earlier.old.st_ino == st.st_ino) {
-      if (const int error = Reserve(earlier.fd, static_cast<off_t>(member.bytes.size())))
-        return CannotWrite(shown, error);
-      earlier.bytes = member.bytes;
-      member.way = SetMember::Way::SameAsEarlier;
-      return Done{};
-    }
-  }
-  const auto opened = OpenInPlace(*path, static_cast<off_t>(member.bytes.size()), shown);
-  if (!opened) return DoneOrMessage::Fail(opened.Error());
-  member.fd = opened.Value();
-  return Done{};
-}
-
-}  // namespace
 
 DoneOrMessage WriteFilesTogether(const std::vector<FilePath>& targets,
                                  const std::vector<QByteArrayView>& contents, FileSync sync) {
@@ -492,12 +474,13 @@ DoneOrMessage WriteFilesTogether(const std::vector<FilePath>& targets,
     members[i].target = &targets[i];
     members[i].bytes = contents[i];
     members[i].sync = sync;
-    if (DoneOrMessage ready = Prepare(members[i], members); !ready) return ready;
+    if (DoneOrMessage ready = Prepare(members[i], set); !ready) return ready;
   }
 
   using Way = SetMember::Way;
   const auto renameInto = [](SetMember& member) -> DoneOrMessage {
-    if (::rename(member.temporary.constData(), member.path.constData()) != 0)
+    if (::renameat(member.folder, member.temporary.constData(), member.folder,
+                   member.name.constData()) != 0)
       return CannotWrite(member.target->shown, errno);
     member.temporary.clear();
     return Done{};
@@ -506,7 +489,8 @@ DoneOrMessage WriteFilesTogether(const std::vector<FilePath>& targets,
   // (a full folder), and removing the files this set created undoes it.
   std::vector<const SetMember*> created;
   const auto undoCreated = [&created] {
-    for (const SetMember* member : created) ::unlink(member->path.constData());
+    for (const SetMember* member : created)
+      ::unlinkat(member->folder, member->name.constData(), 0);
   };
   for (SetMember& member : members) {
     if (member.way != Way::Rename || member.existed) continue;
@@ -536,13 +520,12 @@ DoneOrMessage WriteFilesTogether(const std::vector<FilePath>& targets,
     if (member.way != Way::Rename || !member.existed) continue;
     if (DoneOrMessage renamed = renameInto(member); !renamed) return renamed;
   }
-  std::vector<QByteArray> synced;
+  std::vector<int> synced;
   for (const SetMember& member : members) {
     if (member.way != Way::Rename || member.sync != FileSync::Now) continue;
-    const QByteArray folder = SplitPath(member.path).folder;
-    if (std::find(synced.begin(), synced.end(), folder) != synced.end()) continue;
-    SyncFolderOf(member.path);
-    synced.push_back(folder);
+    if (std::find(synced.begin(), synced.end(), member.folder) != synced.end()) continue;
+    SyncFolder(member.folder);
+    synced.push_back(member.folder);
   }
   return Done{};
 }

@@ -10,10 +10,15 @@
 namespace numchart {
 
 // A file name as the system takes it (bytes, which need not be UTF-8) and as
-// messages show it.
+// messages show it. With a folder (an open descriptor of it), native is a
+// name in that folder, and the file is written there without following a
+// symbolic link of that name: the names come from data and the folder may be
+// shared, so such a link is refused (kSymbolicLinkMessage), never written
+// through, and a dangling one creates nothing where it points.
 struct FilePath {
   QByteArray native;
   QString shown;
+  int folder = -1;
 };
 
 // A name typed by the user or chosen in a dialog.
@@ -30,7 +35,7 @@ struct FilePath {
 // place, after its space has been reserved, under an exclusive lock. Either
 // way a failed save leaves the old bytes and no temporary file. A device or a
 // FIFO is written as a stream and stays what it is; a symbolic link stays a
-// link to the file that is written.
+// link to the file that is written (except a name in a folder, above).
 //
 // Messages (output/messages.h): kCannotCreateFileMessage when the file cannot
 // be created or opened for writing, kCannotWriteMessage when writing fails.
@@ -48,8 +53,10 @@ enum class FileSync { Now, Later };
                                             FileSync sync);
 
 // Writes each of `contents` to the target of the same index as one set, each
-// file as WriteFileSafely would: every file is first written to a temporary
-// file beside it (a file that must be written in place is locked and its
+// file as WriteFileSafely would (a target with a folder is written by its
+// name in that folder and a link there refuses the whole set with
+// kSymbolicLinkMessage): every file is first written to a temporary file
+// beside it (a file that must be written in place is locked and its
 // space reserved, a device or FIFO opened), and no target changes before all
 // of them are ready. Then the temporary files take their names, new names
 // first. A failure leaves every old file as it was, no file of the set that

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QString>
 #include <algorithm>
 #include <atomic>
@@ -14,17 +15,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <fstream>
-#include <iostream>
+#include <istream>
+#include <limits>
+#include <map>
 #include <mutex>
 #include <new>
 #include <optional>
+#include <set>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "batch/cell_text.h"
 #include "batch/csv_reader.h"
 #include "batch/file_names.h"
+#include "batch/list_buffer.h"
 #include "batch/messages.h"
 #include "chart/chart_builder.h"
 #include "chart/year_charts.h"
@@ -79,11 +84,43 @@ const char* Extension(BatchFormat format) {
   return ".jpg";
 }
 
-FilePath FileIn(const QByteArray& folder, const std::string& name) {
-  QByteArray native = folder;
-  if (!native.endsWith('/')) native += '/';
-  native += QByteArray::fromStdString(name);
-  return {native, QFile::decodeName(native)};
+// The batch's folder, opened once: every file is written relative to it, so
+// that a link or a rename on the way to it cannot send a file elsewhere.
+struct OpenFolder {
+  QByteArray native;  // as given
+  int fd = -1;
+};
+
+FilePath FileIn(const OpenFolder& folder, const std::string& name) {
+  QByteArray shown = folder.native;
+  if (!shown.endsWith('/')) shown += '/';
+  shown += QByteArray::fromStdString(name);
+  return {QByteArray::fromStdString(name), QFile::decodeName(shown), folder.fd};
+}
+
+// A person's file that is a symbolic link is never written through (the
+// names come from data, the folder may be shared): that person is skipped,
+// the run goes on.
+bool IsLinkIn(const OpenFolder& folder, const std::string& name) {
+  struct stat st {};
+  return ::fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+}
+
+// A file not written: a link there skips the person, anything else stops the run.
+PersonResult NotWritten(const OpenFolder& folder, const std::string& name,
+                        const QString& message) {
+  return PersonResult::Fail(
+      {.stopsRun = !IsLinkIn(folder, name), .messages = {message.toStdString()}});
+}
+
+// A year's set not written, none of it changed: a link at any of its names
+// skips the person, as a link refuses the whole set.
+PersonResult NotWritten(const OpenFolder& folder, const std::vector<FilePath>& set,
+                        const QString& message) {
+  const bool linked = std::any_of(set.begin(), set.end(), [&](const FilePath& file) {
+    return IsLinkIn(folder, file.native.toStdString());
+  });
+  return PersonResult::Fail({.stopsRun = !linked, .messages = {message.toStdString()}});
 }
 
 PersonResult Stop(const QString& message) {
@@ -95,7 +132,7 @@ PersonResult Stop(const QString& message) {
 // STEM-12, written all twelve or none; a PDF holds them all, a page a month,
 // as STEM.pdf. Files are synced by the caller, once for the whole run.
 PersonResult RenderPerson(ChartBuilder& builder, const Person& person,
-                          const BatchRequest& request) {
+                          const BatchRequest& request, const OpenFolder& folder) {
   const BatchFormat format = request.format;
   std::vector<QImage> pages;       // of a PDF, or a year's pictures
   std::vector<FilePath> targets;  // of a year's pictures
@@ -125,27 +162,28 @@ PersonResult RenderPerson(ChartBuilder& builder, const Person& person,
       pages.push_back(builder.Chart().copy());
       continue;
     }
+    const std::string file = name + Extension(format);
     if (person.wholeYear) {
       // The twelve pictures are written together below: all or none.
       pages.push_back(builder.Chart().copy());
-      targets.push_back(FileIn(request.folder, name + Extension(format)));
+      targets.push_back(FileIn(folder, file));
       continue;
     }
     const DoneOrMessage saved =
-        SaveChart(builder.Chart(), FileIn(request.folder, name + Extension(format)), chartFormat,
-                  FileSync::Later);
-    if (!saved) return Stop(saved.Error());
+        SaveChart(builder.Chart(), FileIn(folder, file), chartFormat, FileSync::Later);
+    if (!saved) return NotWritten(folder, file, saved.Error());
   }
   if (!targets.empty()) {
     const JobResult saved = SaveChartFiles(pages, targets, chartFormat, {}, FileSync::Later);
-    if (!saved) return Stop(saved.Error().message);
+    if (!saved) return NotWritten(folder, targets, saved.Error().message);
   }
   if (format == BatchFormat::Pdf) {
     const auto document = EncodeChartsPdf(pages, request.paper);
     if (!document) return Stop(document.Error().message);
-    const DoneOrMessage saved = WriteFileSafely(
-        FileIn(request.folder, person.stem + Extension(format)), document.Value(), FileSync::Later);
-    if (!saved) return Stop(saved.Error());
+    const std::string file = person.stem + Extension(format);
+    const DoneOrMessage saved =
+        WriteFileSafely(FileIn(folder, file), document.Value(), FileSync::Later);
+    if (!saved) return NotWritten(folder, file, saved.Error());
   }
   return Done{};
 }
@@ -197,19 +235,37 @@ class PersonQueue {
   bool stopped_ = false;
 };
 
-// How the run went, told from every thread.
+// How the run went, told from every thread. The skipped rows are told in
+// row order, whichever worker finishes first: a row's lines wait until every
+// row before it that a worker holds is done.
 class Tally {
  public:
   explicit Tally(QString list) : list_(std::move(list)) {}
-  void Skip(std::size_t row, const std::vector<std::string>& reasons) {
-    skipped_.fetch_add(1);
-    for (const std::string& reason : reasons) {
-      // One call per line: lines from several threads never interleave.
-      PrintError(QString::fromLatin1(kSkippedRowMessage)
-                     .arg(list_, QString::number(row), QString::fromStdString(reason)));
-    }
+  // A row handed to a worker.
+  void Open(std::size_t row) {
+    std::lock_guard lock(mutex_);
+    open_.insert(row);
   }
-  void Charted() { charted_.fetch_add(1); }
+  // A row done with: reasons when it was skipped, none when it was charted
+  // or never taken by a worker.
+  void Close(std::size_t row, std::vector<std::string> reasons) {
+    std::lock_guard lock(mutex_);
+    open_.erase(row);
+    if (!reasons.empty()) {
+      ++skipped_;
+      held_.emplace(row, std::move(reasons));
+    }
+    TellHeld(open_.empty() ? std::numeric_limits<std::size_t>::max() : *open_.begin());
+  }
+  void Charted(std::size_t row) {
+    charted_.fetch_add(1);
+    Close(row, {});
+  }
+  // After the run: whatever is still held, as no row is open any more.
+  void TellAll() {
+    std::lock_guard lock(mutex_);
+    TellHeld(std::numeric_limits<std::size_t>::max());
+  }
   void Fail(const std::vector<std::string>& messages) {
     std::lock_guard lock(mutex_);
     if (failed_) return;  // the first failure says it; the others follow from it
@@ -221,23 +277,33 @@ class Tally {
     std::lock_guard lock(mutex_);
     return failed_;
   }
-  [[nodiscard]] std::size_t Skipped() const { return skipped_.load(); }
+  [[nodiscard]] std::size_t Skipped() {
+    std::lock_guard lock(mutex_);
+    return skipped_;
+  }
   [[nodiscard]] std::size_t ChartedCount() const { return charted_.load(); }
 
  private:
+  // Tells the held rows before `before`; the mutex is held.
+  void TellHeld(std::size_t before) {
+    while (!held_.empty() && held_.begin()->first < before) {
+      const auto& [row, reasons] = *held_.begin();
+      for (const std::string& reason : reasons) {
+        PrintError(QString::fromLatin1(kSkippedRowMessage)
+                       .arg(list_, QString::number(row), QString::fromStdString(reason)));
+      }
+      held_.erase(held_.begin());
+    }
+  }
+
   QString list_;
-  std::atomic<std::size_t> skipped_{0};
   std::atomic<std::size_t> charted_{0};
   std::mutex mutex_;
+  std::set<std::size_t> open_;
+  std::map<std::size_t, std::vector<std::string>> held_;
+  std::size_t skipped_ = 0;
   bool failed_ = false;
 };
-
-std::string Trimmed(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return std::string(text);
-}
 
 struct Columns {
   std::size_t name = 0;
@@ -245,17 +311,20 @@ struct Columns {
 };
 
 // The columns are found by the names in the first row, in any order, in any
-// case; other columns are left alone.
+// case and with any blanks (Unicode's: "DÁTUM\u00A0NARODENIA" is one); other
+// columns are left alone.
 std::optional<Columns> FindColumns(const std::vector<std::string>& header) {
-  static constexpr std::string_view kNameHeaders[] = {"meno", "meno a priezvisko", "name"};
-  static constexpr std::string_view kBirthHeaders[] = {"datum narodenia", "dátum narodenia",
-                                                       "narodenie", "birth", "birth date"};
+  static const QString kNameHeaders[] = {QStringLiteral("meno"),
+                                         QStringLiteral("meno a priezvisko"), QStringLiteral("name")};
+  static const QString kBirthHeaders[] = {
+      QStringLiteral("datum narodenia"), QStringLiteral("d\u00E1tum narodenia"),
+      QStringLiteral("narodenie"), QStringLiteral("birth"), QStringLiteral("birth date")};
   std::optional<std::size_t> name;
   std::optional<std::size_t> birth;
   for (std::size_t i = 0; i < header.size(); ++i) {
-    std::string cell = Trimmed(header[i]);
-    std::transform(cell.begin(), cell.end(), cell.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const QString cell = QString::fromUtf8(FoldedBlanks(header[i]))
+                             .normalized(QString::NormalizationForm_C)
+                             .toCaseFolded();
     const auto is = [&](const auto& names) {
       return std::find(std::begin(names), std::end(names), cell) != std::end(names);
     };
@@ -291,17 +360,18 @@ std::optional<QString> CheckFolder(const QByteArray& folder) {
 Result<Person, std::vector<std::string>> ReadPerson(const CsvRecord& record, const Columns& columns,
                                                     const BatchRequest& request, FileStems& stems) {
   using Read = Result<Person, std::vector<std::string>>;
+  // A cell exported by the register comes back without its formula guard.
   const auto cell = [&](std::size_t column) {
-    return column < record.fields.size() ? record.fields[column] : std::string();
+    return column < record.fields.size() ? std::string(WithoutFormulaGuard(record.fields[column]))
+                                         : std::string();
   };
   // A line break typed into the name's cell is a blank on the chart.
   std::string name = cell(columns.name);
   std::replace_if(
       name.begin(), name.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-  name = Trimmed(name);
-  std::string birthText = cell(columns.birth);
+  name = TrimmedBlanks(name);
   // Spreadsheets in some locales write dates as "15. 8. 1985".
-  std::erase(birthText, ' ');
+  const std::string birthText = WithoutBlanks(cell(columns.birth));
   if (birthText.empty()) return Read::Fail({kMissingBirthMessage});
   const auto birth = SplitDottedFields(birthText, {2, 2, 4});
   if (!birth) return Read::Fail({kBadBirthMessage});
@@ -322,26 +392,31 @@ Result<Person, std::vector<std::string>> ReadPerson(const CsvRecord& record, con
 
 bool IsEmptyRow(const CsvRecord& record) {
   return std::all_of(record.fields.begin(), record.fields.end(),
-                     [](const std::string& field) { return Trimmed(field).empty(); });
+                     [](const std::string& field) { return TrimmedBlanks(field).empty(); });
 }
 
 }  // namespace
 
 int RunBatch(const BatchRequest& request) {
   const QString listShown = Shown(request.list);
-  std::ifstream file;
-  if (request.list != "-") {
-    file.open(request.list.constData(), std::ios::binary);
-    if (!file) {
-      PrintError(
-          QString::fromLatin1(kCannotReadListMessage).arg(listShown, qt_error_string(errno)));
-      return kBadInput;
-    }
-  }
-  std::istream& in = request.list == "-" ? std::cin : file;
+  const auto cannotRead = [&](int error) {
+    PrintError(QString::fromLatin1(kCannotReadListMessage).arg(listShown, qt_error_string(error)));
+    return kBadInput;
+  };
+  const bool fromStandardInput = request.list == "-";
+  const int listFd =
+      fromStandardInput ? STDIN_FILENO : ::open(request.list.constData(), O_RDONLY | O_CLOEXEC);
+  if (listFd < 0) return cannotRead(errno);
+  const auto closeList = qScopeGuard([&] {
+    if (!fromStandardInput) ::close(listFd);
+  });
+  // Read errors reach the reader as such, not as an early end of the list.
+  ListBuffer buffer(listFd);
+  std::istream in(&buffer);
   CsvReader reader(in);
 
   const auto header = reader.Next();
+  if (!header && header.Error().readError != 0) return cannotRead(header.Error().readError);
   const std::optional<Columns> columns =
       header && header.Value() ? FindColumns(header.Value()->fields) : std::nullopt;
   if (!columns) {
@@ -352,6 +427,14 @@ int RunBatch(const BatchRequest& request) {
     PrintError(*problem);
     return kFailed;
   }
+  const OpenFolder folder{request.folder,
+                          ::open(request.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (folder.fd < 0) {
+    PrintError(QString::fromLatin1(kCannotWriteFolderMessage)
+                   .arg(QFile::decodeName(request.folder), qt_error_string(errno)));
+    return kFailed;
+  }
+  const auto closeFolder = qScopeGuard([&] { ::close(folder.fd); });
 
   const QTime time = request.time;
   const Clock clock = [time] { return time; };
@@ -389,14 +472,15 @@ int RunBatch(const BatchRequest& request) {
       try {
         ChartBuilder builder(clock);
         while (std::optional<Person> person = queue.Pop()) {
-          const PersonResult done = RenderPerson(builder, *person, request);
+          const PersonResult done = RenderPerson(builder, *person, request, folder);
           if (done) {
-            tally.Charted();
+            tally.Charted(person->row);
           } else if (done.Error().stopsRun) {
             tally.Fail(done.Error().messages);
+            tally.Close(person->row, {});
             queue.Stop();
           } else {
-            tally.Skip(person->row, done.Error().messages);
+            tally.Close(person->row, done.Error().messages);
           }
         }
       } catch (const std::bad_alloc&) {
@@ -406,12 +490,22 @@ int RunBatch(const BatchRequest& request) {
     });
   }
 
+  // Why the list ended early: its read error, or the row whose quote was
+  // never closed and how many lines followed it.
+  int readError = 0;
+  std::optional<CsvProblem> cutShort;
   try {
     FileStems stems;
     while (true) {
       const auto next = reader.Next();
       if (!next) {
-        tally.Skip(next.Error().row, {next.Error().message});
+        const CsvProblem& problem = next.Error();
+        if (problem.readError != 0) {
+          readError = problem.readError;
+          break;
+        }
+        if (problem.linesUnread > 0) cutShort = problem;
+        tally.Close(problem.row, {problem.message});
         continue;
       }
       if (!next.Value()) break;
@@ -419,10 +513,15 @@ int RunBatch(const BatchRequest& request) {
       if (IsEmptyRow(record)) continue;
       auto person = ReadPerson(record, *columns, request, stems);
       if (!person) {
-        tally.Skip(record.row, person.Error());
+        tally.Close(record.row, person.Error());
         continue;
       }
-      if (!queue.Push(std::move(person).Value())) break;
+      const std::size_t row = person.Value().row;
+      tally.Open(row);
+      if (!queue.Push(std::move(person).Value())) {
+        tally.Close(row, {});
+        break;
+      }
     }
   } catch (const std::bad_alloc&) {
     // The workers are still running: they must be stopped and joined.
@@ -431,6 +530,15 @@ int RunBatch(const BatchRequest& request) {
   }
   queue.Close();
   for (std::thread& thread : threads) thread.join();
+  tally.TellAll();
+  if (cutShort) {
+    const QString unread = cutShort->linesUnread == 1
+                               ? QString::fromLatin1(kOneLineUnread)
+                               : QString::fromLatin1(kLinesUnread)
+                                     .arg(QString::number(cutShort->linesUnread));
+    PrintError(QString::fromLatin1(kListCutShortMessage)
+                   .arg(listShown, QString::number(cutShort->row), unread));
+  }
 
   if (tally.ChartedCount() > 0) {
     const DoneOrMessage synced =
@@ -438,9 +546,12 @@ int RunBatch(const BatchRequest& request) {
     if (!synced) tally.Fail({synced.Error().toStdString()});
   }
   if (tally.Failed()) return kFailed;
-  if (tally.Skipped() > 0) {
-    PrintError(QString::fromLatin1(kSkippedSummaryMessage)
-                   .arg(QString::number(tally.Skipped()), QString::number(tally.ChartedCount())));
+  if (readError != 0) return cannotRead(readError);
+  if (const std::size_t skipped = tally.Skipped(); skipped > 0) {
+    const QString charted = QString::number(tally.ChartedCount());
+    PrintError(skipped == 1 ? QString::fromLatin1(kOneSkippedSummaryMessage).arg(charted)
+                            : QString::fromLatin1(kSkippedSummaryMessage)
+                                  .arg(QString::number(skipped), charted));
     return kBatchRowsSkipped;
   }
   return 0;

@@ -19,6 +19,14 @@ inline constexpr char kCannotWriteFolderMessage[] = "cannot write into the folde
 inline constexpr char kBatchStoppedMessage[] = "stopped: no further charts are written";
 // Rows skipped, rows charted.
 inline constexpr char kSkippedSummaryMessage[] = "%1 rows skipped, %2 charted";
+// Rows charted, after one row skipped.
+inline constexpr char kOneSkippedSummaryMessage[] = "1 row skipped, %1 charted";
+// The list, the row whose quote is never closed, how much came after it
+// (kLinesUnread or kOneLineUnread).
+inline constexpr char kListCutShortMessage[] =
+    "%1: the list was read only up to row %2: %3 after it went unread";
+inline constexpr char kLinesUnread[] = "the %1 lines";
+inline constexpr char kOneLineUnread[] = "the line";
 inline constexpr char kBadFormatMessage[] = "--format must be jpg, png or pdf";
 inline constexpr char kPageNotPdfMessage[] = "--page is for --format pdf only";
 

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "batch/messages.h"
@@ -105,16 +109,86 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"NothingAtAll", "", ';', {}}),
     [](const auto& info) { return info.param.label; });
 
-TEST(CsvProblems, UnclosedQuoteNamesItsRowAndEndsTheList) {
-  const ReadAll all = Read("a;b\nx;y\n\"Jan;1.1.1990\nz;w\n");
-  ASSERT_EQ(all.records.size(), 2U);
-  EXPECT_EQ(all.problems, (std::vector<CsvProblem>{{3, numchart::kUnclosedQuoteMessage}}));
+struct UnclosedCase {
+  const char* label;
+  std::string text;
+  std::size_t row;
+  std::size_t linesUnread;  // after the line the quote opened on
+};
+
+class UnclosedQuote : public ::testing::TestWithParam<UnclosedCase> {};
+
+// The quote takes the rest of the list: the problem says how much was lost.
+TEST_P(UnclosedQuote, NamesItsRowAndTheLinesLostAfterIt) {
+  const ReadAll all = Read(GetParam().text);
+  EXPECT_EQ(all.problems, (std::vector<CsvProblem>{{.row = GetParam().row,
+                                                    .message = numchart::kUnclosedQuoteMessage,
+                                                    .readError = 0,
+                                                    .linesUnread = GetParam().linesUnread}}));
+  EXPECT_EQ(all.records.size(), GetParam().row - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Csv, UnclosedQuote,
+    ::testing::Values(UnclosedCase{"LineFeeds", "a;b\nx;y\n\"Jan;1.1.1990\nz;w\nu;v\n", 3, 2},
+                      UnclosedCase{"CrLfCountsOnce", "a;b\r\n\"Jan;1\r\nz;w\r\n", 2, 1},
+                      UnclosedCase{"CarriageReturnsAlone", "a\r\"x\ry\rz", 2, 2},
+                      UnclosedCase{"EmptyLinesCount", "a\n\"x\n\n\nlast", 2, 3},
+                      UnclosedCase{"OnTheLastLine", "a;b\nx;\"y\n", 2, 0},
+                      // Lines of quoted fields closed before it are the row's own.
+                      UnclosedCase{"AfterAClosedMultiLineField", "a;b\n\"1\n2\";\"3\n4\n5", 2, 2}),
+    [](const auto& info) { return info.param.label; });
+
+// A stream buffer that gives `text` and then fails as a disk does (EIO).
+class FailingInput : public std::streambuf {
+ public:
+  explicit FailingInput(std::string text) : text_(std::move(text)) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::system_error(EIO, std::generic_category()); }
+
+ private:
+  std::string text_;
+};
+
+TEST(CsvProblems, AReadErrorIsToldOnceAndEndsTheList) {
+  // Cut inside the first record, while the separator is still being sought,
+  // and inside later ones.
+  for (const std::string& text : {std::string("meno;da"), std::string("a;b\nx;y\nJan;1.1.19"),
+                                  std::string("a;b\n\"x\ny"), std::string("a;b\nx;y\n")}) {
+    FailingInput failing(text);
+    std::istream in(&failing);
+    CsvReader reader(in);
+    std::vector<CsvRecord> records;
+    std::vector<CsvProblem> problems;
+    for (int call = 0; call < 10; ++call) {
+      auto next = reader.Next();
+      if (!next) {
+        problems.push_back(next.Error());
+      } else if (next.Value()) {
+        records.push_back(*next.Value());
+      }
+    }
+    // Whole records before the failure are read; the one cut short is not.
+    const std::size_t whole = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    const std::size_t wholeRecords = text.find('"') == std::string::npos ? whole : 1;
+    EXPECT_EQ(records.size(), wholeRecords) << text;
+    ASSERT_EQ(problems.size(), 1U) << text;
+    EXPECT_EQ(problems[0].readError, EIO) << text;
+    EXPECT_EQ(problems[0].row, wholeRecords + 1) << text;
+  }
 }
 
 TEST(CsvProblems, AnOverlongRowIsSkippedAndTheNextOneRead) {
   const std::string huge(CsvReader::kMaxRecordBytes + 1, 'x');
   const ReadAll all = Read("a;b\n" + huge + ";\"" + huge + "\n\"\nnext;row\n");
-  EXPECT_EQ(all.problems, (std::vector<CsvProblem>{{2, numchart::kRowTooLongMessage}}));
+  EXPECT_EQ(all.problems,
+            (std::vector<CsvProblem>{{.row = 2,
+                                      .message = numchart::kRowTooLongMessage,
+                                      .readError = 0,
+                                      .linesUnread = 0}}));
   EXPECT_EQ(all.records,
             (std::vector<CsvRecord>{{Fields{"a", "b"}, 1}, {Fields{"next", "row"}, 3}}));
 }

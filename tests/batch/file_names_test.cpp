@@ -56,6 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
         StemCase{"NumberedDeviceName", "com1", "COM1_"}, StemCase{"PrinterPort", "LPT9", "LPT9_"},
         StemCase{"LongerWordIsNoDevice", "Constantin", "CONSTANTIN"},
         StemCase{"ComWithoutDigitIsNoDevice", "COMA", "COMA"},
+        // Windows takes blanks before the extension off before it looks.
+        StemCase{"DeviceNameBlanksBeforeTheDot", "CON .x", "CON_ .X"},
+        StemCase{"ConsoleInput", "conin$", "CONIN$_"},
+        StemCase{"ConsoleOutputWithExtension", "CONOUT$.txt", "CONOUT$_.TXT"},
+        StemCase{"DeviceAfterBlanksOnly", "Aux  .  x", "AUX_ . X"},
+        StemCase{"DeviceWordInsideIsNoDevice", "CON CON", "CON CON"},
+        StemCase{"UnicodeBlanksFolded", "Jan\xE3\x80\x80\tNovak\xE2\x80\x83", "JAN NOVAK"},
         StemCase{"InvalidUtf8", "J\xFF\xC3n", "J__N"},
         StemCase{"OtherScripts", "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", "____"},
         StemCase{"NothingLeft", " . ", ""}),
@@ -68,6 +75,9 @@ TEST(SafeStemLength, IsCutWithoutATrailingBlank) {
   std::string accented;
   for (std::size_t i = 0; i < kMaxFileStemBytes + 10; ++i) accented += "\xC3\xA1";
   EXPECT_EQ(SafeFileStem(accented), std::string(kMaxFileStemBytes, 'A'));
+  // A device name's "_" counts too.
+  const std::string device = SafeFileStem("con." + std::string(kMaxFileStemBytes, 'x'));
+  EXPECT_EQ(device, "CON_." + std::string(kMaxFileStemBytes - 5, 'X'));
 }
 
 TEST(FileStemsOfARun, AreUniqueWhateverTheCaseOrAccents) {
@@ -79,6 +89,21 @@ TEST(FileStemsOfARun, AreUniqueWhateverTheCaseOrAccents) {
   }
   EXPECT_EQ(taken, (std::vector<std::string>{"JAN NOVAK", "JAN NOVAK (2)", "JAN NOVAK (3)", "EVA",
                                              "JAN NOVAK (2) (2)", "JAN NOVAK (4)"}));
+}
+
+// Each namesake takes the next number of its stem: counting up from (2) for
+// every one took hours for this many (and makes this test run out of time).
+TEST(FileStemsOfARun, ManyNamesakesEachGetTheNextNumber) {
+  constexpr std::size_t kPeople = 200000;
+  FileStems stems;
+  EXPECT_EQ(stems.Take("Eva (3)", 1), "EVA (3)");
+  std::vector<std::string> taken;
+  for (std::size_t i = 0; i < kPeople; ++i) taken.push_back(stems.Take(i % 2 ? "eva" : "\xC3\x89va", i + 2));
+  EXPECT_EQ(taken[0], "EVA");
+  EXPECT_EQ(taken[1], "EVA (2)");
+  EXPECT_EQ(taken[2], "EVA (4)");  // (3) was taken by a name of its own
+  EXPECT_EQ(taken.back(), "EVA (" + std::to_string(kPeople + 1) + ")");
+  EXPECT_EQ(stems.Take("Eva (3)", 0), "EVA (3) (2)");
 }
 
 TEST(FileStemsOfARun, ANameWithoutLettersIsNamedByItsRow) {

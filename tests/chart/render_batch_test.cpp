@@ -17,10 +17,12 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <regex>
 #include <string>
 
 #include "batch/messages.h"
 #include "output/chart_page.h"
+#include "output/messages.h"
 #include "render/batch.h"
 #include "render/batch_messages.h"
 #include "render/year_messages.h"
@@ -40,14 +42,20 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::UnorderedElementsAre;
 
-// "numchart-render: " and the message with its %1, %2, %3 filled.
-std::string Line(const char* message, const QString& a1 = {}, const QString& a2 = {},
-                 const QString& a3 = {}) {
+// The message with its %1, %2, %3 filled.
+std::string Filled(const char* message, const QString& a1 = {}, const QString& a2 = {},
+                   const QString& a3 = {}) {
   QString text = QString::fromLatin1(message);
   if (!a1.isNull()) text = text.arg(a1);
   if (!a2.isNull()) text = text.arg(a2);
   if (!a3.isNull()) text = text.arg(a3);
-  return "numchart-render: " + text.toStdString() + "\n";
+  return text.toStdString();
+}
+
+// "numchart-render: " and the message with its %1, %2, %3 filled.
+std::string Line(const char* message, const QString& a1 = {}, const QString& a2 = {},
+                 const QString& a3 = {}) {
+  return "numchart-render: " + Filled(message, a1, a2, a3) + "\n";
 }
 
 // A skipped row's line.
@@ -338,6 +346,165 @@ TEST_F(RenderBatch, AListThatCannotBeReadIsRefused) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err, Line(numchart::kCannotReadListMessage, QStringLiteral("people.csv"),
                           QString::fromLocal8Bit(std::strerror(ENOENT))));
+}
+
+struct UnreadableCase {
+  const char* label;
+  QStringList list;     // the --batch argument
+  bool folderAsInput;   // standard input is a folder
+  const char* shown;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
+class UnreadableList : public RenderBatch, public ::testing::WithParamInterface<UnreadableCase> {};
+
+// A list that fails as it is read is no crash and no shorter list: it is
+// named with the reason, and nothing is charted from it.
+TEST_P(UnreadableList, IsNamedWithTheReason) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("people.csv")));
+  QProcess process;
+  process.setWorkingDirectory(dir_.path());
+  if (GetParam().folderAsInput) process.setStandardInputFile(Path(QStringLiteral("people.csv")));
+  process.start(QStringLiteral(NUMCHART_RENDER),
+                QStringList{QStringLiteral("--batch")} + GetParam().list +
+                    QStringList{QStringLiteral("--period"), QStringLiteral("3.2024"),
+                                QStringLiteral("-o"), QStringLiteral("out/")});
+  const Outcome run = Finish(process);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, Line(numchart::kCannotReadListMessage, QLatin1String(GetParam().shown),
+                          QString::fromLocal8Bit(std::strerror(EISDIR))));
+  EXPECT_THAT(OutFiles(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, UnreadableList,
+    ::testing::Values(UnreadableCase{"AFolder", {QStringLiteral("people.csv")}, false, "people.csv"},
+                      UnreadableCase{"StandardInput", {QStringLiteral("-")}, true, "standard input"}),
+    [](const auto& info) { return info.param.label; });
+
+// A person's file that is a link in the folder is not written through: the
+// folder may be shared, and its names come from the list. That person is
+// skipped; the others are charted.
+TEST_F(RenderBatch, APersonsFileThatIsALinkIsSkipped) {
+  WriteList("meno;datum narodenia\nJan Novak;15.8.1985\nEva;5.3.1970\nPeter;1.1.1990\n");
+  ASSERT_TRUE(QFile(Path(QStringLiteral("victim.txt"))).open(QIODevice::WriteOnly));
+  ASSERT_TRUE(QFile::link(QStringLiteral("../victim.txt"), Out() + QStringLiteral("/JAN NOVAK.jpg")));
+  ASSERT_TRUE(QFile::link(QStringLiteral("../made.jpg"), Out() + QStringLiteral("/EVA.jpg")));
+  const Outcome run = Batch(QStringLiteral("3.2024"));
+  EXPECT_EQ(run.status, numchart::kBatchRowsSkipped);
+  EXPECT_EQ(run.err,
+            Skipped(2, Filled(numchart::kSymbolicLinkMessage, QStringLiteral("out/JAN NOVAK.jpg"))) +
+                Skipped(3, Filled(numchart::kSymbolicLinkMessage, QStringLiteral("out/EVA.jpg"))) +
+                Line(numchart::kSkippedSummaryMessage, QStringLiteral("2"), QStringLiteral("1")));
+  EXPECT_EQ(Bytes(Path(QStringLiteral("victim.txt"))), QByteArray());
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("made.jpg"))));
+  EXPECT_TRUE(QFileInfo(Out() + QStringLiteral("/JAN NOVAK.jpg")).isSymLink());
+  EXPECT_TRUE(QFileInfo(Out() + QStringLiteral("/EVA.jpg")).isSymLink());
+  EXPECT_EQ(OutBytes("PETER.jpg"), Single("1.1.1990", "3.2024", "Peter"));
+}
+
+// A whole year is one set: a link at one month's name refuses the set, so
+// that person is skipped with nothing of the year changed (the older months
+// kept, no month new, the link's target untouched); the others are charted.
+TEST_F(RenderBatch, ALinkAtOneMonthSkipsThatPersonsWholeYear) {
+  WriteList("meno;datum narodenia\nJan Novak;15.8.1985\nEva;5.3.1970\n");
+  const auto month = [](const char* stem, int number) {
+    return std::string(stem) + (number < 10 ? "-0" : "-") + std::to_string(number) + ".jpg";
+  };
+  for (int number = 1; number <= 4; ++number) {
+    QFile old(Out() + QLatin1Char('/') + QString::fromStdString(month("JAN NOVAK", number)));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    ASSERT_EQ(old.write("old " + QByteArray::number(number)), 5);
+  }
+  QFile victim(Path(QStringLiteral("victim.txt")));
+  ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+  ASSERT_EQ(victim.write("kept"), 4);
+  victim.close();
+  ASSERT_TRUE(QFile::link(QStringLiteral("../victim.txt"),
+                          Out() + QStringLiteral("/JAN NOVAK-05.jpg")));
+
+  const Outcome run = Batch(QStringLiteral("99.2024"), {QStringLiteral("--format"), QStringLiteral("jpg")});
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, numchart::kBatchRowsSkipped);
+  EXPECT_EQ(run.err, Skipped(2, Filled(numchart::kSymbolicLinkMessage,
+                                       QStringLiteral("out/JAN NOVAK-05.jpg"))) +
+                         Line(numchart::kOneSkippedSummaryMessage, QStringLiteral("1")));
+  EXPECT_EQ(Bytes(Path(QStringLiteral("victim.txt"))), QByteArray("kept"));
+  EXPECT_TRUE(QFileInfo(Out() + QStringLiteral("/JAN NOVAK-05.jpg")).isSymLink());
+  std::vector<std::string> expected;
+  for (int number = 1; number <= 12; ++number) {
+    expected.push_back(month("EVA", number));
+    if (number <= 5) expected.push_back(month("JAN NOVAK", number));
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_THAT(OutFiles(), ElementsAreArray(expected));
+  for (int number = 1; number <= 4; ++number) {
+    EXPECT_EQ(OutBytes(month("JAN NOVAK", number).c_str()), "old " + QByteArray::number(number));
+  }
+  EXPECT_EQ(OutBytes("EVA-12.jpg"), Single("5.3.1970", "12.2024", "Eva"));
+}
+
+// A quote never closed takes the rest of the list with it: the user learns
+// that the list was read only so far, and how much of it was lost.
+TEST_F(RenderBatch, AnUnclosedQuoteSaysHowMuchWentUnread) {
+  QByteArray list("meno;datum narodenia\nJan Novak;15.8.1985\n\"Eva;5.3.1970\n");
+  for (int i = 0; i < 1000; ++i) list += "Osoba " + QByteArray::number(i) + ";1.1.1990\n";
+  WriteList(list);
+  const Outcome run = Batch(QStringLiteral("3.2024"));
+  EXPECT_EQ(run.status, numchart::kBatchRowsSkipped);
+  EXPECT_EQ(run.err, Skipped(3, numchart::kUnclosedQuoteMessage) +
+                         Line(numchart::kListCutShortMessage, QStringLiteral("people.csv"),
+                              QStringLiteral("3"), QStringLiteral("the 1000 lines")) +
+                         Line(numchart::kOneSkippedSummaryMessage, QStringLiteral("1")));
+  EXPECT_THAT(OutFiles(), ElementsAre("JAN NOVAK.jpg"));
+}
+
+// Headers in any case and blanks as Unicode has them, blanks around a name
+// or in a date as a spreadsheet leaves them, and cells as the register's
+// export guarded them.
+TEST_F(RenderBatch, CellsAreTakenAsASpreadsheetAndTheRegisterWriteThem) {
+  WriteList(
+      "MENO;\xC2\xA0" "D\xC3\x81TUM\xC2\xA0NARODENIA\t\r\n"
+      "\xC2\xA0Jan Novak\t;\t15.\xC2\xA0" "8.1985\xE3\x80\x80\r\n"
+      "'=Eva;'\t5.3.1970\r\n"
+      "'@Peter;1.1.1990\r\n"
+      "'Ivan;1.1.1990\r\n"
+      "\xC2\xA0;\t\r\n");
+  const Outcome run = Batch(QStringLiteral("3.2024"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.err, IsEmpty());
+  EXPECT_THAT(OutFiles(), ElementsAre("'IVAN.jpg", "=EVA.jpg", "@PETER.jpg", "JAN NOVAK.jpg"));
+  EXPECT_EQ(OutBytes("JAN NOVAK.jpg"), Single("15.8.1985", "3.2024", "Jan Novak"));
+  EXPECT_EQ(OutBytes("=EVA.jpg"), Single("5.3.1970", "3.2024", "=Eva"));
+}
+
+// Workers finish in any order; the skipped rows are still told in row
+// order, each once.
+TEST_F(RenderBatch, SkippedRowsAreToldInRowOrder) {
+  QByteArray list("meno;datum narodenia\n");
+  int skipped = 0;
+  for (int i = 0; i < 90; ++i) {
+    // Charted; refused by the chart (a worker); refused as it is read.
+    const char* birth[] = {"15.8.1985", "15.13.1985", "15-8-1985"};
+    list += "Osoba " + QByteArray::number(i) + ";" + birth[i % 3] + "\n";
+    skipped += i % 3 != 0;
+  }
+  WriteList(list);
+  const Outcome run = Batch(QStringLiteral("3.2024"));
+  EXPECT_EQ(run.status, numchart::kBatchRowsSkipped);
+  std::vector<int> rows;
+  const std::regex rowLine("people\\.csv, row ([0-9]+): ");
+  for (std::sregex_iterator it(run.err.begin(), run.err.end(), rowLine), end; it != end; ++it) {
+    rows.push_back(std::stoi((*it)[1].str()));
+  }
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(skipped)) << run.err;
+  EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end())) << run.err;
+  EXPECT_THAT(run.err, HasSubstr(Line(numchart::kSkippedSummaryMessage, QString::number(skipped),
+                                      QStringLiteral("30"))));
 }
 
 TEST_F(RenderBatch, AFolderThatTakesNoFilesIsRefused) {

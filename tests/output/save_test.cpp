@@ -57,6 +57,8 @@ TEST(OutputMessages, ReadAsTheUserReadsThem) {
       {QString::fromLatin1(kNoReaderMessage).arg(file),
        "Cannot write chart.jpg: no program is reading from it"},
       {QString::fromLatin1(kSocketMessage).arg(file), "Cannot write chart.jpg: it is a socket"},
+      {QString::fromLatin1(kSymbolicLinkMessage).arg(file),
+       "Cannot write chart.jpg: it is a symbolic link"},
       {QString::fromLatin1(kEmptyPictureMessage), "Cannot encode an empty picture as JPEG"},
       {QString::fromLatin1(kJpegErrorMessage).arg(QStringLiteral("x")), "JPEG error: x"},
       {QString::fromLatin1(kPdfErrorMessage), "Cannot make the PDF document"},
@@ -207,6 +209,42 @@ TEST_F(SaveChart, ThroughASymbolicLinkWritesTheLinkedFile) {
   ASSERT_EQ(ErrorOf(SaveChartJpeg(picture_, link)), std::nullopt);
   EXPECT_TRUE(QFileInfo(link).isSymLink());
   EXPECT_EQ(ReadAll(target), Jpeg(picture_));
+}
+
+// A name in an open folder (a batch's file) is never followed: a link there
+// is refused and left as it is, whatever it points at, and nothing is made
+// where a dangling one points; a plain name is written as ever.
+TEST_F(SaveChart, ANameInAnOpenFolderIsNeverFollowed) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("out")));
+  const QString victim = Path(QStringLiteral("victim.txt"));
+  ASSERT_TRUE(WriteAll(victim, QByteArrayLiteral("keep me")));
+  ASSERT_TRUE(QFile::link(QStringLiteral("../victim.txt"), Path(QStringLiteral("out/to-file.jpg"))));
+  ASSERT_TRUE(QFile::link(QStringLiteral("../made.txt"), Path(QStringLiteral("out/dangling.jpg"))));
+  ASSERT_TRUE(QFile::link(QStringLiteral(".."), Path(QStringLiteral("out/to-folder.jpg"))));
+  const int folder =
+      ::open(QFile::encodeName(Path(QStringLiteral("out"))).constData(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  const QByteArray bytes = Jpeg(picture_);
+
+  for (const char* name : {"to-file.jpg", "dangling.jpg", "to-folder.jpg"}) {
+    const QString shown = QStringLiteral("out/") + QLatin1String(name);
+    const FilePath target{QByteArray(name), shown, folder};
+    EXPECT_EQ(ErrorOf(WriteFileSafely(target, bytes, FileSync::Later)),
+              QString::fromLatin1(kSymbolicLinkMessage).arg(shown));
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("out/") + QLatin1String(name))).isSymLink()) << name;
+  }
+  EXPECT_EQ(ReadAll(victim), QByteArrayLiteral("keep me"));
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("made.txt"))));
+
+  ASSERT_TRUE(WriteAll(Path(QStringLiteral("out/old.jpg")), QByteArrayLiteral("old")));
+  for (const char* name : {"new.jpg", "old.jpg"}) {
+    EXPECT_EQ(ErrorOf(WriteFileSafely({QByteArray(name), QLatin1String(name), folder}, bytes,
+                                      FileSync::Later)),
+              std::nullopt);
+    EXPECT_EQ(ReadAll(Path(QStringLiteral("out/") + QLatin1String(name))), bytes) << name;
+  }
+  ::close(folder);
+  EXPECT_EQ(Entries(Path(QStringLiteral("out"))).size(), 5);  // no temporary file left
 }
 
 struct UncreatableCase {
