@@ -44,6 +44,10 @@ class SameDialogs final : public FormDialogs {
   std::optional<QString> ExecuteSaveDialog(const QString& filter) override {
     return dialogs_.ExecuteSaveDialog(filter);
   }
+  std::optional<QString> ExecuteSaveDialog(const QString& filter,
+                                           const SaveDialogStart& start) override {
+    return dialogs_.ExecuteSaveDialog(filter, start);
+  }
   std::unique_ptr<JobProgress> StartProgress(const QString& label) override {
     return dialogs_.StartProgress(label);
   }
