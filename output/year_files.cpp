@@ -3,13 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QBuffer>
 #include <QList>
 #include <QPageLayout>
-#include <QPdfWriter>
 #include <cerrno>
 
 #include "output/messages.h"
+#include "output/picture_pdf.h"
+#include "output/printing.h"
 #include "output/save_name.h"
 
 namespace numchart {
@@ -39,30 +39,19 @@ bool Absent(const QByteArray& native) {
 Result<QByteArray, JobStopped> EncodeChartsPdf(const std::vector<QImage>& charts, PaperSize paper,
                                                const Progress& progress) {
   using Encoded = Result<QByteArray, JobStopped>;
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&buffer);
-    writer.setCreator(QStringLiteral("numchart"));
-    writer.setResolution(kPdfResolution);
-    // The whole page is the painted area, as on a printer that reaches the
-    // edges of the paper.
-    writer.setPageLayout(QPageLayout(PageSizeOf(paper), QPageLayout::Portrait, QMarginsF()));
-    QPainter painter;
-    if (!painter.begin(&writer))
+  // The whole page is the painted area, as on a printer that reaches the
+  // edges of the paper.
+  PicturePdf document(QPageLayout(PageSizeOf(paper), QPageLayout::Portrait, QMarginsF()),
+                      kPdfResolution);
+  const QSize device = document.DeviceSize();
+  const int total = static_cast<int>(charts.size());
+  for (int i = 0; i < total; ++i) {
+    if (!document.AddPage(charts[static_cast<std::size_t>(i)],
+                          PrintRect(device.width(), device.height())))
       return Encoded::Fail(Failed(QString::fromLatin1(kPdfErrorMessage)));
-    const int total = static_cast<int>(charts.size());
-    for (int i = 0; i < total; ++i) {
-      if (i > 0 && !writer.newPage()) {
-        return Encoded::Fail(Failed(QString::fromLatin1(kPdfErrorMessage)));
-      }
-      PaintChartPage(painter, writer.width(), writer.height(), charts[static_cast<std::size_t>(i)]);
-      if (!GoOn(progress, i + 1, total)) return Encoded::Fail(Cancelled());
-    }
-    if (!painter.end()) return Encoded::Fail(Failed(QString::fromLatin1(kPdfErrorMessage)));
+    if (!GoOn(progress, i + 1, total)) return Encoded::Fail(Cancelled());
   }
-  return bytes;
+  return document.Finish();
 }
 
 JobResult SaveChartsPdf(const std::vector<QImage>& charts, const FilePath& target, PaperSize paper,
