@@ -31,8 +31,8 @@ struct JobStopped {
 using JobResult = Result<Done, JobStopped>;
 
 // The charts as one PDF document, one portrait page per chart, each page laid
-// out exactly as Tlac lays out its page (PaintChartPage) at kPdfResolution
-// (chart_page.h).
+// out exactly as Tlac lays out its page (PrintRect at kPdfResolution,
+// chart_page.h), each chart a lossless picture (PicturePdf).
 // `progress` is asked after each page.
 [[nodiscard]] Result<QByteArray, JobStopped> EncodeChartsPdf(const std::vector<QImage>& charts,
                                                              PaperSize paper,
