@@ -8,7 +8,6 @@
 #include <cerrno>
 
 #include "output/messages.h"
-#include "output/picture_pdf.h"
 #include "output/printing.h"
 #include "output/save_name.h"
 
@@ -36,18 +35,28 @@ bool Absent(const QByteArray& native) {
 
 }  // namespace
 
+ChartsPdfWriter::ChartsPdfWriter(PaperSize paper)
+    // The whole page is the painted area, as on a printer that reaches the
+    // edges of the paper.
+    : document_(QPageLayout(PageSizeOf(paper), QPageLayout::Portrait, QMarginsF()),
+                kPdfResolution) {}
+
+bool ChartsPdfWriter::AddChart(const QImage& chart) {
+  const QSize device = document_.DeviceSize();
+  return document_.AddPage(chart, PrintRect(device.width(), device.height()));
+}
+
+QByteArray ChartsPdfWriter::Finish() {
+  return document_.Finish();
+}
+
 Result<QByteArray, JobStopped> EncodeChartsPdf(const std::vector<QImage>& charts, PaperSize paper,
                                                const Progress& progress) {
   using Encoded = Result<QByteArray, JobStopped>;
-  // The whole page is the painted area, as on a printer that reaches the
-  // edges of the paper.
-  PicturePdf document(QPageLayout(PageSizeOf(paper), QPageLayout::Portrait, QMarginsF()),
-                      kPdfResolution);
-  const QSize device = document.DeviceSize();
+  ChartsPdfWriter document(paper);
   const int total = static_cast<int>(charts.size());
   for (int i = 0; i < total; ++i) {
-    if (!document.AddPage(charts[static_cast<std::size_t>(i)],
-                          PrintRect(device.width(), device.height())))
+    if (!document.AddChart(charts[static_cast<std::size_t>(i)]))
       return Encoded::Fail(Failed(QString::fromLatin1(kPdfErrorMessage)));
     if (!GoOn(progress, i + 1, total)) return Encoded::Fail(Cancelled());
   }

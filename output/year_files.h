@@ -9,6 +9,7 @@
 #include "chart/year_charts.h"
 #include "output/chart_file.h"
 #include "output/chart_page.h"
+#include "output/picture_pdf.h"
 #include "output/safe_file.h"
 #include "output/save_name.h"
 #include "worksheet/result.h"
@@ -37,6 +38,20 @@ using JobResult = Result<Done, JobStopped>;
 [[nodiscard]] Result<QByteArray, JobStopped> EncodeChartsPdf(const std::vector<QImage>& charts,
                                                              PaperSize paper,
                                                              const Progress& progress = {});
+
+// The document of EncodeChartsPdf made a chart at a time, for a caller that
+// builds every chart into the same picture: no chart is copied or kept.
+class ChartsPdfWriter {
+ public:
+  explicit ChartsPdfWriter(PaperSize paper);
+
+  // False with kPdfErrorMessage's failure (memory ran out).
+  [[nodiscard]] bool AddChart(const QImage& chart);
+  [[nodiscard]] QByteArray Finish();
+
+ private:
+  PicturePdf document_;
+};
 
 // Encodes the PDF and writes it with WriteFileSafely: a cancelled or failed
 // job leaves no partial file and the old file whole.

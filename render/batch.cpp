@@ -29,6 +29,7 @@
 #include "chart/chart_builder.h"
 #include "chart/year_charts.h"
 #include "output/chart_file.h"
+#include "output/messages.h"
 #include "output/safe_file.h"
 #include "output/year_files.h"
 #include "render/batch_messages.h"
@@ -97,7 +98,10 @@ PersonResult Stop(const QString& message) {
 PersonResult RenderPerson(ChartBuilder& builder, const Person& person,
                           const BatchRequest& request) {
   const BatchFormat format = request.format;
-  std::vector<QImage> pages;  // of a PDF
+  // Each month goes into the PDF as it is built: a copy of a chart costs
+  // more than its page.
+  std::optional<ChartsPdfWriter> document;
+  if (format == BatchFormat::Pdf) document.emplace(request.paper);
   const int first = person.wholeYear ? 1 : 0;
   const int last = person.wholeYear ? kMonthsInYear : 0;
   for (int month = first; month <= last; ++month) {
@@ -118,8 +122,8 @@ PersonResult RenderPerson(ChartBuilder& builder, const Person& person,
       }
       return PersonResult::Fail(std::move(failure));
     }
-    if (format == BatchFormat::Pdf) {
-      pages.push_back(builder.Chart().copy());
+    if (document) {
+      if (!document->AddChart(builder.Chart())) return Stop(QString::fromLatin1(kPdfErrorMessage));
       continue;
     }
     const ChartFormat chartFormat =
@@ -129,11 +133,9 @@ PersonResult RenderPerson(ChartBuilder& builder, const Person& person,
                   FileSync::Later);
     if (!saved) return Stop(saved.Error());
   }
-  if (format == BatchFormat::Pdf) {
-    const auto document = EncodeChartsPdf(pages, request.paper);
-    if (!document) return Stop(document.Error().message);
+  if (document) {
     const DoneOrMessage saved = WriteFileSafely(
-        FileIn(request.folder, person.stem + Extension(format)), document.Value(), FileSync::Later);
+        FileIn(request.folder, person.stem + Extension(format)), document->Finish(), FileSync::Later);
     if (!saved) return Stop(saved.Error());
   }
   return Done{};
