@@ -10,10 +10,11 @@ namespace numchart {
 
 // A PDF document whose pages each show one picture, written here rather than
 // through QPdfWriter: Qt's engine stores every picture as 8-bit RGB and
-// deflates it, 12 ms a chart; a chart of at most 16 colours is stored here as
-// an indexed picture of 4 bits a pixel (at most 256: 8 bits; more: RGB),
-// losslessly, in about 1 ms. A year as PDF went from 130 ms to 25 ms of
-// processor time (BM_YearPdfEncode).
+// deflates it, and has no indexed pictures. A chart of at most 16 colours is
+// stored here as an indexed picture of 4 bits a pixel (at most 256: 8 bits;
+// more: RGB), losslessly. The twelve pages of a year took 701 million
+// instructions in Qt's engine and take 99 million here (callgrind), 120 ms
+// against 20 ms of processor time (BM_YearPdfEncode).
 //
 // Each page is the same as Qt's engine writes it for QPainter::drawImage
 // with lossless rendering: the same page box, the same graphics state, the
