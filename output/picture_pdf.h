@@ -13,8 +13,8 @@ namespace numchart {
 // deflates it, and has no indexed pictures. A chart of at most 16 colours is
 // stored here as an indexed picture of 4 bits a pixel (at most 256: 8 bits;
 // more: RGB), losslessly. The twelve pages of a year took 701 million
-// instructions in Qt's engine and take 99 million here (callgrind), 120 ms
-// against 20 ms of processor time (BM_YearPdfEncode).
+// instructions in Qt's engine and take 99 million here (callgrind), 110 ms
+// against 10 ms of processor time (BM_YearPdfEncode).
 //
 // Each page is the same as Qt's engine writes it for QPainter::drawImage
 // with lossless rendering: the same page box, the same graphics state, the
