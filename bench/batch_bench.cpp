@@ -50,12 +50,13 @@ void WriteList(const fs::path& file, int people) {
   }
 }
 
-// The whole year of every person of the list as JPEG, twelve files each, by
-// the program as a user runs it; the files are replaced on every iteration.
-void BM_BatchYearJpeg(benchmark::State& state) {
+// The whole year of every person of the list in the format (twelve JPEG
+// files each, or one PDF each), by the program as a user runs it; the files
+// are replaced on every iteration.
+void BatchYear(benchmark::State& state, const std::string& format) {
   const int people = static_cast<int>(state.range(0));
-  const fs::path dir =
-      fs::temp_directory_path() / ("numchart-batch-bench-" + std::to_string(people));
+  const fs::path dir = fs::temp_directory_path() /
+                       ("numchart-batch-bench-" + format + "-" + std::to_string(people));
   fs::remove_all(dir);
   fs::create_directories(dir / "out");
   WriteList(dir / "people.csv", people);
@@ -64,7 +65,7 @@ void BM_BatchYearJpeg(benchmark::State& state) {
   for (auto _ : state) {
     const Ended ended =
         RunRender({NUMCHART_RENDER, "--batch", (dir / "people.csv").string(), "--period", "99.2024",
-                   "-o", (dir / "out").string(), "--time", "10:20:30"});
+                   "-o", (dir / "out").string(), "--time", "10:20:30", "--format", format});
     if (ended.status != 0) {
       state.SkipWithError("numchart-render --batch failed");
       break;
@@ -81,8 +82,22 @@ void BM_BatchYearJpeg(benchmark::State& state) {
   state.counters["cores"] = std::thread::hardware_concurrency();
   fs::remove_all(dir);
 }
+
+void BM_BatchYearJpeg(benchmark::State& state) {
+  BatchYear(state, "jpg");
+}
 BENCHMARK(BM_BatchYearJpeg)
     ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+void BM_BatchYearPdf(benchmark::State& state) {
+  BatchYear(state, "pdf");
+}
+BENCHMARK(BM_BatchYearPdf)
     ->Arg(1000)
     ->Iterations(1)
     ->Repetitions(3)

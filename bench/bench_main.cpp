@@ -82,6 +82,13 @@ int main(int argc, char** argv) {
                goal);
     PrintRatio("  numchart vs a window with one label", get("numchart_ms"), get("label_ms"), goal);
   }
+  const double yearPdf = reporter.Get("BM_YearAsPdf");
+  if (yearPdf > 0) {
+    std::printf("%-44s %8.3f ms  (goal: under 60 ms) %s\n", "a year built and saved as PDF",
+                yearPdf, yearPdf < 60 ? "met" : "NOT met");
+  }
+  PrintRatio("a batch's years: PDF vs JPEG (1,000 people)", reporter.Get("BM_BatchYearPdf/1000"),
+             reporter.Get("BM_BatchYearJpeg/1000"), 1.5);
   const double year = reporter.Get("BM_YearBuiltAndSaved");
   if (year > 0) {
     std::printf("%-44s %8.3f ms  (goal: under 100 ms) %s\n", "twelve months built and saved", year,

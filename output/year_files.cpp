@@ -1,11 +1,10 @@
 #include "output/year_files.h"
 
-#include <QBuffer>
 #include <QList>
 #include <QPageLayout>
-#include <QPdfWriter>
 
 #include "output/messages.h"
+#include "output/printing.h"
 #include "output/save_name.h"
 
 namespace numchart {
@@ -26,33 +25,32 @@ bool GoOn(const Progress& progress, int done, int total) {
 
 }  // namespace
 
+ChartsPdfWriter::ChartsPdfWriter(PaperSize paper)
+    // The whole page is the painted area, as on a printer that reaches the
+    // edges of the paper.
+    : document_(QPageLayout(PageSizeOf(paper), QPageLayout::Portrait, QMarginsF()),
+                kPdfResolution) {}
+
+bool ChartsPdfWriter::AddChart(const QImage& chart) {
+  const QSize device = document_.DeviceSize();
+  return document_.AddPage(chart, PrintRect(device.width(), device.height()));
+}
+
+QByteArray ChartsPdfWriter::Finish() {
+  return document_.Finish();
+}
+
 Result<QByteArray, JobStopped> EncodeChartsPdf(const std::vector<QImage>& charts, PaperSize paper,
                                                const Progress& progress) {
   using Encoded = Result<QByteArray, JobStopped>;
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&buffer);
-    writer.setCreator(QStringLiteral("numchart"));
-    writer.setResolution(kPdfResolution);
-    // The whole page is the painted area, as on a printer that reaches the
-    // edges of the paper.
-    writer.setPageLayout(QPageLayout(PageSizeOf(paper), QPageLayout::Portrait, QMarginsF()));
-    QPainter painter;
-    if (!painter.begin(&writer))
+  ChartsPdfWriter document(paper);
+  const int total = static_cast<int>(charts.size());
+  for (int i = 0; i < total; ++i) {
+    if (!document.AddChart(charts[static_cast<std::size_t>(i)]))
       return Encoded::Fail(Failed(QString::fromLatin1(kPdfErrorMessage)));
-    const int total = static_cast<int>(charts.size());
-    for (int i = 0; i < total; ++i) {
-      if (i > 0 && !writer.newPage()) {
-        return Encoded::Fail(Failed(QString::fromLatin1(kPdfErrorMessage)));
-      }
-      PaintChartPage(painter, writer.width(), writer.height(), charts[static_cast<std::size_t>(i)]);
-      if (!GoOn(progress, i + 1, total)) return Encoded::Fail(Cancelled());
-    }
-    if (!painter.end()) return Encoded::Fail(Failed(QString::fromLatin1(kPdfErrorMessage)));
+    if (!GoOn(progress, i + 1, total)) return Encoded::Fail(Cancelled());
   }
-  return bytes;
+  return document.Finish();
 }
 
 JobResult SaveChartsPdf(const std::vector<QImage>& charts, const FilePath& target, PaperSize paper,

@@ -9,6 +9,7 @@
 #include "chart/year_charts.h"
 #include "output/chart_file.h"
 #include "output/chart_page.h"
+#include "output/picture_pdf.h"
 #include "output/safe_file.h"
 #include "output/save_name.h"
 #include "worksheet/result.h"
@@ -31,12 +32,26 @@ struct JobStopped {
 using JobResult = Result<Done, JobStopped>;
 
 // The charts as one PDF document, one portrait page per chart, each page laid
-// out exactly as Tlac lays out its page (PaintChartPage) at kPdfResolution
-// (chart_page.h).
+// out exactly as Tlac lays out its page (PrintRect at kPdfResolution,
+// chart_page.h), each chart a lossless picture (PicturePdf).
 // `progress` is asked after each page.
 [[nodiscard]] Result<QByteArray, JobStopped> EncodeChartsPdf(const std::vector<QImage>& charts,
                                                              PaperSize paper,
                                                              const Progress& progress = {});
+
+// The document of EncodeChartsPdf made a chart at a time, for a caller that
+// builds every chart into the same picture: no chart is copied or kept.
+class ChartsPdfWriter {
+ public:
+  explicit ChartsPdfWriter(PaperSize paper);
+
+  // False with kPdfErrorMessage's failure (memory ran out).
+  [[nodiscard]] bool AddChart(const QImage& chart);
+  [[nodiscard]] QByteArray Finish();
+
+ private:
+  PicturePdf document_;
+};
 
 // Encodes the PDF and writes it with WriteFileSafely: a cancelled or failed
 // job leaves no partial file and the old file whole.

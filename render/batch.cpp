@@ -34,6 +34,7 @@
 #include "chart/chart_builder.h"
 #include "chart/year_charts.h"
 #include "output/chart_file.h"
+#include "output/messages.h"
 #include "output/safe_file.h"
 #include "output/year_files.h"
 #include "render/batch_messages.h"
@@ -134,7 +135,11 @@ PersonResult Stop(const QString& message) {
 PersonResult RenderPerson(ChartBuilder& builder, const Person& person,
                           const BatchRequest& request, const OpenFolder& folder) {
   const BatchFormat format = request.format;
-  std::vector<QImage> pages;       // of a PDF, or a year's pictures
+  // Each month goes into the PDF as it is built: a copy of a chart costs
+  // more than its page.
+  std::optional<ChartsPdfWriter> document;
+  if (format == BatchFormat::Pdf) document.emplace(request.paper);
+  std::vector<QImage> pictures;   // of a year, written together
   std::vector<FilePath> targets;  // of a year's pictures
   const ChartFormat chartFormat =
       format == BatchFormat::Png ? ChartFormat::Png : ChartFormat::Jpeg;
@@ -158,14 +163,14 @@ PersonResult RenderPerson(ChartBuilder& builder, const Person& person,
       }
       return PersonResult::Fail(std::move(failure));
     }
-    if (format == BatchFormat::Pdf) {
-      pages.push_back(builder.Chart().copy());
+    if (document) {
+      if (!document->AddChart(builder.Chart())) return Stop(QString::fromLatin1(kPdfErrorMessage));
       continue;
     }
     const std::string file = name + Extension(format);
     if (person.wholeYear) {
       // The twelve pictures are written together below: all or none.
-      pages.push_back(builder.Chart().copy());
+      pictures.push_back(builder.Chart().copy());
       targets.push_back(FileIn(folder, file));
       continue;
     }
@@ -174,15 +179,13 @@ PersonResult RenderPerson(ChartBuilder& builder, const Person& person,
     if (!saved) return NotWritten(folder, file, saved.Error());
   }
   if (!targets.empty()) {
-    const JobResult saved = SaveChartFiles(pages, targets, chartFormat, {}, FileSync::Later);
+    const JobResult saved = SaveChartFiles(pictures, targets, chartFormat, {}, FileSync::Later);
     if (!saved) return NotWritten(folder, targets, saved.Error().message);
   }
-  if (format == BatchFormat::Pdf) {
-    const auto document = EncodeChartsPdf(pages, request.paper);
-    if (!document) return Stop(document.Error().message);
+  if (document) {
     const std::string file = person.stem + Extension(format);
     const DoneOrMessage saved =
-        WriteFileSafely(FileIn(folder, file), document.Value(), FileSync::Later);
+        WriteFileSafely(FileIn(folder, file), document->Finish(), FileSync::Later);
     if (!saved) return NotWritten(folder, file, saved.Error());
   }
   return Done{};
