@@ -176,13 +176,7 @@ void ClientsDialog::CreateControls() {
   layout->addWidget(Status);
   layout->addLayout(buttons);
   layout->addWidget(settingsBox);
-  // At its smallest every control shows whole: the note wraps, so the height
-  // is what the layout needs at the smallest width.
-  const int smallestWidth = layout->minimumSize().width();
-  setMinimumSize(
-      smallestWidth,
-      std::max(layout->minimumSize().height(),
-               layout->hasHeightForWidth() ? layout->totalHeightForWidth(smallestWidth) : 0));
+  KeepEveryControlWhole();
   resize(680, 620);
 
   // Enter and Delete mean the selected person wherever the user is typing.
@@ -217,7 +211,7 @@ void ClientsDialog::Reload() {
   const int asked = ++listsAsked_;
   // Nobody of the register used before is shown as if they were in this one.
   model_->SetList({});
-  Status->setText(Text(kLoadingClientsText));
+  SetStatus(Text(kLoadingClientsText));
   Table->setCursor(Qt::BusyCursor);
   UpdateButtons();
   links_.service.List(this, [this, asked](RegisterResult<ClientList> listed) {
@@ -234,7 +228,7 @@ void ClientsDialog::Listed(RegisterResult<ClientList> listed) {
   UpdateButtons();
   if (!listed) {
     model_->SetList({});
-    Status->setText(listed.Error());
+    SetStatus(listed.Error());
     return;
   }
   // Said once: the register answers with it only the first time.
@@ -244,7 +238,7 @@ void ClientsDialog::Listed(RegisterResult<ClientList> listed) {
   SelectRow(0);
   ShowCount();
   if (const QString note = std::exchange(listNote_, {}); !note.isEmpty())
-    Status->setText(note + u' ' + Status->text());
+    SetStatus(note + u' ' + Status->text());
 }
 
 void ClientsDialog::Narrow(const QString& text) {
@@ -276,10 +270,10 @@ int ClientsDialog::SelectedRow() const {
 
 void ClientsDialog::ShowCount() {
   if (model_->Total() == 0) {
-    Status->setText(Text(kEmptyRegisterText));
+    SetStatus(Text(kEmptyRegisterText));
     return;
   }
-  Status->setText(Text(kClientCountText).arg(model_->rowCount()).arg(model_->Total()));
+  SetStatus(Text(kClientCountText).arg(model_->rowCount()).arg(model_->Total()));
 }
 
 void ClientsDialog::UpdateButtons() {
@@ -355,7 +349,7 @@ void ClientsDialog::ExportCsv() {
           dialogs_->ShowErrorReport(exported.Error());
           return;
         }
-        Status->setText(Text(kExportedText).arg(QDir::toNativeSeparators(path)));
+        SetStatus(Text(kExportedText).arg(QDir::toNativeSeparators(path)));
       });
 }
 
@@ -454,6 +448,23 @@ void ClientsDialog::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void ClientsDialog::KeepEveryControlWhole() {
+  // At its smallest every control shows whole: the note and the status wrap,
+  // so the height is what the layout needs at the smallest width.
+  QLayout* whole = layout();
+  const int smallestWidth = whole->minimumSize().width();
+  setMinimumSize(smallestWidth,
+                 std::max(whole->minimumSize().height(),
+                          whole->hasHeightForWidth() ? whole->totalHeightForWidth(smallestWidth)
+                                                     : 0));
+}
+
+void ClientsDialog::SetStatus(const QString& text) {
+  Status->setText(text);
+  // A longer status may take another line at the smallest width.
+  KeepEveryControlWhole();
 }
 
 }  // namespace numchart

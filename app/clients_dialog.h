@@ -75,6 +75,8 @@ class ClientsDialog final : public QDialog {
 
  private:
   void CreateControls();
+  void KeepEveryControlWhole();
+  void SetStatus(const QString& text);
   // Asks the service for the whole list again.
   void Reload();
   void Listed(RegisterResult<ClientList> listed);
