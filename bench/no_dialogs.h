@@ -22,6 +22,9 @@ class NoDialogs final : public FormDialogs {
     return false;
   }
   std::optional<QString> ExecuteSaveDialog(const QString&) override { return std::nullopt; }
+  std::optional<QString> ExecuteSaveDialog(const QString&, const SaveDialogStart&) override {
+    return std::nullopt;
+  }
   std::unique_ptr<JobProgress> StartProgress(const QString&) override { return nullptr; }
 
  private:
