@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "app/clients_dialog.h"
+#include "app/window_texts.h"
 #include "clients/settings_keys.h"
 #include "tests/app/form_fixture.h"
 #include "tests/support/qt_tests.h"
@@ -57,6 +58,10 @@ TEST_F(FormTest, ClientsDialogFitsASmallScreenAndShowsEveryControlAtItsSmallestS
   ASSERT_NE(apply, nullptr);
   EXPECT_TRUE(Available(*dialog).contains(OnScreen(*apply)));
 
+  // The list comes from the register's thread; the status line it brings
+  // may widen the smallest size, so the size is taken after it.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return dialog->Status->text() != QString::fromLatin1(kLoadingClientsText); }, 60000));
   dialog->resize(dialog->minimumSize());
   QCoreApplication::processEvents();
   ASSERT_EQ(dialog->size(), dialog->minimumSize());
