@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
@@ -17,7 +18,6 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
-#include <regex>
 #include <string>
 
 #include "batch/messages.h"
@@ -497,9 +497,9 @@ TEST_F(RenderBatch, SkippedRowsAreToldInRowOrder) {
   const Outcome run = Batch(QStringLiteral("3.2024"));
   EXPECT_EQ(run.status, numchart::kBatchRowsSkipped);
   std::vector<int> rows;
-  const std::regex rowLine("people\\.csv, row ([0-9]+): ");
-  for (std::sregex_iterator it(run.err.begin(), run.err.end(), rowLine), end; it != end; ++it) {
-    rows.push_back(std::stoi((*it)[1].str()));
+  static const QRegularExpression rowLine(QStringLiteral("people\\.csv, row ([0-9]+): "));
+  for (auto it = rowLine.globalMatch(QString::fromStdString(run.err)); it.hasNext();) {
+    rows.push_back(it.next().captured(1).toInt());
   }
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(skipped)) << run.err;
   EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end())) << run.err;
