@@ -2,22 +2,39 @@
 
 #include <QThread>
 
+#include <pthread.h>
+
 namespace numchart {
 
 ClientsService::ClientsService(RegisterSettings settings, QString file, QObject* parent)
-    : QObject(parent), settings_(std::move(settings)), file_(std::move(file)) {}
+    : QObject(parent),
+      settings_(std::move(settings)),
+      file_(std::move(file)),
+      shared_(std::make_shared<Shared>()) {
+  shared_->answersTo = this;
+}
 
 ClientsService::~ClientsService() {
-  std::deque<Task> dropped;
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-    dropped.swap(tasks_);
+  std::unique_lock lock(shared_->mutex);
+  shared_->stopping = true;
+  shared_->stopDeadline = QDeadlineTimer(stopBudget_);
+  shared_->changed.notify_all();
+  if (thread_.joinable()) {
+    shared_->changed.wait_until(lock, shared_->stopDeadline.deadline<std::chrono::steady_clock>(),
+                                [this] { return shared_->ended; });
   }
-  wake_.notify_one();
-  if (thread_) thread_->wait();
   // Answers the thread posted that were not delivered yet go with this
-  // object (QObject removes its posted events).
+  // object (QObject removes its posted events); it posts none from now on.
+  shared_->answersTo = nullptr;
+  const bool ended = shared_->ended;
+  lock.unlock();
+  if (!thread_.joinable()) return;
+  if (ended) {
+    thread_.join();
+  } else {
+    // In a call that does not come back: it ends with the process.
+    thread_.detach();
+  }
 }
 
 Clients& ClientsService::Worker::Use() {
@@ -27,93 +44,106 @@ Clients& ClientsService::Worker::Use() {
 
 void ClientsService::Enqueue(Task task) {
   {
-    std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
+    std::lock_guard lock(shared_->mutex);
+    shared_->tasks.push_back(std::move(task));
   }
-  if (!thread_) {
-    thread_.reset(QThread::create([this, settings = settings_, file = file_] {
-      Run(Worker{settings, file, nullptr});
-    }));
-    thread_->setObjectName(QStringLiteral("numchart register"));
-    thread_->start();
+  if (!thread_.joinable()) {
+    thread_ = std::thread([shared = shared_, worker = Worker{settings_, file_, nullptr}]() mutable {
+      pthread_setname_np(pthread_self(), "numchart reg");
+      Run(shared, std::move(worker));
+    });
   }
-  wake_.notify_one();
+  shared_->changed.notify_all();
 }
 
-void ClientsService::Run(Worker worker) {
+void ClientsService::Run(const std::shared_ptr<Shared>& shared, Worker worker) {
   for (;;) {
     Task task;
     {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
-      if (stopping_) break;
-      task = std::move(tasks_.front());
-      tasks_.pop_front();
+      std::unique_lock lock(shared->mutex);
+      shared->changed.wait(lock, [&] { return shared->stopping || !shared->tasks.empty(); });
+      if (shared->stopping) {
+        // What is left of the queue once the window has gone: the changes,
+        // while the time given for them lasts.
+        while (!shared->tasks.empty() &&
+               (!shared->tasks.front().changes || shared->stopDeadline.hasExpired()))
+          shared->tasks.pop_front();
+        if (shared->tasks.empty()) break;
+      }
+      task = std::move(shared->tasks.front());
+      shared->tasks.pop_front();
     }
-    task(worker);
+    task.run(worker);
   }
   // Closed on the thread that opened it.
   worker.clients.reset();
+  std::lock_guard lock(shared->mutex);
+  shared->ended = true;
+  shared->changed.notify_all();
 }
 
 template <typename Answer>
-void ClientsService::Ask(QObject* receiver, std::function<Answer(Clients&)> work,
+void ClientsService::Ask(Kind kind, QObject* receiver, std::function<Answer(Clients&)> work,
                          std::function<void(Answer)> answered) {
   Q_ASSERT(QThread::currentThread() == thread());
   // Read only on this object's thread, where the receiver lives too.
   QPointer<QObject> guard(receiver);
-  Enqueue([this, guard, work = std::move(work),
-           answered = std::move(answered)](Worker& worker) mutable {
-    auto answer = work(worker.Use());
-    // Posted to this object, so answers keep their order and none arrives
-    // after the service has gone.
-    QMetaObject::invokeMethod(
-        this,
-        [guard, answer = std::move(answer), answered = std::move(answered)]() mutable {
-          if (guard) answered(std::move(answer));
-        },
-        Qt::QueuedConnection);
-  });
+  Enqueue({[shared = shared_.get(), guard, work = std::move(work),
+            answered = std::move(answered)](Worker& worker) mutable {
+             auto answer = work(worker.Use());
+             // Posted to the service, so answers keep their order and none
+             // arrives after the service has gone.
+             std::lock_guard lock(shared->mutex);
+             if (!shared->answersTo) return;
+             QMetaObject::invokeMethod(
+                 shared->answersTo,
+                 [guard, answer = std::move(answer), answered = std::move(answered)]() mutable {
+                   if (guard) answered(std::move(answer));
+                 },
+                 Qt::QueuedConnection);
+           },
+           kind == Kind::kChange});
 }
 
 void ClientsService::Record(Client client, QObject* receiver,
                             std::function<void(RegisterResult<Done>)> done) {
   Ask<RegisterResult<Done>>(
-      receiver, [client = std::move(client)](Clients& c) { return c.Record(client); },
-      std::move(done));
+      Kind::kChange, receiver,
+      [client = std::move(client)](Clients& c) { return c.Record(client); }, std::move(done));
 }
 
 void ClientsService::Find(QString text, int limit, QObject* receiver,
                           std::function<void(std::vector<Client>)> found) {
   Ask<std::vector<Client>>(
-      receiver, [text = std::move(text), limit](Clients& c) { return c.Find(text, limit); },
+      Kind::kRead, receiver,
+      [text = std::move(text), limit](Clients& c) { return c.Find(text, limit); },
       std::move(found));
 }
 
 void ClientsService::List(QObject* receiver,
                           std::function<void(RegisterResult<ClientList>)> listed) {
   Ask<RegisterResult<ClientList>>(
-      receiver, [](Clients& c) { return c.List(); }, std::move(listed));
+      Kind::kRead, receiver, [](Clients& c) { return c.List(); }, std::move(listed));
 }
 
 void ClientsService::Remove(Client client, QObject* receiver,
                             std::function<void(RegisterResult<Done>)> done) {
   Ask<RegisterResult<Done>>(
-      receiver, [client = std::move(client)](Clients& c) { return c.Remove(client); },
-      std::move(done));
+      Kind::kChange, receiver,
+      [client = std::move(client)](Clients& c) { return c.Remove(client); }, std::move(done));
 }
 
 void ClientsService::ExportCsv(QString path, QObject* receiver,
                                std::function<void(RegisterResult<Done>)> done) {
   Ask<RegisterResult<Done>>(
-      receiver, [path = std::move(path)](Clients& c) { return c.ExportCsv(path); },
+      Kind::kChange, receiver, [path = std::move(path)](Clients& c) { return c.ExportCsv(path); },
       std::move(done));
 }
 
 void ClientsService::ExportCsv(QString path, std::vector<Client> clients, QObject* receiver,
                                std::function<void(RegisterResult<Done>)> done) {
   Ask<RegisterResult<Done>>(
-      receiver,
+      Kind::kChange, receiver,
       [path = std::move(path), clients = std::move(clients)](Clients&) {
         return WriteRegisterCsv(path, clients);
       },
@@ -123,16 +153,17 @@ void ClientsService::ExportCsv(QString path, std::vector<Client> clients, QObjec
 void ClientsService::CopyLocalToServer(QObject* receiver,
                                        std::function<void(RegisterResult<int>)> copied) {
   Ask<RegisterResult<int>>(
-      receiver, [](Clients& c) { return c.CopyLocalToServer(); }, std::move(copied));
+      Kind::kChange, receiver, [](Clients& c) { return c.CopyLocalToServer(); }, std::move(copied));
 }
 
 void ClientsService::ChangeSettings(RegisterSettings settings) {
   settings_ = settings;
-  if (!thread_) return;  // the thread starts with these
-  Enqueue([settings = std::move(settings)](Worker& worker) {
-    worker.settings = settings;
-    worker.clients.reset();
-  });
+  if (!thread_.joinable()) return;  // the thread starts with these
+  Enqueue({[settings = std::move(settings)](Worker& worker) {
+             worker.settings = settings;
+             worker.clients.reset();
+           },
+           true});
 }
 
 }  // namespace numchart

@@ -1,18 +1,19 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "clients/clients.h"
-
-class QThread;
 
 namespace numchart {
 
@@ -29,8 +30,15 @@ class ClientsService final : public QObject {
  public:
   // file: the SQLite register, empty for DefaultRegisterPath().
   explicit ClientsService(RegisterSettings settings, QString file = {}, QObject* parent = nullptr);
-  // Finishes the running call, drops the queued ones (their callbacks are
-  // never called) and stops the thread.
+  // Finishes the running call and then the queued ones that change the
+  // register (records, removals, copies, exports, a change of settings), so
+  // that no person charted before the window closed is lost; drops the
+  // queued reads; answers none of them; and stops the thread. All of it
+  // within StopBudget: a server that stops answering holds a call for as
+  // long as it is silent (no timeout of libpq covers a server that keeps
+  // the connection open), and the process would stay long after its window
+  // closed. A change not begun within the budget is dropped; a call still
+  // running when it is over is left to end on its own, and answers no one.
   ~ClientsService() override;
   ClientsService(const ClientsService&) = delete;
   ClientsService& operator=(const ClientsService&) = delete;
@@ -53,6 +61,12 @@ class ClientsService final : public QObject {
   void ChangeSettings(RegisterSettings settings);
   [[nodiscard]] RegisterSettings Settings() const { return settings_; }
 
+  // How long the service may take to go, from its destructor's start: the
+  // process ends within 0.3 s of its window closing, which a record on a
+  // register that answers takes a few milliseconds of.
+  static constexpr std::chrono::milliseconds kDefaultStopBudget{250};
+  void SetStopBudget(std::chrono::milliseconds budget) { stopBudget_ = budget; }
+
  private:
   // What the thread keeps: the Clients is made there, on first use, because a
   // database connection belongs to the thread that opened it.
@@ -62,22 +76,38 @@ class ClientsService final : public QObject {
     std::unique_ptr<Clients> clients;
     [[nodiscard]] Clients& Use();
   };
-  using Task = std::function<void(Worker&)>;
+  struct Task {
+    std::function<void(Worker&)> run;
+    bool changes = false;  // a change of the register, finished before the thread ends
+  };
+  enum class Kind { kRead, kChange };
+
+  // What the service and its thread share: it outlives the service when the
+  // thread is left running.
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Task> tasks;       // guarded by mutex
+    bool stopping = false;        // guarded by mutex
+    QDeadlineTimer stopDeadline;  // guarded by mutex, set with stopping
+    bool ended = false;           // guarded by mutex: the thread is done
+    // Where answers are posted; none once the service has gone. Guarded by
+    // mutex.
+    QObject* answersTo = nullptr;
+  };
 
   // Runs work on the thread and hands its answer to the callback here.
   template <typename Answer>
-  void Ask(QObject* receiver, std::function<Answer(Clients&)> work,
+  void Ask(Kind kind, QObject* receiver, std::function<Answer(Clients&)> work,
            std::function<void(Answer)> answered);
   void Enqueue(Task task);
-  void Run(Worker worker);
+  static void Run(const std::shared_ptr<Shared>& shared, Worker worker);
 
   RegisterSettings settings_;
   QString file_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<Task> tasks_;  // guarded by mutex_
-  bool stopping_ = false;   // guarded by mutex_
-  std::unique_ptr<QThread> thread_;
+  std::chrono::milliseconds stopBudget_ = kDefaultStopBudget;
+  std::shared_ptr<Shared> shared_;
+  std::thread thread_;
 };
 
 }  // namespace numchart

@@ -139,7 +139,7 @@ PersonResult RenderPerson(ChartBuilder& builder, const Person& person,
   // more than its page.
   std::optional<ChartsPdfWriter> document;
   if (format == BatchFormat::Pdf) document.emplace(request.paper);
-  std::vector<QImage> pictures;   // of a year, written together
+  std::vector<QByteArray> pictures;  // of a year, encoded, written together
   std::vector<FilePath> targets;  // of a year's pictures
   const ChartFormat chartFormat =
       format == BatchFormat::Png ? ChartFormat::Png : ChartFormat::Jpeg;
@@ -169,8 +169,12 @@ PersonResult RenderPerson(ChartBuilder& builder, const Person& person,
     }
     const std::string file = name + Extension(format);
     if (person.wholeYear) {
-      // The twelve pictures are written together below: all or none.
-      pictures.push_back(builder.Chart().copy());
+      // The twelve pictures are written together below: all or none. Each
+      // is encoded as it is built: a copy of a chart costs more than its
+      // file.
+      auto encoded = EncodeChart(builder.Chart(), chartFormat);
+      if (!encoded) return Stop(encoded.Error());
+      pictures.push_back(std::move(encoded).Value());
       targets.push_back(FileIn(folder, file));
       continue;
     }
@@ -179,8 +183,9 @@ PersonResult RenderPerson(ChartBuilder& builder, const Person& person,
     if (!saved) return NotWritten(folder, file, saved.Error());
   }
   if (!targets.empty()) {
-    const JobResult saved = SaveChartFiles(pictures, targets, chartFormat, {}, FileSync::Later);
-    if (!saved) return NotWritten(folder, targets, saved.Error().message);
+    const std::vector<QByteArrayView> contents(pictures.begin(), pictures.end());
+    const DoneOrMessage saved = WriteFilesTogether(targets, contents, FileSync::Later);
+    if (!saved) return NotWritten(folder, targets, saved.Error());
   }
   if (document) {
     const std::string file = person.stem + Extension(format);

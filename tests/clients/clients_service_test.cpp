@@ -1,6 +1,6 @@
 // The register on its own thread, as the window uses it: answers come back on
 // the caller's thread in the order asked, never to a receiver that has gone,
-// and the service can go with calls still queued.
+// and the service can go with calls still queued, finishing the changes.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -34,6 +34,8 @@ class ClientsServiceTest : public ::testing::Test {
     auto all = opened.Value()->All();
     return all ? Names(all.Value()) : QStringList{all.Error()};
   }
+
+  int GoWithCallsQueuedBehindALock(std::chrono::milliseconds stopBudget);
 
   QTemporaryDir folder;
   QObject receiver;
@@ -99,20 +101,24 @@ TEST_F(ClientsServiceTest, ReceiverGoneBeforeItsAnswerGetsNothing) {
   EXPECT_FALSE(goneAnswered);
 }
 
-TEST_F(ClientsServiceTest, GoesAfterTheRunningCallWithoutRunningTheQueuedOnesOrAnsweringAny) {
+// The service goes while another program holds the file's write lock: the
+// first record waits for it, fifty more and a search are queued behind it.
+// Answers how many callbacks were called.
+int ClientsServiceTest::GoWithCallsQueuedBehindALock(std::chrono::milliseconds stopBudget) {
   {
     auto opened = ClientRegister::OpenFile(Path());
-    ASSERT_TRUE(opened.Ok()) << opened.Error().toStdString();
-    ASSERT_TRUE(opened.Value()->Record(Person("ANNA STARÁ", "2.2.1950", 0)).Ok());
+    EXPECT_TRUE(opened.Ok()) << opened.Error().toStdString();
+    if (!opened) return -1;
+    EXPECT_TRUE(opened.Value()->Record(Person("ANNA STARÁ", "2.2.1950", 0)).Ok());
   }
   auto service = std::make_unique<ClientsService>(RegisterSettings{}, Path());
+  service->SetStopBudget(stopBudget);
   // The thread is running and has the register open when the calls come.
   bool opened = false;
   service->Find("anna", 20, &receiver, [&](std::vector<Client>) { opened = true; });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return opened; }, 60000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return opened; }, 60000));
 
-  // Another program holds the file's write lock until the service is going,
-  // so the first record waits for it and the rest stay queued behind it.
+  // The lock is held until the service is going.
   std::promise<void> locked;
   std::promise<void> going;
   QString lockError;
@@ -130,7 +136,7 @@ TEST_F(ClientsServiceTest, GoesAfterTheRunningCallWithoutRunningTheQueuedOnesOrA
   auto count = [&](RegisterResult<Done>) { ++answered; };
   service->Record(Person("KLIENT", "1.1.1980", 0), &receiver, count);
   // Time for the thread to take the first record and wait on the lock; the
-  // checks below hold as well when it has not.
+  // checks hold as well when it has not.
   QThread::msleep(200);
   for (int i = 1; i <= 50; ++i)
     service->Record(Person(QStringLiteral("KLIENT %1").arg(i), "1.1.1980", i), &receiver, count);
@@ -140,7 +146,25 @@ TEST_F(ClientsServiceTest, GoesAfterTheRunningCallWithoutRunningTheQueuedOnesOrA
   other.join();
   EXPECT_EQ(lockError, QString());
   QTest::qWait(0);
-  EXPECT_EQ(answered, 0);
+  return answered;
+}
+
+// A person charted just before the window closed is in the file, however
+// many calls were queued before it.
+TEST_F(ClientsServiceTest, GoesAfterTheQueuedRecordsWithoutRunningTheReadsOrAnsweringAny) {
+  EXPECT_EQ(GoWithCallsQueuedBehindALock(std::chrono::minutes(1)), 0);
+  QStringList expected{"KLIENT", "ANNA STARÁ"};
+  for (int i = 1; i <= 50; ++i) expected << QStringLiteral("KLIENT %1").arg(i);
+  QStringList kept = InFile();
+  kept.sort();
+  expected.sort();
+  EXPECT_EQ(kept, expected);
+}
+
+// Once the time for them is over, the queued records go unwritten: the
+// process does not linger for each one's timeout.
+TEST_F(ClientsServiceTest, DropsTheQueuedRecordsOnceTheTimeToStopIsOver) {
+  EXPECT_EQ(GoWithCallsQueuedBehindALock(std::chrono::milliseconds(0)), 0);
   // The running record finished; none of the queued ones ran.
   const QStringList kept = InFile();
   EXPECT_TRUE(kept == QStringList({"KLIENT", "ANNA STARÁ"}) || kept == QStringList{"ANNA STARÁ"})

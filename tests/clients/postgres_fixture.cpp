@@ -2,6 +2,7 @@
 
 #include "tests/support/private_server.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <glob.h>
 #include <grp.h>
@@ -15,11 +16,13 @@
 #include <QString>
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -218,12 +221,40 @@ ServerAddress PrivatePostgres::Address() const {
                        .user = QString::fromLatin1(kUser)};
 }
 
+namespace {
+
+// The server and the processes it started: one for each session, and its
+// helpers.
+std::vector<pid_t> ServerProcesses(pid_t server) {
+  std::vector<pid_t> found{server};
+  DIR* proc = ::opendir("/proc");
+  if (!proc) return found;
+  while (const dirent* entry = ::readdir(proc)) {
+    const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+    if (pid <= 0) continue;
+    std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // pid (name) state ppid ...: the name may hold blanks and parentheses.
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 1));
+    std::string state;
+    pid_t parent = 0;
+    if (rest >> state >> parent && parent == server) found.push_back(pid);
+  }
+  ::closedir(proc);
+  return found;
+}
+
+}  // namespace
+
 void PrivatePostgres::Freeze() const {
-  ::kill(pid_, SIGSTOP);
+  for (const pid_t pid : ServerProcesses(pid_)) ::kill(pid, SIGSTOP);
 }
 
 void PrivatePostgres::Thaw() const {
-  ::kill(pid_, SIGCONT);
+  for (const pid_t pid : ServerProcesses(pid_)) ::kill(pid, SIGCONT);
 }
 
 PrivatePostgres* ActivePostgres() {

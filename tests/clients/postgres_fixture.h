@@ -22,8 +22,9 @@ class PrivatePostgres {
   PrivatePostgres& operator=(const PrivatePostgres&) = delete;
 
   [[nodiscard]] ServerAddress Address() const;
-  // Freezes the server (SIGSTOP) so that it takes connections and never
-  // answers them, and thaws it again.
+  // Freezes the server and its sessions (SIGSTOP), so that it takes
+  // connections and never answers them, nor the statements of connections
+  // already made, and thaws them again.
   void Freeze() const;
   void Thaw() const;
   // Stops the server (its sessions end as on a real shutdown) and starts it

@@ -4,10 +4,18 @@
 
 #include "clients/client_register.h"
 #include "clients/clients.h"
+#include "clients/clients_service.h"
 #include "clients/messages.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include "tests/clients/register_backends.h"
 
 namespace numchart::testing {
@@ -58,6 +66,69 @@ TEST_F(RegisterServer, ThatTakesTheConnectionAndNeverAnswersIsGivenUp) {
       << opened.Error().toStdString();
   // Once it answers again, the register opens.
   EXPECT_TRUE(ClientRegister::OpenServer(ActivePostgres()->Address()).Ok());
+}
+
+// The window closes while the server has stopped answering in the middle of
+// a call: the register's service still goes (the program ends), and the call
+// it left behind ends safely once the server answers again.
+TEST_F(RegisterServer, ServiceGoesWhileTheServerIsSilentInACall) {
+  QTemporaryDir folder;
+  auto service = std::make_unique<ClientsService>(
+      RegisterSettings{.recording = true, .shared = true, .server = ActivePostgres()->Address()},
+      folder.path() + "/klienti.sqlite");
+  service->SetStopBudget(std::chrono::milliseconds(200));
+  QObject receiver;
+  bool connected = false;
+  service->Find("nov", 10, &receiver, [&](std::vector<Client>) { connected = true; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return connected; }, 60000));
+
+  ActivePostgres()->Freeze();
+  // Thaws the server if the service has not gone after a long while, so
+  // that a failing test ends.
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool gone = false;
+  bool thawedToEnd = false;
+  std::thread watchdog([&] {
+    std::unique_lock lock(mutex);
+    if (!changed.wait_for(lock, std::chrono::seconds(30), [&] { return gone; })) {
+      thawedToEnd = true;
+      ActivePostgres()->Thaw();
+    }
+  });
+  bool answered = false;
+  service->Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 1), &receiver,
+                  [&](RegisterResult<Done>) { answered = true; });
+  // The record is sent to the silent server; a second one waits behind it.
+  QThread::msleep(100);
+  service->Record(Person("JAN NOVÁK", "15.8.1985", 2), &receiver,
+                  [&](RegisterResult<Done>) { answered = true; });
+  service.reset();
+  {
+    std::lock_guard lock(mutex);
+    gone = true;
+  }
+  changed.notify_all();
+  watchdog.join();
+  EXPECT_FALSE(thawedToEnd) << "the service waited for the silent server";
+  if (!thawedToEnd) ActivePostgres()->Thaw();
+
+  // The record left running reaches the server once it answers; nobody is
+  // told, the service having gone.
+  QStringList names;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        names.clear();
+        auto opened = backend.Open();
+        auto all = opened ? opened.Value()->All() : RegisterResult<std::vector<Client>>::Fail({});
+        if (all)
+          for (const Client& c : all.Value()) names << c.name;
+        return names.contains("EVA NOVÁKOVÁ");
+      },
+      60000))
+      << names.join(", ").toStdString();
+  EXPECT_FALSE(names.contains("JAN NOVÁK")) << "begun after the service had gone";
+  EXPECT_FALSE(answered);
 }
 
 // A statement held up on the server (here by another session's lock) is
