@@ -53,6 +53,7 @@
 #include "render/batch.h"
 #include "render/batch_messages.h"
 #include "render/dotted_fields.h"
+#include "render/exit_status.h"
 #include "render/values_output.h"
 #include "render/year_messages.h"
 #include "render/year_output.h"
@@ -123,10 +124,10 @@ constexpr char kMoreHelp[] =
     "  $ printf 'meno;datum narodenia\\nJan Novak;15.8.1985\\n\"Novakova; Eva\";5.3.1970\\n' "
     ">klienti.csv\n"
     "  $ mkdir grafy; numchart-render --batch klienti.csv --period 3.2024 -o grafy/\n";
+using numchart::kBadInput;
+using numchart::kFailed;
+using numchart::kSucceeded;
 using numchart::Result;
-
-constexpr int kFailed = 1;
-constexpr int kBadInput = 2;
 
 struct Options {
   std::optional<std::string> birth;
@@ -314,13 +315,13 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
     text.remove(0, text.indexOf(QLatin1Char('\n')) + 1);
     const QByteArray bytes = QByteArray(kUsage) + "\n" + text.toUtf8() + kMoreHelp;
     if (const int error = WriteStdout(bytes)) return Fail(StdoutFailed(error));
-    return Fail(0);
+    return Fail(kSucceeded);
   }
   if (parser.isSet(version)) {
     if (const int error = WriteStdout("numchart-render " NUMCHART_VERSION "\n")) {
       return Fail(StdoutFailed(error));
     }
-    return Fail(0);
+    return Fail(kSucceeded);
   }
   if (!parser.positionalArguments().isEmpty()) {
     return Fail(
@@ -383,7 +384,7 @@ int WriteChart(const QImage& chart, const char* outputArg) {
     std::fflush(stdout);  // the display list of --texts comes first
     return numchart::WriteStream(fileno(stdout), bytes.Value(), QStringLiteral("standard output"));
   }();
-  if (written) return 0;
+  if (written) return kSucceeded;
   return OutputFailed(written.Error());
 }
 
@@ -410,7 +411,7 @@ int PrintValues(numchart::ChartBuilder& builder, const numchart::CalculateRun& r
                               ? numchart::ValuesJson(months.Value(), run.wholeYear)
                               : numchart::ValuesCsv(months.Value());
   if (const int error = WriteStdout(text)) return StdoutFailed(error);
-  return 0;
+  return kSucceeded;
 }
 
 // A year, or a PDF: the months charted, their texts and their document.
@@ -426,7 +427,7 @@ int RunDocument(const numchart::CalculateRun& run, QTime time, const Options& op
   }
   const numchart::DoneOrMessage written =
       numchart::render::WriteMonths(months.Value(), plan.Value());
-  if (written) return 0;
+  if (written) return kSucceeded;
   return OutputFailed(written.Error());
 }
 
@@ -508,7 +509,7 @@ int Run(int argc, char** argv) {
     }
   }
   if (options.output) return WriteChart(builder.Chart(), options.output->c_str());
-  return 0;
+  return kSucceeded;
 }
 
 }  // namespace
