@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "batch/cell_text.h"
+#include "batch/columns.h"
 #include "batch/csv_reader.h"
 #include "batch/file_names.h"
 #include "batch/list_buffer.h"
@@ -308,36 +309,6 @@ class Tally {
   std::size_t skipped_ = 0;
   bool failed_ = false;
 };
-
-struct Columns {
-  std::size_t name = 0;
-  std::size_t birth = 0;
-};
-
-// The columns are found by the names in the first row, in any order, in any
-// case and with any blanks (Unicode's: "DÁTUM\u00A0NARODENIA" is one); other
-// columns are left alone.
-std::optional<Columns> FindColumns(const std::vector<std::string>& header) {
-  static const QString kNameHeaders[] = {
-      QStringLiteral("meno"), QStringLiteral("meno a priezvisko"), QStringLiteral("name")};
-  static const QString kBirthHeaders[] = {
-      QStringLiteral("datum narodenia"), QStringLiteral("d\u00E1tum narodenia"),
-      QStringLiteral("narodenie"), QStringLiteral("birth"), QStringLiteral("birth date")};
-  std::optional<std::size_t> name;
-  std::optional<std::size_t> birth;
-  for (std::size_t i = 0; i < header.size(); ++i) {
-    const QString cell = QString::fromUtf8(FoldedBlanks(header[i]))
-                             .normalized(QString::NormalizationForm_C)
-                             .toCaseFolded();
-    const auto is = [&](const auto& names) {
-      return std::find(std::begin(names), std::end(names), cell) != std::end(names);
-    };
-    if (!name && is(kNameHeaders)) name = i;
-    if (!birth && is(kBirthHeaders)) birth = i;
-  }
-  if (!name || !birth) return std::nullopt;
-  return Columns{*name, *birth};
-}
 
 // Nothing when the folder takes new files; otherwise why not. Tried by
 // creating a file and removing it again, which also catches a read-only file
