@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "batch/cell_text.h"
+#include "batch/columns.h"
 #include "batch/csv_reader.h"
 #include "batch/file_names.h"
 #include "batch/list_buffer.h"
@@ -39,15 +40,13 @@
 #include "output/year_files.h"
 #include "render/batch_messages.h"
 #include "render/dotted_fields.h"
+#include "render/exit_status.h"
 #include "worksheet/calculate.h"
 #include "worksheet/messages.h"
 
 namespace numchart {
 
 namespace {
-
-constexpr int kFailed = 1;
-constexpr int kBadInput = 2;
 
 void PrintError(const QString& message) {
   std::fprintf(stderr, "numchart-render: %s\n", message.toLocal8Bit().constData());
@@ -108,8 +107,7 @@ bool IsLinkIn(const OpenFolder& folder, const std::string& name) {
 }
 
 // A file not written: a link there skips the person, anything else stops the run.
-PersonResult NotWritten(const OpenFolder& folder, const std::string& name,
-                        const QString& message) {
+PersonResult NotWritten(const OpenFolder& folder, const std::string& name, const QString& message) {
   return PersonResult::Fail(
       {.stopsRun = !IsLinkIn(folder, name), .messages = {message.toStdString()}});
 }
@@ -132,17 +130,16 @@ PersonResult Stop(const QString& message) {
 // period month, or the twelve months of the period year as STEM-01 to
 // STEM-12, written all twelve or none; a PDF holds them all, a page a month,
 // as STEM.pdf. Files are synced by the caller, once for the whole run.
-PersonResult RenderPerson(ChartBuilder& builder, const Person& person,
-                          const BatchRequest& request, const OpenFolder& folder) {
+PersonResult RenderPerson(ChartBuilder& builder, const Person& person, const BatchRequest& request,
+                          const OpenFolder& folder) {
   const BatchFormat format = request.format;
   // Each month goes into the PDF as it is built: a copy of a chart costs
   // more than its page.
   std::optional<ChartsPdfWriter> document;
   if (format == BatchFormat::Pdf) document.emplace(request.paper);
   std::vector<QByteArray> pictures;  // of a year, encoded, written together
-  std::vector<FilePath> targets;  // of a year's pictures
-  const ChartFormat chartFormat =
-      format == BatchFormat::Png ? ChartFormat::Png : ChartFormat::Jpeg;
+  std::vector<FilePath> targets;     // of a year's pictures
+  const ChartFormat chartFormat = format == BatchFormat::Png ? ChartFormat::Png : ChartFormat::Jpeg;
   const int first = person.wholeYear ? 1 : 0;
   const int last = person.wholeYear ? kMonthsInYear : 0;
   for (int month = first; month <= last; ++month) {
@@ -312,36 +309,6 @@ class Tally {
   std::size_t skipped_ = 0;
   bool failed_ = false;
 };
-
-struct Columns {
-  std::size_t name = 0;
-  std::size_t birth = 0;
-};
-
-// The columns are found by the names in the first row, in any order, in any
-// case and with any blanks (Unicode's: "DÁTUM\u00A0NARODENIA" is one); other
-// columns are left alone.
-std::optional<Columns> FindColumns(const std::vector<std::string>& header) {
-  static const QString kNameHeaders[] = {QStringLiteral("meno"),
-                                         QStringLiteral("meno a priezvisko"), QStringLiteral("name")};
-  static const QString kBirthHeaders[] = {
-      QStringLiteral("datum narodenia"), QStringLiteral("d\u00E1tum narodenia"),
-      QStringLiteral("narodenie"), QStringLiteral("birth"), QStringLiteral("birth date")};
-  std::optional<std::size_t> name;
-  std::optional<std::size_t> birth;
-  for (std::size_t i = 0; i < header.size(); ++i) {
-    const QString cell = QString::fromUtf8(FoldedBlanks(header[i]))
-                             .normalized(QString::NormalizationForm_C)
-                             .toCaseFolded();
-    const auto is = [&](const auto& names) {
-      return std::find(std::begin(names), std::end(names), cell) != std::end(names);
-    };
-    if (!name && is(kNameHeaders)) name = i;
-    if (!birth && is(kBirthHeaders)) birth = i;
-  }
-  if (!name || !birth) return std::nullopt;
-  return Columns{*name, *birth};
-}
 
 // Nothing when the folder takes new files; otherwise why not. Tried by
 // creating a file and removing it again, which also catches a read-only file
@@ -540,10 +507,10 @@ int RunBatch(const BatchRequest& request) {
   for (std::thread& thread : threads) thread.join();
   tally.TellAll();
   if (cutShort) {
-    const QString unread = cutShort->linesUnread == 1
-                               ? QString::fromLatin1(kOneLineUnread)
-                               : QString::fromLatin1(kLinesUnread)
-                                     .arg(QString::number(cutShort->linesUnread));
+    const QString unread =
+        cutShort->linesUnread == 1
+            ? QString::fromLatin1(kOneLineUnread)
+            : QString::fromLatin1(kLinesUnread).arg(QString::number(cutShort->linesUnread));
     PrintError(QString::fromLatin1(kListCutShortMessage)
                    .arg(listShown, QString::number(cutShort->row), unread));
   }
@@ -557,12 +524,13 @@ int RunBatch(const BatchRequest& request) {
   if (readError != 0) return cannotRead(readError);
   if (const std::size_t skipped = tally.Skipped(); skipped > 0) {
     const QString charted = QString::number(tally.ChartedCount());
-    PrintError(skipped == 1 ? QString::fromLatin1(kOneSkippedSummaryMessage).arg(charted)
-                            : QString::fromLatin1(kSkippedSummaryMessage)
-                                  .arg(QString::number(skipped), charted));
+    PrintError(
+        skipped == 1
+            ? QString::fromLatin1(kOneSkippedSummaryMessage).arg(charted)
+            : QString::fromLatin1(kSkippedSummaryMessage).arg(QString::number(skipped), charted));
     return kBatchRowsSkipped;
   }
-  return 0;
+  return kSucceeded;
 }
 
 }  // namespace numchart

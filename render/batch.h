@@ -5,12 +5,9 @@
 #include <string>
 
 #include "output/chart_page.h"
+#include "render/exit_status.h"
 
 namespace numchart {
-
-// The exit statuses of a batch besides 0 (every row charted) and the
-// program's own 1 (a file could not be written) and 2 (bad usage).
-inline constexpr int kBatchRowsSkipped = 3;
 
 enum class BatchFormat { Jpeg, Png, Pdf };
 
@@ -26,7 +23,7 @@ struct BatchRequest {
 
 // Charts every person of the list into the folder, one file (or one year)
 // each, on all cores; reports skipped rows on standard error. Needs a
-// QGuiApplication. The exit status.
+// QGuiApplication. The exit status (render/exit_status.h).
 [[nodiscard]] int RunBatch(const BatchRequest& request);
 
 }  // namespace numchart

@@ -53,6 +53,7 @@
 #include "render/batch.h"
 #include "render/batch_messages.h"
 #include "render/dotted_fields.h"
+#include "render/exit_status.h"
 #include "render/values_output.h"
 #include "render/year_messages.h"
 #include "render/year_output.h"
@@ -123,12 +124,13 @@ constexpr char kMoreHelp[] =
     "  $ printf 'meno;datum narodenia\\nJan Novak;15.8.1985\\n\"Novakova; Eva\";5.3.1970\\n' "
     ">klienti.csv\n"
     "  $ mkdir grafy; numchart-render --batch klienti.csv --period 3.2024 -o grafy/\n";
+using numchart::kBadInput;
+using numchart::kFailed;
+using numchart::kSucceeded;
 using numchart::Result;
 
-constexpr int kFailed = 1;
-constexpr int kBadInput = 2;
-
-struct Options {
+// The options as given, each at most once, before they are checked together.
+struct Arguments {
   std::optional<std::string> birth;
   std::optional<std::string> period;
   std::optional<std::string> name;
@@ -141,9 +143,29 @@ struct Options {
   bool texts = false;
 };
 
+// What a run does. Chart is one chart, or a whole year or a PDF when
+// IsDocumentRun (render/year_output.h) says so, which needs the checked period.
+enum class Mode { Chart, Values, Batch };
+
+// The command line, checked as far as it can be before Qt starts.
+struct Options {
+  Mode mode = Mode::Chart;
+  std::vector<std::string> birth;   // day, month and year as typed; none for a batch
+  std::vector<std::string> period;  // month and year as typed
+  std::string name;                 // none for a batch
+  QTime time;                       // painted in the header of every chart
+  std::optional<std::string> output;
+  std::optional<std::string> page;
+  bool texts = false;
+  numchart::ValuesFormat values = numchart::ValuesFormat::Json;  // for Mode::Values
+  std::string list;                                              // for Mode::Batch, as given
+  std::optional<std::string> format;                             // for Mode::Batch
+};
+
 // Parsing that ends the program with this exit status.
-Result<Options, int> Fail(int status) {
-  return Result<Options, int>::Fail(status);
+template <typename Parsed>
+Result<Parsed, int> Fail(int status) {
+  return Result<Parsed, int>::Fail(status);
 }
 
 int Usage(const std::string& problem) {
@@ -216,9 +238,10 @@ std::optional<numchart::BatchFormat> BatchFormatNamed(std::string_view name) {
   return std::nullopt;
 }
 
-// The options given, or the exit status when parsing ends the program.
-Result<Options, int> ParseArguments(int argc, char** argv) {
-  Options options;
+// The options given, or the exit status when reading them ends the program
+// (--help, --version, an unknown option, one given twice).
+Result<Arguments, int> ReadArguments(int argc, char** argv) {
+  Arguments given;
   // Latin-1 keeps every byte of an argument: names and file names need not be
   // valid in the locale's encoding, and go on as the bytes that were typed.
   QStringList arguments;
@@ -305,7 +328,7 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
   parser.addOption(version);
 
   if (!parser.parse(arguments)) {
-    return Fail(Usage(parser.errorText().toLatin1().toStdString()));
+    return Fail<Arguments>(Usage(parser.errorText().toLatin1().toStdString()));
   }
   if (parser.isSet(help)) {
     // Qt's own usage line names the program by its path; the one above is
@@ -313,61 +336,97 @@ Result<Options, int> ParseArguments(int argc, char** argv) {
     QString text = parser.helpText();
     text.remove(0, text.indexOf(QLatin1Char('\n')) + 1);
     const QByteArray bytes = QByteArray(kUsage) + "\n" + text.toUtf8() + kMoreHelp;
-    if (const int error = WriteStdout(bytes)) return Fail(StdoutFailed(error));
-    return Fail(0);
+    if (const int error = WriteStdout(bytes)) return Fail<Arguments>(StdoutFailed(error));
+    return Fail<Arguments>(kSucceeded);
   }
   if (parser.isSet(version)) {
     if (const int error = WriteStdout("numchart-render " NUMCHART_VERSION "\n")) {
-      return Fail(StdoutFailed(error));
+      return Fail<Arguments>(StdoutFailed(error));
     }
-    return Fail(0);
+    return Fail<Arguments>(kSucceeded);
   }
   if (!parser.positionalArguments().isEmpty()) {
-    return Fail(
+    return Fail<Arguments>(
         Usage("unknown argument " + parser.positionalArguments().first().toLatin1().toStdString()));
   }
 
   const std::pair<const QCommandLineOption*, std::optional<std::string>*> values[] = {
-      {&birth, &options.birth}, {&period, &options.period}, {&name, &options.name},
-      {&time, &options.time},   {&output, &options.output}, {&page, &options.page},
-      {&batch, &options.batch}, {&format, &options.format}};
+      {&birth, &given.birth}, {&period, &given.period}, {&name, &given.name},
+      {&time, &given.time},   {&output, &given.output}, {&page, &given.page},
+      {&batch, &given.batch}, {&format, &given.format}};
   for (const auto& [option, target] : values) {
-    const QStringList given = parser.values(*option);
+    const QStringList typed = parser.values(*option);
     const std::string flag =
         (option == &output ? "-" : "--") + option->names().first().toStdString();
-    if (given.size() > 1) return Fail(Usage(flag + " given twice"));
-    if (!given.isEmpty()) *target = given.first().toLatin1().toStdString();
+    if (typed.size() > 1) return Fail<Arguments>(Usage(flag + " given twice"));
+    if (!typed.isEmpty()) *target = typed.first().toLatin1().toStdString();
   }
-  options.texts = parser.isSet(texts);
+  given.texts = parser.isSet(texts);
   if (parser.isSet(valuesOption)) {
-    const QStringList given = parser.values(valuesOption);
-    if (given.size() > 1) return Fail(Usage("--values given twice"));
-    if (given.first() == QLatin1String("json")) {
-      options.values = numchart::ValuesFormat::Json;
-    } else if (given.first() == QLatin1String("csv")) {
-      options.values = numchart::ValuesFormat::Csv;
+    const QStringList typed = parser.values(valuesOption);
+    if (typed.size() > 1) return Fail<Arguments>(Usage("--values given twice"));
+    if (typed.first() == QLatin1String("json")) {
+      given.values = numchart::ValuesFormat::Json;
+    } else if (typed.first() == QLatin1String("csv")) {
+      given.values = numchart::ValuesFormat::Csv;
     } else {
-      return Fail(Usage(numchart::kValuesFormatMessage));
+      return Fail<Arguments>(Usage(numchart::kValuesFormatMessage));
     }
-    if (options.texts || options.output || options.page) {
-      return Fail(Usage(numchart::kValuesAloneMessage));
+    if (given.texts || given.output || given.page) {
+      return Fail<Arguments>(Usage(numchart::kValuesAloneMessage));
     }
   }
-  if (options.batch) {
-    if (options.birth || options.name || options.texts || options.values) {
-      return Fail(
+  return given;
+}
+
+// The options checked together and the birth date, the period and the time
+// read, or the exit status with the problem told.
+Result<Options, int> CheckArguments(const Arguments& given) {
+  Options options;
+  options.output = given.output;
+  options.page = given.page;
+  options.texts = given.texts;
+  if (given.batch) {
+    if (given.birth || given.name || given.texts || given.values) {
+      return Fail<Options>(
           Usage("--batch takes the names and birth dates from its list: no --birth, "
                 "--name, --texts or --values"));
     }
-    if (!options.period) return Fail(Usage("--period is missing"));
-    if (!options.output) return Fail(Usage("-o FOLDER is missing"));
-    return options;
+    if (!given.period) return Fail<Options>(Usage("--period is missing"));
+    if (!given.output) return Fail<Options>(Usage("-o FOLDER is missing"));
+    options.mode = Mode::Batch;
+    options.list = *given.batch;
+    options.format = given.format;
+  } else {
+    if (given.format) return Fail<Options>(Usage("--format is for --batch"));
+    if (!given.birth) return Fail<Options>(Usage("--birth is missing"));
+    if (!given.period) return Fail<Options>(Usage("--period is missing"));
+    if (!given.name) return Fail<Options>(Usage("--name is missing"));
+    const auto birth = numchart::SplitDottedFields(*given.birth, {2, 2, 4});
+    if (!birth) return Fail<Options>(Usage("--birth must be D.M.Y: up to 2, 2 and 4 digits"));
+    options.mode = given.values ? Mode::Values : Mode::Chart;
+    options.birth = *birth;
+    options.name = *given.name;
+    if (given.values) options.values = *given.values;
   }
-  if (options.format) return Fail(Usage("--format is for --batch"));
-  if (!options.birth) return Fail(Usage("--birth is missing"));
-  if (!options.period) return Fail(Usage("--period is missing"));
-  if (!options.name) return Fail(Usage("--name is missing"));
+  const auto period = numchart::SplitDottedFields(*given.period, {2, 4});
+  if (!period) return Fail<Options>(Usage("--period must be M.Y: up to 2 and 4 digits"));
+  options.period = *period;
+  options.time = QTime::currentTime();
+  if (given.time) {
+    options.time =
+        QTime::fromString(QString::fromStdString(*given.time), QStringLiteral("HH:mm:ss"));
+    if (!options.time.isValid()) return Fail<Options>(Usage("--time must be HH:MM:SS"));
+  }
   return options;
+}
+
+// The one parser of the command line: the options of every mode, or the exit
+// status when parsing ends the program.
+Result<Options, int> ParseArguments(int argc, char** argv) {
+  const Result<Arguments, int> given = ReadArguments(argc, argv);
+  if (!given) return Fail<Options>(given.Error());
+  return CheckArguments(given.Value());
 }
 
 // Writes the chart to the file named by -o: PNG when the name ends in ".png",
@@ -383,7 +442,7 @@ int WriteChart(const QImage& chart, const char* outputArg) {
     std::fflush(stdout);  // the display list of --texts comes first
     return numchart::WriteStream(fileno(stdout), bytes.Value(), QStringLiteral("standard output"));
   }();
-  if (written) return 0;
+  if (written) return kSucceeded;
   return OutputFailed(written.Error());
 }
 
@@ -400,25 +459,30 @@ int BuildRefused(const std::vector<numchart::StageMessage>& messages) {
   return kBadInput;
 }
 
-// --values: the values of the month, or of the twelve months of a whole-year
-// run, on standard output. The exit status.
-int PrintValues(numchart::ChartBuilder& builder, const numchart::CalculateRun& run,
-                numchart::ValuesFormat format) {
-  const numchart::ValuesResult months = numchart::BuildValues(builder, run);
-  if (!months) return BuildRefused(months.Error());
-  const QByteArray text = format == numchart::ValuesFormat::Json
-                              ? numchart::ValuesJson(months.Value(), run.wholeYear)
-                              : numchart::ValuesCsv(months.Value());
-  if (const int error = WriteStdout(text)) return StdoutFailed(error);
-  return 0;
+// One chart: its display list with --texts, its picture with -o. The exit
+// status.
+int RunChart(const numchart::CalculateRun& run, const Options& options) {
+  const QTime time = options.time;
+  numchart::ChartBuilder builder([time] { return time; });
+  const numchart::BuildResult result = builder.Build(run.fields);
+  if (!result.Ok()) return BuildRefused(result.Error());
+
+  if (options.texts) {
+    if (const int error = WriteStdout(numchart::DisplayListText(builder.DisplayList()).toUtf8())) {
+      return StdoutFailed(error);
+    }
+  }
+  if (options.output) return WriteChart(builder.Chart(), options.output->c_str());
+  return kSucceeded;
 }
 
-// A year, or a PDF: the months charted, their texts and their document.
-int RunDocument(const numchart::CalculateRun& run, QTime time, const Options& options) {
+// A whole year, or a PDF: the months charted, their texts and their
+// document. The exit status.
+int RunDocument(const numchart::CalculateRun& run, const Options& options) {
   const auto plan = numchart::render::PlanDocument(run.wholeYear, options.output, options.page);
   if (!plan) return Usage(plan.Error());
   const numchart::YearCharts months =
-      numchart::render::ChartMonths(run.fields, run.wholeYear, time);
+      numchart::render::ChartMonths(run.fields, run.wholeYear, options.time);
   if (!months) return BuildRefused(months.Error().messages);
   if (options.texts) {
     const QByteArray texts = numchart::render::MonthTexts(months.Value(), run.wholeYear);
@@ -426,24 +490,52 @@ int RunDocument(const numchart::CalculateRun& run, QTime time, const Options& op
   }
   const numchart::DoneOrMessage written =
       numchart::render::WriteMonths(months.Value(), plan.Value());
-  if (written) return 0;
+  if (written) return kSucceeded;
   return OutputFailed(written.Error());
+}
+
+// --values: the values of the month, or of the twelve months of a whole-year
+// run, on standard output. The exit status.
+int RunValues(const numchart::CalculateRun& run, const Options& options) {
+  const QTime time = options.time;
+  numchart::ChartBuilder builder([time] { return time; });
+  const numchart::ValuesResult months = numchart::BuildValues(builder, run);
+  if (!months) return BuildRefused(months.Error());
+  const QByteArray text = options.values == numchart::ValuesFormat::Json
+                              ? numchart::ValuesJson(months.Value(), run.wholeYear)
+                              : numchart::ValuesCsv(months.Value());
+  if (const int error = WriteStdout(text)) return StdoutFailed(error);
+  return kSucceeded;
+}
+
+// --batch: every person of the list charted into the folder of -o. The exit
+// status.
+int RunBatchList(const Options& options) {
+  const auto format = BatchFormatNamed(options.format.value_or("jpg"));
+  if (!format) return Usage(numchart::kBadFormatMessage);
+  numchart::PaperSize paper = numchart::PaperSize::A4;
+  if (options.page) {
+    const QString page = QString::fromStdString(*options.page).toLower();
+    if (page == QStringLiteral("letter")) {
+      paper = numchart::PaperSize::Letter;
+    } else if (page != QStringLiteral("a4")) {
+      return Usage(numchart::render::kPageValueProblem);
+    }
+    if (*format != numchart::BatchFormat::Pdf) return Usage(numchart::kPageNotPdfMessage);
+  }
+  return numchart::RunBatch({.list = QByteArray::fromStdString(options.list),
+                             .periodMonth = options.period[0],
+                             .periodYear = options.period[1],
+                             .folder = QByteArray::fromStdString(*options.output),
+                             .format = *format,
+                             .paper = paper,
+                             .time = options.time});
 }
 
 int Run(int argc, char** argv) {
   const Result<Options, int> parsed = ParseArguments(argc, argv);
   if (!parsed) return parsed.Error();
   const Options& options = parsed.Value();
-
-  const auto birth = numchart::SplitDottedFields(options.birth.value_or(""), {2, 2, 4});
-  if (!birth && !options.batch) return Usage("--birth must be D.M.Y: up to 2, 2 and 4 digits");
-  const auto period = numchart::SplitDottedFields(*options.period, {2, 4});
-  if (!period) return Usage("--period must be M.Y: up to 2 and 4 digits");
-  QTime time = QTime::currentTime();
-  if (options.time) {
-    time = QTime::fromString(QString::fromStdString(*options.time), QStringLiteral("HH:mm:ss"));
-    if (!time.isValid()) return Usage("--time must be HH:MM:SS");
-  }
 
   // Qt looks into the session's runtime directory while it starts (for a
   // sandbox's marker file) and warns on every run where none is set: as root,
@@ -460,55 +552,25 @@ int Run(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qtHandler = qInstallMessageHandler(EndFatalMessagesCleanly);
   QGuiApplication app(argc, argv);
-  if (options.batch) {
-    const auto format = BatchFormatNamed(options.format.value_or("jpg"));
-    if (!format) return Usage(numchart::kBadFormatMessage);
-    numchart::PaperSize paper = numchart::PaperSize::A4;
-    if (options.page) {
-      const QString page = QString::fromStdString(*options.page).toLower();
-      if (page == QStringLiteral("letter")) {
-        paper = numchart::PaperSize::Letter;
-      } else if (page != QStringLiteral("a4")) {
-        return Usage(numchart::render::kPageValueProblem);
-      }
-      if (*format != numchart::BatchFormat::Pdf) return Usage(numchart::kPageNotPdfMessage);
-    }
-    return numchart::RunBatch({.list = QByteArray::fromStdString(*options.batch),
-                               .periodMonth = (*period)[0],
-                               .periodYear = (*period)[1],
-                               .folder = QByteArray::fromStdString(*options.output),
-                               .format = *format,
-                               .paper = paper,
-                               .time = time});
-  }
+  if (options.mode == Mode::Batch) return RunBatchList(options);
 
   // The same rules as the window's calculate command.
-  const auto prepared = numchart::PrepareCalculation({.BirthDay = (*birth)[0],
-                                                      .BirthMonth = (*birth)[1],
-                                                      .BirthYear = (*birth)[2],
-                                                      .PeriodMonth = (*period)[0],
-                                                      .PeriodYear = (*period)[1],
-                                                      .Name = *options.name});
+  const auto prepared = numchart::PrepareCalculation({.BirthDay = options.birth[0],
+                                                      .BirthMonth = options.birth[1],
+                                                      .BirthYear = options.birth[2],
+                                                      .PeriodMonth = options.period[0],
+                                                      .PeriodYear = options.period[1],
+                                                      .Name = options.name});
   if (!prepared) {
     std::fprintf(stderr, "%s\n", prepared.Error().message.c_str());
     return kBadInput;
   }
-
-  numchart::ChartBuilder builder([time] { return time; });
-  if (options.values) return PrintValues(builder, prepared.Value(), *options.values);
-  if (numchart::render::IsDocumentRun(prepared.Value().wholeYear, options.output, options.page)) {
-    return RunDocument(prepared.Value(), time, options);
+  const numchart::CalculateRun& run = prepared.Value();
+  if (options.mode == Mode::Values) return RunValues(run, options);
+  if (numchart::render::IsDocumentRun(run.wholeYear, options.output, options.page)) {
+    return RunDocument(run, options);
   }
-  const numchart::BuildResult result = builder.Build(prepared.Value().fields);
-  if (!result.Ok()) return BuildRefused(result.Error());
-
-  if (options.texts) {
-    if (const int error = WriteStdout(numchart::DisplayListText(builder.DisplayList()).toUtf8())) {
-      return StdoutFailed(error);
-    }
-  }
-  if (options.output) return WriteChart(builder.Chart(), options.output->c_str());
-  return 0;
+  return RunChart(run, options);
 }
 
 }  // namespace
