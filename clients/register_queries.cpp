@@ -1,5 +1,10 @@
+// The register's people: the keys a person is known and searched by
+// (BirthKey, FoldedName), and the calls that record, merge, find, list and
+// remove them, each made again once on a server whose connection was lost.
+
 #include "clients/client_register.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -7,6 +12,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <functional>
+#include <string_view>
+#include <vector>
 
 #include "batch/latin_letters.h"
 #include "clients/messages.h"
