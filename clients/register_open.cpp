@@ -63,30 +63,31 @@ QString WhyNotAFile(const QString& path) {
   return {};
 }
 
+// A file or folder made, or the system's reason it could not be, which the
+// caller puts into its message.
+using Made = Result<Done, QString>;
+
 // Creates the folders missing on the way to path, each for its owner only;
 // folders already there are left as they are.
-bool MakeFolders(const QString& path, QString& reason) {
-  if (QFileInfo(path).isDir()) return true;
+[[nodiscard]] Made MakeFolders(const QString& path) {
+  if (QFileInfo(path).isDir()) return Done{};
   const QString parent = QFileInfo(path).absolutePath();
-  if (parent != path && !MakeFolders(parent, reason)) return false;
-  if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST) {
-    reason = qt_error_string(errno);
-    return false;
+  if (parent != path) {
+    if (Made made = MakeFolders(parent); !made) return made;
   }
-  return true;
+  if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
+    return Made::Fail(qt_error_string(errno));
+  return Done{};
 }
 
 // Creates an empty register file readable by its owner only, unless one is
 // already there. SQLite gives its -wal and -shm files the mode of this file.
-bool CreateForOwnerOnly(const QString& path, QString& reason) {
+[[nodiscard]] Made CreateForOwnerOnly(const QString& path) {
   const int fd =
       ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0 && errno != EEXIST) {
-    reason = qt_error_string(errno);
-    return false;
-  }
+  if (fd < 0 && errno != EEXIST) return Made::Fail(qt_error_string(errno));
   if (fd >= 0) ::close(fd);
-  return true;
+  return Done{};
 }
 
 }  // namespace
@@ -141,9 +142,9 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenFile(const Q
     return empty;
   }
   if (missing) {
-    QString reason;
-    if (!MakeFolders(QFileInfo(path).absolutePath(), reason) || !CreateForOwnerOnly(path, reason))
-      return cannotOpen(reason);
+    if (Made folders = MakeFolders(QFileInfo(path).absolutePath()); !folders)
+      return cannotOpen(folders.Error());
+    if (Made created = CreateForOwnerOnly(path); !created) return cannotOpen(created.Error());
   }
 
   std::unique_ptr<ClientRegister> reg(
@@ -260,8 +261,8 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::StartAgainFrom(
       return Opened::Fail(Text(kCannotMoveCorruptMessage).arg(shown, qt_error_string(errno)));
     }
   }
-  if (QString reason; !CreateForOwnerOnly(path, reason))
-    return Opened::Fail(Text(kCannotOpenRegisterMessage).arg(shown, reason));
+  if (Made created = CreateForOwnerOnly(path); !created)
+    return Opened::Fail(Text(kCannotOpenRegisterMessage).arg(shown, created.Error()));
   auto opened = OpenFile(path);
   if (!opened) return opened;
   const std::vector<Client> rescued = ReadableClients(aside);
