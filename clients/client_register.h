@@ -4,22 +4,29 @@
 // when. A person is the name as charted together with the birth date, so two
 // clients may share a name; charting the same pair again updates the row.
 //
-// How the window is meant to use it (through Clients, clients/clients.h):
-// - after each successful calculation, Clients::Record with the fields as
-//   typed; a failure is a message to show once, and charting goes on;
-// - the name field's QCompleter asks Clients::Find(text, 20) on each
-//   keystroke and shows Client::name; choosing one fills the three birth
-//   fields with birthDay, birthMonth, birthYear and leaves the period alone;
-// - the "Klienti" dialog fills a QStandardItemModel (behind a sort proxy) from
-//   Clients::List() when it opens and narrows it with ClientList::Matching
-//   as the search field changes (no database on each key), Remove after the
-//   question, ExportCsv for "Exportovat CSV...".
-// A connection belongs to the thread that opened it. Call from one worker
-// thread that owns the Clients object (a QThread with queued calls): the
-// SQLite busy wait and the server's timeouts can each hold a call for
-// seconds, which must not freeze the window. Find on a local SQLite file is
-// fast enough for the GUI thread (see bench/clients_bench.cpp) if a worker is
-// not wanted there.
+// How the window uses it (through ClientsService, clients/clients_service.h,
+// which calls Clients, clients/clients.h, on a thread of its own):
+// - after each successful calculation, Record with the fields as typed; a
+//   failure is a message to show once, and charting goes on;
+// - the name field's QCompleter asks Find(text, 20) on each keystroke and
+//   shows each name (ShownName) with its BirthKey; choosing one fills the
+//   three birth fields with birthDay, birthMonth, birthYear and leaves the
+//   period alone;
+// - the "Klienti" dialog asks List() when it opens and hands the ClientList
+//   to its table model (ClientTable, app/client_table.h), which keeps it,
+//   narrows it with ClientList::Matching as the search field changes (no
+//   database on each key) and sorts it itself; Remove after the question;
+//   "Exportovat CSV..." writes the table's people in the order shown with
+//   WriteRegisterCsv.
+// A connection belongs to the thread that opened it: a ClientRegister is
+// made, used and destroyed on one thread. The SQLite busy wait and the
+// server's timeouts can each hold a call for seconds, which is why the
+// window's calls go to the service's thread.
+//
+// The class is written in four files: register_schema.cpp (the tables and
+// their upgrades), register_open.cpp (files, folders, a damaged file set
+// aside, the server), register_queries.cpp (record, find, list, remove, and
+// connecting again) and register_csv.cpp (the export).
 
 #include <QDateTime>
 #include <QSqlError>

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -268,6 +269,32 @@ TEST(RegisterFile, ThatCannotBeOpenedIsReportedOnceAndChartingGoesOn) {
     auto listed = clients.List();
     ASSERT_FALSE(listed.Ok()) << c.label;
     EXPECT_EQ(listed.Error(), first.Error()) << c.label;
+  }
+  EXPECT_TRUE(QFileInfo(folder.path() + "/a-file").isFile());
+}
+
+// A file or folder the register cannot make is named with the system's own
+// reason, whether the folder on the way or the file itself failed.
+TEST(RegisterFile, ThatCannotBeMadeSaysTheSystemsReason) {
+  QTemporaryDir folder;
+  {
+    QFile file(folder.path() + "/a-file");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  struct Case {
+    const char* label;
+    QString path;
+  };
+  const Case cases[] = {
+      {"the file, in a file", folder.path() + "/a-file/klienti.sqlite"},
+      {"a folder on the way, in a file", folder.path() + "/a-file/numchart/klienti.sqlite"},
+  };
+  for (const Case& c : cases) {
+    auto opened = ClientRegister::OpenFile(c.path);
+    ASSERT_FALSE(opened.Ok()) << c.label;
+    EXPECT_EQ(opened.Error(),
+              Text(kCannotOpenRegisterMessage).arg(c.path, qt_error_string(ENOTDIR)))
+        << c.label;
   }
   EXPECT_TRUE(QFileInfo(folder.path() + "/a-file").isFile());
 }

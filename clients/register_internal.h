@@ -1,0 +1,60 @@
+#pragma once
+
+// What the files of ClientRegister (clients/register_*.cpp) share, and no
+// one else uses.
+
+#include <sqlite3.h>
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+
+namespace numchart::register_internal {
+
+inline QString Text(const char* message) {
+  return QString::fromUtf8(message);
+}
+
+// SQLite's primary result code of an error (the extended codes keep it in the
+// low byte), or -1 for an error without a number.
+inline int SqliteCode(const QSqlError& error) {
+  bool ok = false;
+  const int code = error.nativeErrorCode().toInt(&ok);
+  return ok ? code & 0xff : -1;
+}
+
+// A file that is not a database, or is damaged.
+inline bool IsCorrupt(const QSqlError& error) {
+  const int code = SqliteCode(error);
+  return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+// The database's own words in one line: libpq adds hints on further lines,
+// indented with a tab, which a message box shows as a ragged second
+// paragraph.
+inline QString FirstLine(const QString& text) {
+  for (const QString& line : text.split(u'\n')) {
+    if (!line.trimmed().isEmpty()) return line.trimmed();
+  }
+  return {};
+}
+
+inline QString Reason(const QSqlError& error) {
+  QString reason = FirstLine(error.databaseText());
+  if (reason.isEmpty()) reason = FirstLine(error.driverText());
+  return reason;
+}
+
+inline QSqlError Exec(QSqlDatabase& db, const QString& sql) {
+  QSqlQuery query(db);
+  if (!query.exec(sql)) return query.lastError();
+  return {};
+}
+
+// What a search gives back, in the order ClientFrom reads it; the rescue of a
+// damaged file reads the same columns after the row id.
+inline constexpr char kClientColumns[] =
+    "name, birth_day, birth_month, birth_year, period_month, period_year, charted_at";
+
+}  // namespace numchart::register_internal
