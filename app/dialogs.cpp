@@ -12,8 +12,8 @@
 
 namespace numchart {
 
-// Each dialog makes sure of the dialogs' font: one may open before the window
-// has painted for the first time (UseDialogFontAfterFirstPaint).
+// Each dialog makes sure of the dialogs' font, also for a window made
+// without the program's start (RunProgram).
 void QtFormDialogs::ShowMessage(const QString& text, const QString& caption) {
   UseDialogFont();
   QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent_);

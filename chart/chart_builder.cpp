@@ -74,30 +74,22 @@ BuildResult ChartBuilder::Build(const FieldTexts& fields) {
                          daysInPeriodMonth_);
     daysInPeriodMonth_ = values_.month.daysInPeriodMonth;
     displayList_ = canvas.TakeCalls();
-    painted_ = surface.Touched();
   }
   return Done{};
 }
 
 void ChartBuilder::RestoreTemplate() {
-  // While nobody else shares the last chart, copying back only what it
-  // painted is far cheaper than copying the whole picture.
+  // The last chart's memory is written over rather than a new picture made:
+  // the year of 1,000 people as JPEG (12,000 charts, 2 cores) took 6.74 s
+  // with a new picture a chart and 6.44 s this way (-4.5%). Copying back
+  // only the areas the last chart painted gained 1.8% more, and went.
   if (!chart_.isDetached() || chart_.size() != template_.size() ||
       chart_.format() != template_.format()) {
     chart_ = template_.copy();
   } else {
-    const QRect bounds = template_.rect();
-    constexpr int kBytes = sizeof(QRgb);  // both pictures are 32-bit RGB
-    for (const QRect& area : painted_) {
-      const QRect r = area.intersected(bounds);
-      for (int y = r.top(); y <= r.bottom(); ++y) {
-        std::memcpy(chart_.scanLine(y) + r.left() * kBytes,
-                    template_.constScanLine(y) + r.left() * kBytes,
-                    static_cast<std::size_t>(r.width()) * kBytes);
-      }
-    }
+    std::memcpy(chart_.bits(), template_.constBits(),
+                static_cast<std::size_t>(template_.sizeInBytes()));
   }
-  painted_.clear();
 }
 
 MonthValues PaintChart(Worksheet& worksheet, CalcState& state, Canvas& canvas,

@@ -74,7 +74,6 @@ class ChartBuilder {
   QImage chart_;
   std::vector<DrawCall> displayList_;
   MonthValues values_;
-  std::vector<QRect> painted_;  // what the last run painted on chart_
   Worksheet worksheet_;
   CalcState state_;
   std::int32_t daysInPeriodMonth_ = 0;

@@ -1,5 +1,6 @@
 #include "chart/image_canvas.h"
 
+#include <QRect>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
@@ -66,7 +67,6 @@ const TextShaper::Shaped& TextShaper::Lay(const QString& text, const QFont& font
   shaped.width = metrics.horizontalAdvance(text);
   shaped.glyphs = layout.glyphRuns();
   const QPointF toBaseline(0, -line.ascent());
-  QRectF ink;
   for (QGlyphRun& run : shaped.glyphs) {
     // The layout may have stored the bounds, which moving the glyphs leaves.
     const QRectF bounds = run.boundingRect().translated(toBaseline);
@@ -74,10 +74,7 @@ const TextShaper::Shaped& TextShaper::Lay(const QString& text, const QFont& font
     for (QPointF& position : positions) position += toBaseline;
     run.setPositions(positions);
     run.setBoundingRect(bounds);
-    ink = ink.united(bounds);
   }
-  // A pixel of margin: hinting may move an outline's edge by a pixel.
-  shaped.ink = ink.toAlignedRect().adjusted(-1, -1, 1, 1);
   return cache.emplace(text, std::move(shaped)).first->second;
 }
 
@@ -111,7 +108,6 @@ void ImageCanvas::Paint(int x, int y, const TextShaper::Shaped& shaped) {
   painter_.setPen(QColor::fromRgb(font_));
   const QPoint baseline(x, y + shaper_.Ascent());
   for (const QGlyphRun& run : shaped.glyphs) painter_.drawGlyphRun(baseline, run);
-  touched_.push_back(shaped.glyphs.isEmpty() ? box : box.united(shaped.ink.translated(baseline)));
 }
 
 int ImageCanvas::TextWidth(const QString& text) {
@@ -130,7 +126,6 @@ void ImageCanvas::Rectangle(int left, int top, int right, int bottom) {
   const int x2 = pull(right, width);
   const int y2 = pull(bottom, height);
   const QRect area(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1));
-  touched_.push_back(area);
   painter_.fillRect(area, QColor::fromRgb(brush_));
   painter_.setPen(QPen(QColor::fromRgb(pen_), 0));
   painter_.setBrush(Qt::NoBrush);

@@ -6,13 +6,11 @@
 #include <QImage>
 #include <QList>
 #include <QPainter>
-#include <QRect>
 #include <QRgb>
 #include <QString>
 #include <cstddef>
 #include <optional>
 #include <unordered_map>
-#include <vector>
 
 #include "chart/canvas.h"
 
@@ -25,7 +23,6 @@ class TextShaper {
  public:
   struct Shaped {
     QList<QGlyphRun> glyphs;  // positions relative to the baseline's left end
-    QRect ink;                // the glyphs' pixels, relative to the same point
     int width = 0;            // the sum of the advances, in pixels
   };
 
@@ -84,14 +81,9 @@ class ImageCanvas final : public Canvas {
   // the paint engine. Nothing is painted then.
   [[nodiscard]] bool IsActive() const { return painter_.isActive(); }
 
-  // The areas painted so far (text boxes with their glyphs, rectangles), so
-  // that exactly these can be restored from the template.
-  [[nodiscard]] const std::vector<QRect>& Touched() const { return touched_; }
-
  private:
   void Paint(int x, int y, const TextShaper::Shaped& shaped);
 
-  std::vector<QRect> touched_;
   std::optional<TextShaper> ownShaper_;
   TextShaper& shaper_;
   QPainter painter_;

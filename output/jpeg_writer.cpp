@@ -1,6 +1,5 @@
 #include "output/jpeg_writer.h"
 
-#include "output/jpeg_library.h"
 #include "output/messages.h"
 #include "output/safe_file.h"
 
@@ -9,6 +8,9 @@
 #include <new>
 #include <vector>
 
+// jpeglib.h needs stdio.h before it.
+#include <jpeglib.h>
+// After jpeglib.h.
 #include <jerror.h>
 
 namespace numchart {
@@ -91,14 +93,14 @@ constexpr J_COLOR_SPACE kQRgbSpace = JCS_RGB;
 // Only plain data lives in this frame: a longjmp out of libjpeg skips no
 // destructor. The picture is 32-bit RGB; without libjpeg-turbo each row is
 // handed to libjpeg as 3 components of 8 bits through row (width * 3 bytes).
-bool Compress(const JpegLibrary& jpeg, Encoder& enc, const QImage& picture, unsigned char* row) {
-  enc.cinfo.err = jpeg.jpeg_std_error(&enc.errors.pub);
+bool Compress(Encoder& enc, const QImage& picture, unsigned char* row) {
+  enc.cinfo.err = jpeg_std_error(&enc.errors.pub);
   enc.errors.pub.error_exit = JumpOnError;
   enc.errors.pub.output_message = IgnoreMessage;
   enc.errors.message[0] = '\0';
   if (setjmp(enc.errors.jump) != 0) return false;
 
-  jpeg.jpeg_CreateCompress(&enc.cinfo, JPEG_LIB_VERSION, sizeof(enc.cinfo));
+  jpeg_CreateCompress(&enc.cinfo, JPEG_LIB_VERSION, sizeof(enc.cinfo));
   enc.created = true;
   enc.destination.pub.init_destination = InitDestination;
   enc.destination.pub.empty_output_buffer = GrowDestination;
@@ -108,14 +110,14 @@ bool Compress(const JpegLibrary& jpeg, Encoder& enc, const QImage& picture, unsi
   enc.cinfo.image_height = static_cast<JDIMENSION>(picture.height());
   enc.cinfo.input_components = kReadsQRgb ? 4 : 3;
   enc.cinfo.in_color_space = kQRgbSpace;
-  jpeg.jpeg_set_defaults(&enc.cinfo);
+  jpeg_set_defaults(&enc.cinfo);
   enc.cinfo.dct_method = JDCT_FLOAT;
-  jpeg.jpeg_set_quality(&enc.cinfo, 90, TRUE);
+  jpeg_set_quality(&enc.cinfo, 90, TRUE);
   // jpeg_set_defaults already chose these; stated so that no later default
   // change can slip a progressive or headerless stream in.
   enc.cinfo.write_JFIF_header = TRUE;
   enc.cinfo.progressive_mode = FALSE;
-  jpeg.jpeg_start_compress(&enc.cinfo, TRUE);
+  jpeg_start_compress(&enc.cinfo, TRUE);
   const int width = picture.width();
   while (enc.cinfo.next_scanline < enc.cinfo.image_height) {
     const uchar* line = picture.constScanLine(static_cast<int>(enc.cinfo.next_scanline));
@@ -129,9 +131,9 @@ bool Compress(const JpegLibrary& jpeg, Encoder& enc, const QImage& picture, unsi
       }
       rows[0] = row;
     }
-    jpeg.jpeg_write_scanlines(&enc.cinfo, rows, 1);
+    jpeg_write_scanlines(&enc.cinfo, rows, 1);
   }
-  jpeg.jpeg_finish_compress(&enc.cinfo);
+  jpeg_finish_compress(&enc.cinfo);
   return true;
 }
 
@@ -140,20 +142,14 @@ bool Compress(const JpegLibrary& jpeg, Encoder& enc, const QImage& picture, unsi
 Result<std::vector<unsigned char>, QString> EncodeJpeg(const QImage& chart) {
   using Encoded = Result<std::vector<unsigned char>, QString>;
   if (chart.isNull()) return Encoded::Fail(QString::fromLatin1(kEmptyPictureMessage));
-  const JpegLibrary* const jpeg = Jpeg();
-  if (jpeg == nullptr) {
-    return Encoded::Fail(
-        QString::fromLatin1(kJpegErrorMessage)
-            .arg(QString::fromLatin1(kNoJpegLibraryMessage).arg(QString::fromLatin1(kJpegSoname))));
-  }
   std::vector<unsigned char> stream;
   const QImage picture =
       chart.format() == QImage::Format_RGB32 ? chart : chart.convertToFormat(QImage::Format_RGB32);
   std::vector<unsigned char> row(kReadsQRgb ? 0 : static_cast<std::size_t>(picture.width()) * 3);
   Encoder enc;
   enc.destination.stream = &stream;
-  const bool ok = Compress(*jpeg, enc, picture, row.data());
-  if (enc.created) jpeg->jpeg_destroy_compress(&enc.cinfo);
+  const bool ok = Compress(enc, picture, row.data());
+  if (enc.created) jpeg_destroy_compress(&enc.cinfo);
   if (!ok) {
     return Encoded::Fail(
         QString::fromLatin1(kJpegErrorMessage).arg(QString::fromLocal8Bit(enc.errors.message)));

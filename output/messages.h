@@ -14,8 +14,6 @@ inline constexpr char kSocketMessage[] = "Cannot write %1: it is a socket";
 inline constexpr char kSymbolicLinkMessage[] = "Cannot write %1: it is a symbolic link";
 inline constexpr char kEmptyPictureMessage[] = "Cannot encode an empty picture as JPEG";
 inline constexpr char kJpegErrorMessage[] = "JPEG error: %1";
-// The reason kJpegErrorMessage gives when libjpeg (its soname, %1) cannot be opened.
-inline constexpr char kNoJpegLibraryMessage[] = "%1 cannot be opened";
 inline constexpr char kPngErrorMessage[] = "PNG error: %1";
 inline constexpr char kPdfErrorMessage[] = "Cannot make the PDF document";
 

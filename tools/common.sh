@@ -18,7 +18,7 @@ numchart_packages=(
   libqt6sql6-sqlite libqt6sql6-psql postgresql
   # the dialog's list is read with SQLite's own calls
   libsqlite3-dev
-  # fontconfig starts on a thread of its own while the window is made
+  # fontconfig starts on a thread of its own while the application starts
   libfontconfig-dev
   # checks the JSON of numchart-render --values against its schema
   python3-jsonschema

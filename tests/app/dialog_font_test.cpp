@@ -93,12 +93,12 @@ std::string Joined(const std::vector<std::string>& lines) {
   return all;
 }
 
-// The application's font before a window is made: the machine's own, and
-// then, as the program starts, the window's until its first paint.
+// The application's font before a window is made: the machine's own, and,
+// as the program starts, the dialogs' font before the window is made.
 struct StartFont {
   explicit StartFont(bool asTheProgramStarts) {
     QApplication::setFont(MachineFont());
-    if (asTheProgramStarts) StartInWindowFont(TForm1::WindowFont());
+    if (asTheProgramStarts) UseDialogFont();
   }
 };
 
@@ -108,24 +108,13 @@ struct StartFont {
 class FormWithRealDialogs {
  public:
   explicit FormWithRealDialogs(bool asTheProgramStarts = true)
-      : start_(asTheProgramStarts),
-        form_(nullptr, [] { return QTime(9, 30, 15); }),
-        asTheProgramStarts_(asTheProgramStarts) {
-    if (asTheProgramStarts) UseDialogFontAfterFirstPaint(form_);
+      : start_(asTheProgramStarts), form_(nullptr, [] { return QTime(9, 30, 15); }) {
     form_.show();
     form_.activateWindow();
   }
   [[nodiscard]] bool Ready() {
-    if (!QTest::qWaitForWindowActive(&form_) ||
-        !QTest::qWaitFor([this] { return form_.FormCreated(); })) {
-      return false;
-    }
-    // The dialogs' font follows the first paint; whether it came is for the
-    // checks to tell.
-    if (asTheProgramStarts_) {
-      (void)QTest::qWaitFor([] { return QApplication::font() != MachineFont(); }, 1000);
-    }
-    return true;
+    return QTest::qWaitForWindowActive(&form_) &&
+           QTest::qWaitFor([this] { return form_.FormCreated(); });
   }
   TForm1& operator*() { return form_; }
   TForm1* operator->() { return &form_; }
@@ -133,7 +122,6 @@ class FormWithRealDialogs {
  private:
   StartFont start_;
   TForm1 form_;
-  bool asTheProgramStarts_;
 };
 
 // Opens a window and returns the widgets in it that draw no letters, once
@@ -233,7 +221,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DialogFontTest, AChybaBoxBeforeTheWindowsFirstPaintDrawsEveryLetter) {
   const StartFont start(/*asTheProgramStarts=*/true);
   TForm1 form;
-  UseDialogFontAfterFirstPaint(form);
   QString className;
   const auto unreadable = UnreadableIn(
       [&] {
@@ -247,7 +234,7 @@ TEST(DialogFontTest, AChybaBoxBeforeTheWindowsFirstPaintDrawsEveryLetter) {
 }
 
 // The window and the chart keep every pixel: the program's font is for the
-// dialogs only, and it arrives while the window is already on screen.
+// dialogs only.
 TEST(DialogFontTest, TheWindowAndTheChartLookAsWithTheMachinesFont) {
   // A blinking caret would make two pictures of the entry view differ.
   QApplication::setCursorFlashTime(0);
