@@ -1,8 +1,6 @@
 #include "app/main_form.h"
 
-#include <QAbstractItemView>
 #include <QClipboard>
-#include <QCompleter>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -14,9 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QSettings>
-#include <QStandardItemModel>
 #include <QWindow>
 #include <algorithm>
 #include <iterator>
@@ -24,10 +20,10 @@
 #include <utility>
 
 #include "app/chart_menu.h"
-#include "app/client_table.h"
 #include "app/clients_dialog.h"
 #include "app/entry_menu.h"
 #include "app/image_control.h"
+#include "app/name_completer.h"
 #include "app/program.h"
 #include "app/window_place.h"
 #include "app/window_texts.h"
@@ -47,18 +43,6 @@
 namespace numchart {
 
 namespace {
-
-// How many people the name field's popup offers at most.
-constexpr int kOfferedClients = 20;
-
-// The popup's rows: the person's name and birth date shown, and what choosing
-// the row puts into the fields.
-enum OfferedRole {
-  kNameRole = Qt::UserRole + 1,
-  kBirthDayRole,
-  kBirthMonthRole,
-  kBirthYearRole,
-};
 
 bool AllDigits(const QString& text) {
   return std::all_of(text.begin(), text.end(), IsNumberDigit);
@@ -304,8 +288,14 @@ void TForm1::CreateControls() {
   connect(Next, &QPushButton::clicked, this, &TForm1::NextClick);
   connect(Tlac, &QPushButton::clicked, this, &TForm1::TlacClick);
   connect(Uloz, &QPushButton::clicked, this, &TForm1::UlozClick);
-  // Only the user's typing asks the register; the form's own setText does not.
-  connect(I_Meno, &QLineEdit::textEdited, this, &TForm1::OfferClients);
+  // The name field's popup, owned by the form.
+  new NameCompleter(
+      {.name = I_Meno,
+       .birthDay = Input1,
+       .birthMonth = Input2,
+       .birthYear = Input3,
+       .group = Group},
+      [this]() -> ClientsService& { return Clients(); }, this);
 
   chartMenu_ = new ChartMenu(Image, this,
                              {.copy = [this] { CopyChart(); },
@@ -373,9 +363,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     const bool drop = dropNextPress_;
     dropNextPress_ = false;
     return drop;
-  }
-  if (completer_ && watched == completer_->popup() && event->type() == QEvent::KeyPress) {
-    return PopupKey(*static_cast<QKeyEvent*>(event));
   }
   const FieldKeys* const keys = KeysOf(watched);
   if (event->type() == QEvent::InputMethod) {
@@ -717,93 +704,6 @@ void TForm1::RecordCharted() {
   Clients().Record(std::move(client), this, [this](const RegisterResult<Done>& recorded) {
     if (!recorded) dialogs_->ShowMessage(recorded.Error(), QString::fromLatin1(kClientsCaption));
   });
-}
-
-void TForm1::OfferClients(const QString& text) {
-  const int asked = ++findsAsked_;
-  if (text.trimmed().isEmpty()) {
-    ShowOffered({});
-    return;
-  }
-  Clients().Find(text, kOfferedClients, this, [this, asked](const std::vector<Client>& found) {
-    // An answer to an older text is of no use any more.
-    if (asked == findsAsked_) ShowOffered(found);
-  });
-}
-
-void TForm1::ShowOffered(const std::vector<Client>& found) {
-  if (!completer_) {
-    if (found.empty()) return;
-    offered_ = new QStandardItemModel(this);
-    completer_ = new QCompleter(offered_, this);
-    completer_->setWidget(I_Meno);
-    // The register has matched the text already (anywhere in the name,
-    // without accents), most recent first: the popup shows its answer as it is.
-    completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-    connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
-            &TForm1::ChooseClient);
-    // After the completer's own filter, so that this one sees the keys first.
-    completer_->popup()->installEventFilter(this);
-  }
-  offered_->clear();
-  for (const Client& client : found) {
-    // Two people of the same name are told apart by their birth dates.
-    auto* item = new QStandardItem(ShownName(client.name) + QStringLiteral("  ") +
-                                   BirthKey(client.birthDay, client.birthMonth, client.birthYear));
-    item->setData(client.name, kNameRole);
-    item->setData(client.birthDay, kBirthDayRole);
-    item->setData(client.birthMonth, kBirthMonthRole);
-    item->setData(client.birthYear, kBirthYearRole);
-    item->setEditable(false);
-    offered_->appendRow(item);
-  }
-  QAbstractItemView* popup = completer_->popup();
-  if (found.empty() || !I_Meno->hasFocus() || !Group->isVisible()) {
-    popup->hide();
-    return;
-  }
-  // Wide enough for the longest row: the field alone is narrower than most.
-  QRect under = I_Meno->rect();
-  under.setWidth(std::max(under.width(), popup->sizeHintForColumn(0) +
-                                             popup->verticalScrollBar()->sizeHint().width() +
-                                             2 * popup->frameWidth()));
-  completer_->complete(under);
-  // No row is chosen until the user moves to one: Enter then goes on as in
-  // the field.
-  popup->setCurrentIndex(QModelIndex());
-}
-
-void TForm1::ChooseClient(const QModelIndex& index) {
-  I_Meno->setText(index.data(kNameRole).toString());
-  Input1->setText(index.data(kBirthDayRole).toString());
-  Input2->setText(index.data(kBirthMonthRole).toString());
-  Input3->setText(index.data(kBirthYearRole).toString());
-}
-
-bool TForm1::PopupKey(QKeyEvent& key) {
-  QAbstractItemView* popup = completer_->popup();
-  switch (key.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: {
-      const QModelIndex row = popup->currentIndex();
-      popup->hide();
-      if (row.isValid() && popup->selectionModel()->isSelected(row)) {
-        ChooseClient(row);
-      } else {
-        // Nothing chosen: the keystroke is the name field's, which moves on.
-        QCoreApplication::sendEvent(I_Meno, &key);
-      }
-      return true;
-    }
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      // Moves the focus as in the field; the completer would take the row.
-      popup->hide();
-      QCoreApplication::sendEvent(I_Meno, &key);
-      return true;
-    default:
-      return false;
-  }
 }
 
 }  // namespace numchart

@@ -14,14 +14,10 @@
 #include "output/outcome.h"
 #include "worksheet/result.h"
 
-class QCompleter;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QModelIndex;
 class QPushButton;
-class QStandardItemModel;
 
 namespace numchart {
 
@@ -116,9 +112,6 @@ class TForm1 final : public QWidget {
   [[nodiscard]] ClientsService& Clients();
   // Uses this register from now on instead (tests give each window its own).
   void UseClients(std::unique_ptr<ClientsService> clients);
-  // The name field's popup of people in the register; null until I_Meno is
-  // first typed in.
-  [[nodiscard]] QCompleter* NameCompleter() const { return completer_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -175,15 +168,6 @@ class TForm1 final : public QWidget {
   // Queues the person of the chart just shown to the register; a failure is
   // shown when it comes back, and the chart stays either way.
   void RecordCharted();
-  // Asks the register for the people whose name holds the text; their answer
-  // fills the name field's popup unless a later key has asked again.
-  void OfferClients(const QString& text);
-  void ShowOffered(const std::vector<Client>& found);
-  // Puts the person of the popup's row into the name and birth fields.
-  void ChooseClient(const QModelIndex& index);
-  // Enter and Tab pressed in the name field's popup; false for the keys the
-  // completer handles itself.
-  [[nodiscard]] bool PopupKey(QKeyEvent& key);
 
   std::unique_ptr<FormDialogs> dialogs_;
   Clock clock_;
@@ -205,9 +189,6 @@ class TForm1 final : public QWidget {
   // Made on the first Tlac. Last, so that it goes (and its thread stops)
   // while the dialogs that report its results still exist.
   std::unique_ptr<ChartPrinter> printer_;
-  QCompleter* completer_ = nullptr;        // owned by the form
-  QStandardItemModel* offered_ = nullptr;  // the popup's rows, owned by the form
-  int findsAsked_ = 0;                     // the popup shows only the last one's answer
   // First to go: its thread finishes the running call, and no answer comes
   // after the form has gone.
   std::unique_ptr<ClientsService> clients_;

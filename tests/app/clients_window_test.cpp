@@ -71,7 +71,8 @@ class ClientsWindowTest : public FormTest {
   }
 
   QAbstractItemView* Popup() const {
-    return form_->NameCompleter() ? form_->NameCompleter()->popup() : nullptr;
+    const auto* completer = form_->findChild<QCompleter*>();
+    return completer ? completer->popup() : nullptr;
   }
   bool PopupShown() const { return Popup() && Popup()->isVisible(); }
   QStringList PopupRows() const {
