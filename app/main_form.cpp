@@ -27,15 +27,12 @@
 #include "app/program.h"
 #include "app/window_place.h"
 #include "app/window_texts.h"
-#include "app/year_saves.h"
 #include "chart/chart_assets.h"
-#include "chart/year_charts.h"
 #include "clients/clients_service.h"
 #include "clients/messages.h"
 #include "output/jpeg_writer.h"
 #include "output/printing.h"
 #include "output/save_name.h"
-#include "output/year_files.h"
 #include "worksheet/calculate.h"
 #include "worksheet/convert.h"
 #include "worksheet/messages.h"
@@ -134,8 +131,17 @@ QPushButton* MakeButton(QWidget* parent, const char* name, QRect geometry, const
 }  // namespace
 
 TForm1::TForm1(std::unique_ptr<FormDialogs> dialogs, Clock clock, QWidget* parent)
-    : QWidget(parent), dialogs_(std::move(dialogs)), clock_(std::move(clock)) {
-  if (!dialogs_) dialogs_ = std::make_unique<QtFormDialogs>(this);
+    : QWidget(parent),
+      dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtFormDialogs>(this)),
+      clock_(std::move(clock)),
+      yearJobs_({.dialogs = *dialogs_,
+                 .clock = clock_,
+                 .window = *this,
+                 .print = [this](const std::vector<QImage>& charts) {
+                   // As Tlac: on the print thread, one job of twelve pages.
+                   Printer().PrintJob(charts);
+                   setCursor(Qt::BusyCursor);
+                 }}) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString(50, QLatin1Char('x')));
   setWindowIcon(ProgramIcon());
@@ -299,9 +305,9 @@ void TForm1::CreateControls() {
 
   chartMenu_ = new ChartMenu(Image, this,
                              {.copy = [this] { CopyChart(); },
-                              .saveYearPdf = [this] { SaveYearPdf(); },
-                              .saveYearJpeg = [this] { SaveYearJpeg(); },
-                              .printYear = [this] { PrintYear(); },
+                              .saveYearPdf = [this] { yearJobs_.SaveYearPdf(charted_); },
+                              .saveYearJpeg = [this] { yearJobs_.SaveYearJpeg(charted_); },
+                              .printYear = [this] { yearJobs_.PrintYear(charted_); },
                               .clients = [this] { ShowClients(); }});
   entryMenu_ = new EntryMenu(Group, this, {.clients = [this] { ShowClients(); }});
 
@@ -446,17 +452,6 @@ BuildResult TForm1::RunChartBuilder(const FieldTexts& fields) {
   return result;
 }
 
-void TForm1::ShowBuildMessages(const std::vector<StageMessage>& messages) {
-  for (const StageMessage& message : messages) {
-    const QString text = QString::fromStdString(message.text);
-    if (message.kind == MessageKind::ConversionError) {
-      dialogs_->ShowErrorReport(text);
-    } else {
-      dialogs_->ShowMessage(text, QString::fromLatin1(kCheckCaption));
-    }
-  }
-}
-
 void TForm1::SpustClick() {
   const Result<CalculateRun, Refusal> prepared = PrepareCalculation(CurrentFields());
   if (!prepared) {
@@ -473,7 +468,7 @@ void TForm1::SpustClick() {
     I_Obdobie1->setText(QString::fromStdString(run.fields.PeriodMonth));
   }
   if (const BuildResult built = RunChartBuilder(run.fields); !built) {
-    ShowBuildMessages(built.Error());
+    ShowBuildMessages(*dialogs_, built.Error());
     // The user corrects the fields and calculates again, from what was typed.
     if (run.wholeYear) {
       Next->hide();
@@ -525,7 +520,7 @@ void TForm1::StepMonth(int bound, int delta) {
   if (*month == bound) return;
   I_Obdobie1->setText(QString::number(*month + delta));
   if (const BuildResult built = RunChartBuilder(CurrentFields()); !built) {
-    ShowBuildMessages(built.Error());
+    ShowBuildMessages(*dialogs_, built.Error());
     return;
   }
   // The period kept is the month the user saw last.
@@ -563,116 +558,6 @@ void TForm1::UlozClick() {
   if (!chosen) return;
   const DoneOrMessage saved = SaveChartJpeg(Image->Picture(), SaveFileName(*chosen));
   if (!saved) dialogs_->ShowErrorReport(saved.Error());
-}
-
-namespace {
-
-// One part of a job's progress: steps 1 to `total` of the part are steps
-// offset + 1 to offset + total of the whole job of `whole` steps.
-Progress PartOf(JobProgress& job, int offset, int whole) {
-  return [&job, offset, whole](int done, int /*total*/) { return job.Step(offset + done, whole); };
-}
-
-}  // namespace
-
-Result<std::vector<QImage>, YearStopped> TForm1::BuildShownYear(JobProgress& progress,
-                                                                int wholeSteps) {
-  const YearLook look{.time = clock_(),
-                      .locale = QLocale::system(),
-                      .windowText = palette().color(QPalette::WindowText).rgb()};
-  YearCharts year = BuildYearCharts(charted_, look, PartOf(progress, 0, wholeSteps));
-  if (!year) return Result<std::vector<QImage>, YearStopped>::Fail(std::move(year).Error());
-  std::vector<QImage> charts;
-  for (MonthChart& month : std::move(year).Value()) charts.push_back(std::move(month.chart));
-  return charts;
-}
-
-void TForm1::ShowYearStopped(const YearJobStop& stop) {
-  ShowBuildMessages(stop.messages);
-  if (!stop.report.isEmpty()) dialogs_->ShowErrorReport(stop.report);
-}
-
-std::optional<QString> TForm1::ChooseYearFile(const char* filter, const QString& extension,
-                                              bool dialogAsks) {
-  const std::optional<QString> chosen = dialogs_->ExecuteSaveDialog(
-      QString::fromLatin1(filter),
-      {.folder = YearSaveFolder(lastYearFile_),
-       .name = YearFileName(QString::fromStdString(charted_.Name),
-                            QString::fromStdString(charted_.PeriodYear), extension),
-       .askBeforeReplacing = dialogAsks});
-  if (chosen) lastYearFile_ = *chosen;
-  return chosen;
-}
-
-void TForm1::SaveYearPdf() {
-  // The dialog asks itself before replacing the one file.
-  const std::optional<QString> chosen = ChooseYearFile(kPdfFilter, QStringLiteral(".pdf"), true);
-  if (!chosen) return;
-  YearJobStop stop;
-  {
-    // Gone before any message: a progress dialog shown late would cover it.
-    const std::unique_ptr<JobProgress> progress =
-        dialogs_->StartProgress(QString::fromLatin1(kSavingYearText));
-    const int steps = 2 * kMonthsInYear;  // twelve charts, then twelve pages
-    const auto charts = BuildShownYear(*progress, steps);
-    if (!charts) {
-      stop.messages = charts.Error().messages;
-    } else {
-      const JobResult saved = SaveChartsPdf(charts.Value(), UserFilePath(PdfFileName(*chosen)),
-                                            PaperSize::A4, PartOf(*progress, kMonthsInYear, steps));
-      if (!saved) stop.report = saved.Error().message;
-    }
-  }
-  ShowYearStopped(stop);
-}
-
-void TForm1::SaveYearJpeg() {
-  const std::optional<QString> chosen = ChooseYearFile(kSaveFilter, QStringLiteral(".jpg"), false);
-  if (!chosen) return;
-  // One question for the twelve files, before any work.
-  const QStringList targets = NumberedFileNames(*chosen);
-  if (const QStringList existing = ExistingFiles(targets);
-      !existing.isEmpty() &&
-      !dialogs_->AskQuestion(ReplaceFilesQuestion(existing, static_cast<int>(targets.size())),
-                             QString::fromLatin1(kReplaceFilesCaption))) {
-    return;
-  }
-  YearJobStop stop;
-  {
-    // Gone before any message: a progress dialog shown late would cover it.
-    const std::unique_ptr<JobProgress> progress =
-        dialogs_->StartProgress(QString::fromLatin1(kSavingYearText));
-    const int steps = 2 * kMonthsInYear;  // twelve charts, then twelve encodings
-    const auto charts = BuildShownYear(*progress, steps);
-    if (!charts) {
-      stop.messages = charts.Error().messages;
-    } else {
-      const JobResult saved =
-          SaveYearJpegs(charts.Value(), *chosen, PartOf(*progress, kMonthsInYear, steps));
-      if (!saved) stop.report = saved.Error().message;
-    }
-  }
-  ShowYearStopped(stop);
-}
-
-void TForm1::PrintYear() {
-  std::optional<std::vector<QImage>> charts;
-  YearJobStop stop;
-  {
-    const std::unique_ptr<JobProgress> progress =
-        dialogs_->StartProgress(QString::fromLatin1(kPrintingYearText));
-    auto built = BuildShownYear(*progress, kMonthsInYear);
-    if (built) {
-      charts = std::move(built).Value();
-    } else {
-      stop.messages = built.Error().messages;
-    }
-  }
-  ShowYearStopped(stop);
-  if (!charts) return;
-  // As Tlac: on the print thread, one job of twelve pages.
-  Printer().PrintJob(*charts);
-  setCursor(Qt::BusyCursor);
 }
 
 void TForm1::CopyChart() {

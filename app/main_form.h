@@ -9,8 +9,8 @@
 
 #include "app/dialogs.h"
 #include "app/field_keys.h"
+#include "app/year_jobs.h"
 #include "chart/chart_builder.h"
-#include "chart/year_charts.h"
 #include "output/outcome.h"
 #include "worksheet/result.h"
 
@@ -50,7 +50,6 @@ class TForm1 final : public QWidget {
   // Where Image and Basic_image stand in the client area.
   static constexpr int kChartLeft = 16;
   static constexpr int kChartTop = 8;
-  static constexpr char kSaveFilter[] = "JPEG Image File (*.jpg)";
   // "Courier New" bold, 12 pixels high, from the embedded Liberation Mono
   // Bold: the font of the labels, fields and buttons.
   [[nodiscard]] static QFont WindowFont();
@@ -103,9 +102,6 @@ class TForm1 final : public QWidget {
   // The chart's context menu and what it offers.
   [[nodiscard]] ChartMenu* GetChartMenu() const { return chartMenu_; }
   void CopyChart();
-  void SaveYearPdf();
-  void SaveYearJpeg();
-  void PrintYear();
 
   // The register of people charted: made on first use (a calculation or a
   // key in I_Meno), from the settings, so that the window shows without it.
@@ -136,31 +132,11 @@ class TForm1 final : public QWidget {
   // Rebuilds the chart from `fields` and shows it. When the run stops, it
   // gives the messages to show in order; the previous chart stays.
   [[nodiscard]] BuildResult RunChartBuilder(const FieldTexts& fields);
-  // The stopped run's messages: conversion errors as error reports, the
-  // checks in the "Chyba" box.
-  void ShowBuildMessages(const std::vector<StageMessage>& messages);
   void ShowChartView();
   // One whole-year step: nothing when the month stands at `bound`.
   void StepMonth(int bound, int delta);
 
   [[nodiscard]] ChartBuilder& ReadyBuilder() const;
-  // The twelve months of the shown chart's year, painted at the time now, or
-  // why not. They are the first twelve of the job's `wholeSteps` steps.
-  [[nodiscard]] Result<std::vector<QImage>, YearStopped> BuildShownYear(JobProgress& progress,
-                                                                        int wholeSteps);
-  // What a year job that stopped has to say once its progress has gone:
-  // the refused run's messages or the failure's report; nothing when done or
-  // cancelled.
-  struct YearJobStop {
-    std::vector<StageMessage> messages;
-    QString report;
-  };
-  void ShowYearStopped(const YearJobStop& stop);
-  // The save dialog of a year job, opened where the last one was answered
-  // with the person's name and the year offered; `dialogAsks`: the dialog
-  // asks before replacing the chosen file.
-  [[nodiscard]] std::optional<QString> ChooseYearFile(const char* filter, const QString& extension,
-                                                      bool dialogAsks);
   // Made on the first print.
   [[nodiscard]] ChartPrinter& Printer();
   void PrintFinished(const DoneOrMessage& printed);
@@ -176,8 +152,7 @@ class TForm1 final : public QWidget {
   mutable std::optional<ChartBuilder> builder_;
   // The fields of the chart shown, as the last successful run took them.
   FieldTexts charted_;
-  // The file a year save dialog was last answered with, for the next one.
-  QString lastYearFile_;
+  YearJobs yearJobs_;
   bool formCreated_ = false;
   bool outerSizeFitted_ = false;
   bool dropNextPress_ = false;

@@ -21,6 +21,7 @@
 #include "app/main_form.h"
 #include "app/program.h"
 #include "app/window_place.h"
+#include "app/window_texts.h"
 #include "tests/app/form_fixture.h"
 
 namespace numchart {
@@ -152,7 +153,7 @@ TEST_F(DesktopTest, ShortcutsDoTheButtonsWork) {
   Press(Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(QTest::qWaitFor([this] { return !dialogs_->shown.isEmpty(); }));
   EXPECT_EQ(dialogs_->shown,
-            QStringList{QStringLiteral("save|") + QString::fromLatin1(TForm1::kSaveFilter)});
+            QStringList{QStringLiteral("save|") + QString::fromLatin1(kSaveFilter)});
   Press(Qt::Key_K, Qt::ControlModifier);
   ASSERT_TRUE(QTest::qWaitFor([this] { return form_->ClientsWindow() != nullptr; }));
   form_->ClientsWindow()->close();

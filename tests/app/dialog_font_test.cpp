@@ -29,6 +29,7 @@
 #include "app/dialog_font.h"
 #include "app/dialogs.h"
 #include "app/main_form.h"
+#include "app/window_texts.h"
 #include "tests/app/answer_when_open.h"
 #include "tests/support/qt_tests.h"
 #include "worksheet/convert.h"
@@ -197,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenedWindow{"SaveDialog",
                      [](TForm1& form) {
                        (void)QtFormDialogs(&form).ExecuteSaveDialog(
-                           QString::fromLatin1(TForm1::kSaveFilter));
+                           QString::fromLatin1(kSaveFilter));
                      },
                      "QFileDialog"},
         OpenedWindow{"ProgressDialog",

@@ -74,7 +74,7 @@ TEST_F(YearMenu, JpegsAreWhatUlozSavesForEachMonthAtTheTimeTheJobStarted) {
   const int jobTick = ticks_;
   Choose("UlozitRokJpeg", QStringLiteral("rok"));
   EXPECT_EQ(dialogs_->shown,
-            QStringList{FirstYearDialog(TForm1::kSaveFilter, "JAN NOVAK 2024.jpg", false)} +
+            QStringList{FirstYearDialog(kSaveFilter, "JAN NOVAK 2024.jpg", false)} +
                 QStringList{kSaving} + Steps(24, 24));
   QStringList expectedFiles;
   for (int month = 1; month <= 12; ++month) {
@@ -192,7 +192,7 @@ TEST_F(YearMenu, SaveDialogsOpenInTheFolderUsedLastWithTheNameOfThePersonAndYear
   form_->findChild<QAction*>(QStringLiteral("UlozitRokJpeg"))->trigger();
   QTest::mouseClick(form_->Uloz, Qt::LeftButton);
   const QString pdfFilter = QString::fromLatin1(kPdfFilter);
-  const QString jpegFilter = QString::fromLatin1(TForm1::kSaveFilter);
+  const QString jpegFilter = QString::fromLatin1(kSaveFilter);
   const QStringList dialogs =
       dialogs_->shown.filter(QRegularExpression(QStringLiteral("^save\\|")));
   EXPECT_EQ(dialogs,
