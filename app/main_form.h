@@ -61,26 +61,6 @@ class TForm1 final : public QWidget {
   // Whether a chart handed to the printer by Tlac has not been reported yet.
   [[nodiscard]] bool Printing() const;
 
-  // The controls, named as on the form; the form owns them.
-  ImageControl* Basic_image = nullptr;  // holds the chart template, never shown
-  ImageControl* Image = nullptr;
-  QGroupBox* Group = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label4 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLineEdit* Input1 = nullptr;
-  QLineEdit* Input2 = nullptr;
-  QLineEdit* Input3 = nullptr;
-  QLineEdit* I_Obdobie1 = nullptr;
-  QLineEdit* I_Obdobie2 = nullptr;
-  QLineEdit* I_Meno = nullptr;
-  QPushButton* Tlac = nullptr;
-  QPushButton* Prev = nullptr;
-  QPushButton* Novy = nullptr;
-  QPushButton* Spust = nullptr;
-  QPushButton* Next = nullptr;
-  QPushButton* Uloz = nullptr;
-
   void FormCreate();
   void SpustClick();
   void NovyClick();
@@ -144,6 +124,27 @@ class TForm1 final : public QWidget {
   // Queues the person of the chart just shown to the register; a failure is
   // shown when it comes back, and the chart stays either way.
   void RecordCharted();
+
+  // The controls, each named as on the form, and by that object name too
+  // (tests find them so); the form owns them.
+  ImageControl* Basic_image = nullptr;  // holds the chart template, never shown
+  ImageControl* Image = nullptr;
+  QGroupBox* Group = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLineEdit* Input1 = nullptr;
+  QLineEdit* Input2 = nullptr;
+  QLineEdit* Input3 = nullptr;
+  QLineEdit* I_Obdobie1 = nullptr;
+  QLineEdit* I_Obdobie2 = nullptr;
+  QLineEdit* I_Meno = nullptr;
+  QPushButton* Tlac = nullptr;
+  QPushButton* Prev = nullptr;
+  QPushButton* Novy = nullptr;
+  QPushButton* Spust = nullptr;
+  QPushButton* Next = nullptr;
+  QPushButton* Uloz = nullptr;
 
   std::unique_ptr<FormDialogs> dialogs_;
   Clock clock_;
