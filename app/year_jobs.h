@@ -17,11 +17,11 @@ namespace numchart {
 
 // The whole year of the chart shown, from the chart's menu: one PDF, twelve
 // JPEGs, or one print job of twelve pages. A job first settles what it needs
-// from the user (the file, whether to replace files), then builds the twelve
-// months, and saves them, under a progress dialog that can cancel it; what
-// stopped the job is shown only once that dialog has gone, since a progress
-// dialog that appears late would cover the message. The window stays as it
-// was.
+// from the user (the file, whether to replace files); the twelve months are
+// then built, and saved, under a progress dialog that can cancel the job, and
+// what stopped it is shown only once that dialog has gone: a progress dialog
+// that appears late would cover the message. A print goes to the window's
+// printer after that. The window stays as it was.
 class YearJobs {
  public:
   struct Window {
