@@ -9,8 +9,20 @@
 
 #include "app/dialog_font.h"
 #include "app/window_texts.h"
+#include "worksheet/messages.h"
 
 namespace numchart {
+
+void ShowBuildMessages(FormDialogs& dialogs, const std::vector<StageMessage>& messages) {
+  for (const StageMessage& message : messages) {
+    const QString text = QString::fromStdString(message.text);
+    if (message.kind == MessageKind::ConversionError) {
+      dialogs.ShowErrorReport(text);
+    } else {
+      dialogs.ShowMessage(text, QString::fromLatin1(kCheckCaption));
+    }
+  }
+}
 
 // Each dialog makes sure of the dialogs' font, also for a window made
 // without the program's start (RunProgram).

@@ -3,6 +3,9 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
+
+#include "worksheet/stages.h"
 
 class QWidget;
 
@@ -51,6 +54,10 @@ class FormDialogs {
   // object must outlive the one given. A fake answers them as its own.
   [[nodiscard]] virtual std::unique_ptr<FormDialogs> For(QWidget* window);
 };
+
+// The messages of a run that stopped, in order: conversion errors as error
+// reports, the checks in the "Chyba" box.
+void ShowBuildMessages(FormDialogs& dialogs, const std::vector<StageMessage>& messages);
 
 // The dialogs on screen, modal to the parent window.
 class QtFormDialogs final : public FormDialogs {

@@ -1,8 +1,6 @@
 #include "app/main_form.h"
 
-#include <QAbstractItemView>
 #include <QClipboard>
-#include <QCompleter>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -14,9 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QSettings>
-#include <QStandardItemModel>
 #include <QWindow>
 #include <algorithm>
 #include <iterator>
@@ -24,22 +20,19 @@
 #include <utility>
 
 #include "app/chart_menu.h"
-#include "app/client_table.h"
 #include "app/clients_dialog.h"
 #include "app/entry_menu.h"
 #include "app/image_control.h"
+#include "app/name_completer.h"
 #include "app/program.h"
 #include "app/window_place.h"
 #include "app/window_texts.h"
-#include "app/year_saves.h"
 #include "chart/chart_assets.h"
-#include "chart/year_charts.h"
 #include "clients/clients_service.h"
 #include "clients/messages.h"
 #include "output/jpeg_writer.h"
 #include "output/printing.h"
 #include "output/save_name.h"
-#include "output/year_files.h"
 #include "worksheet/calculate.h"
 #include "worksheet/convert.h"
 #include "worksheet/messages.h"
@@ -47,18 +40,6 @@
 namespace numchart {
 
 namespace {
-
-// How many people the name field's popup offers at most.
-constexpr int kOfferedClients = 20;
-
-// The popup's rows: the person's name and birth date shown, and what choosing
-// the row puts into the fields.
-enum OfferedRole {
-  kNameRole = Qt::UserRole + 1,
-  kBirthDayRole,
-  kBirthMonthRole,
-  kBirthYearRole,
-};
 
 bool AllDigits(const QString& text) {
   return std::all_of(text.begin(), text.end(), IsNumberDigit);
@@ -150,8 +131,17 @@ QPushButton* MakeButton(QWidget* parent, const char* name, QRect geometry, const
 }  // namespace
 
 TForm1::TForm1(std::unique_ptr<FormDialogs> dialogs, Clock clock, QWidget* parent)
-    : QWidget(parent), dialogs_(std::move(dialogs)), clock_(std::move(clock)) {
-  if (!dialogs_) dialogs_ = std::make_unique<QtFormDialogs>(this);
+    : QWidget(parent),
+      dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtFormDialogs>(this)),
+      clock_(std::move(clock)),
+      yearJobs_({.dialogs = *dialogs_,
+                 .clock = clock_,
+                 .window = *this,
+                 .print = [this](const std::vector<QImage>& charts) {
+                   // As Tlac: on the print thread, one job of twelve pages.
+                   Printer().PrintJob(charts);
+                   setCursor(Qt::BusyCursor);
+                 }}) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString(50, QLatin1Char('x')));
   setWindowIcon(ProgramIcon());
@@ -304,14 +294,20 @@ void TForm1::CreateControls() {
   connect(Next, &QPushButton::clicked, this, &TForm1::NextClick);
   connect(Tlac, &QPushButton::clicked, this, &TForm1::TlacClick);
   connect(Uloz, &QPushButton::clicked, this, &TForm1::UlozClick);
-  // Only the user's typing asks the register; the form's own setText does not.
-  connect(I_Meno, &QLineEdit::textEdited, this, &TForm1::OfferClients);
+  // The name field's popup, owned by the form.
+  new NameCompleter(
+      {.name = I_Meno,
+       .birthDay = Input1,
+       .birthMonth = Input2,
+       .birthYear = Input3,
+       .group = Group},
+      [this]() -> ClientsService& { return Clients(); }, this);
 
   chartMenu_ = new ChartMenu(Image, this,
                              {.copy = [this] { CopyChart(); },
-                              .saveYearPdf = [this] { SaveYearPdf(); },
-                              .saveYearJpeg = [this] { SaveYearJpeg(); },
-                              .printYear = [this] { PrintYear(); },
+                              .saveYearPdf = [this] { yearJobs_.SaveYearPdf(charted_); },
+                              .saveYearJpeg = [this] { yearJobs_.SaveYearJpeg(charted_); },
+                              .printYear = [this] { yearJobs_.PrintYear(charted_); },
                               .clients = [this] { ShowClients(); }});
   entryMenu_ = new EntryMenu(Group, this, {.clients = [this] { ShowClients(); }});
 
@@ -373,9 +369,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     const bool drop = dropNextPress_;
     dropNextPress_ = false;
     return drop;
-  }
-  if (completer_ && watched == completer_->popup() && event->type() == QEvent::KeyPress) {
-    return PopupKey(*static_cast<QKeyEvent*>(event));
   }
   const FieldKeys* const keys = KeysOf(watched);
   if (event->type() == QEvent::InputMethod) {
@@ -459,17 +452,6 @@ BuildResult TForm1::RunChartBuilder(const FieldTexts& fields) {
   return result;
 }
 
-void TForm1::ShowBuildMessages(const std::vector<StageMessage>& messages) {
-  for (const StageMessage& message : messages) {
-    const QString text = QString::fromStdString(message.text);
-    if (message.kind == MessageKind::ConversionError) {
-      dialogs_->ShowErrorReport(text);
-    } else {
-      dialogs_->ShowMessage(text, QString::fromLatin1(kCheckCaption));
-    }
-  }
-}
-
 void TForm1::SpustClick() {
   const Result<CalculateRun, Refusal> prepared = PrepareCalculation(CurrentFields());
   if (!prepared) {
@@ -486,7 +468,7 @@ void TForm1::SpustClick() {
     I_Obdobie1->setText(QString::fromStdString(run.fields.PeriodMonth));
   }
   if (const BuildResult built = RunChartBuilder(run.fields); !built) {
-    ShowBuildMessages(built.Error());
+    ShowBuildMessages(*dialogs_, built.Error());
     // The user corrects the fields and calculates again, from what was typed.
     if (run.wholeYear) {
       Next->hide();
@@ -538,7 +520,7 @@ void TForm1::StepMonth(int bound, int delta) {
   if (*month == bound) return;
   I_Obdobie1->setText(QString::number(*month + delta));
   if (const BuildResult built = RunChartBuilder(CurrentFields()); !built) {
-    ShowBuildMessages(built.Error());
+    ShowBuildMessages(*dialogs_, built.Error());
     return;
   }
   // The period kept is the month the user saw last.
@@ -578,116 +560,6 @@ void TForm1::UlozClick() {
   if (!saved) dialogs_->ShowErrorReport(saved.Error());
 }
 
-namespace {
-
-// One part of a job's progress: steps 1 to `total` of the part are steps
-// offset + 1 to offset + total of the whole job of `whole` steps.
-Progress PartOf(JobProgress& job, int offset, int whole) {
-  return [&job, offset, whole](int done, int /*total*/) { return job.Step(offset + done, whole); };
-}
-
-}  // namespace
-
-Result<std::vector<QImage>, YearStopped> TForm1::BuildShownYear(JobProgress& progress,
-                                                                int wholeSteps) {
-  const YearLook look{.time = clock_(),
-                      .locale = QLocale::system(),
-                      .windowText = palette().color(QPalette::WindowText).rgb()};
-  YearCharts year = BuildYearCharts(charted_, look, PartOf(progress, 0, wholeSteps));
-  if (!year) return Result<std::vector<QImage>, YearStopped>::Fail(std::move(year).Error());
-  std::vector<QImage> charts;
-  for (MonthChart& month : std::move(year).Value()) charts.push_back(std::move(month.chart));
-  return charts;
-}
-
-void TForm1::ShowYearStopped(const YearJobStop& stop) {
-  ShowBuildMessages(stop.messages);
-  if (!stop.report.isEmpty()) dialogs_->ShowErrorReport(stop.report);
-}
-
-std::optional<QString> TForm1::ChooseYearFile(const char* filter, const QString& extension,
-                                              bool dialogAsks) {
-  const std::optional<QString> chosen = dialogs_->ExecuteSaveDialog(
-      QString::fromLatin1(filter),
-      {.folder = YearSaveFolder(lastYearFile_),
-       .name = YearFileName(QString::fromStdString(charted_.Name),
-                            QString::fromStdString(charted_.PeriodYear), extension),
-       .askBeforeReplacing = dialogAsks});
-  if (chosen) lastYearFile_ = *chosen;
-  return chosen;
-}
-
-void TForm1::SaveYearPdf() {
-  // The dialog asks itself before replacing the one file.
-  const std::optional<QString> chosen = ChooseYearFile(kPdfFilter, QStringLiteral(".pdf"), true);
-  if (!chosen) return;
-  YearJobStop stop;
-  {
-    // Gone before any message: a progress dialog shown late would cover it.
-    const std::unique_ptr<JobProgress> progress =
-        dialogs_->StartProgress(QString::fromLatin1(kSavingYearText));
-    const int steps = 2 * kMonthsInYear;  // twelve charts, then twelve pages
-    const auto charts = BuildShownYear(*progress, steps);
-    if (!charts) {
-      stop.messages = charts.Error().messages;
-    } else {
-      const JobResult saved = SaveChartsPdf(charts.Value(), UserFilePath(PdfFileName(*chosen)),
-                                            PaperSize::A4, PartOf(*progress, kMonthsInYear, steps));
-      if (!saved) stop.report = saved.Error().message;
-    }
-  }
-  ShowYearStopped(stop);
-}
-
-void TForm1::SaveYearJpeg() {
-  const std::optional<QString> chosen = ChooseYearFile(kSaveFilter, QStringLiteral(".jpg"), false);
-  if (!chosen) return;
-  // One question for the twelve files, before any work.
-  const QStringList targets = NumberedFileNames(*chosen);
-  if (const QStringList existing = ExistingFiles(targets);
-      !existing.isEmpty() &&
-      !dialogs_->AskQuestion(ReplaceFilesQuestion(existing, static_cast<int>(targets.size())),
-                             QString::fromLatin1(kReplaceFilesCaption))) {
-    return;
-  }
-  YearJobStop stop;
-  {
-    // Gone before any message: a progress dialog shown late would cover it.
-    const std::unique_ptr<JobProgress> progress =
-        dialogs_->StartProgress(QString::fromLatin1(kSavingYearText));
-    const int steps = 2 * kMonthsInYear;  // twelve charts, then twelve encodings
-    const auto charts = BuildShownYear(*progress, steps);
-    if (!charts) {
-      stop.messages = charts.Error().messages;
-    } else {
-      const JobResult saved =
-          SaveYearJpegs(charts.Value(), *chosen, PartOf(*progress, kMonthsInYear, steps));
-      if (!saved) stop.report = saved.Error().message;
-    }
-  }
-  ShowYearStopped(stop);
-}
-
-void TForm1::PrintYear() {
-  std::optional<std::vector<QImage>> charts;
-  YearJobStop stop;
-  {
-    const std::unique_ptr<JobProgress> progress =
-        dialogs_->StartProgress(QString::fromLatin1(kPrintingYearText));
-    auto built = BuildShownYear(*progress, kMonthsInYear);
-    if (built) {
-      charts = std::move(built).Value();
-    } else {
-      stop.messages = built.Error().messages;
-    }
-  }
-  ShowYearStopped(stop);
-  if (!charts) return;
-  // As Tlac: on the print thread, one job of twelve pages.
-  Printer().PrintJob(*charts);
-  setCursor(Qt::BusyCursor);
-}
-
 void TForm1::CopyChart() {
   QGuiApplication::clipboard()->setImage(Image->Picture());
 }
@@ -717,93 +589,6 @@ void TForm1::RecordCharted() {
   Clients().Record(std::move(client), this, [this](const RegisterResult<Done>& recorded) {
     if (!recorded) dialogs_->ShowMessage(recorded.Error(), QString::fromLatin1(kClientsCaption));
   });
-}
-
-void TForm1::OfferClients(const QString& text) {
-  const int asked = ++findsAsked_;
-  if (text.trimmed().isEmpty()) {
-    ShowOffered({});
-    return;
-  }
-  Clients().Find(text, kOfferedClients, this, [this, asked](const std::vector<Client>& found) {
-    // An answer to an older text is of no use any more.
-    if (asked == findsAsked_) ShowOffered(found);
-  });
-}
-
-void TForm1::ShowOffered(const std::vector<Client>& found) {
-  if (!completer_) {
-    if (found.empty()) return;
-    offered_ = new QStandardItemModel(this);
-    completer_ = new QCompleter(offered_, this);
-    completer_->setWidget(I_Meno);
-    // The register has matched the text already (anywhere in the name,
-    // without accents), most recent first: the popup shows its answer as it is.
-    completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-    connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
-            &TForm1::ChooseClient);
-    // After the completer's own filter, so that this one sees the keys first.
-    completer_->popup()->installEventFilter(this);
-  }
-  offered_->clear();
-  for (const Client& client : found) {
-    // Two people of the same name are told apart by their birth dates.
-    auto* item = new QStandardItem(ShownName(client.name) + QStringLiteral("  ") +
-                                   BirthKey(client.birthDay, client.birthMonth, client.birthYear));
-    item->setData(client.name, kNameRole);
-    item->setData(client.birthDay, kBirthDayRole);
-    item->setData(client.birthMonth, kBirthMonthRole);
-    item->setData(client.birthYear, kBirthYearRole);
-    item->setEditable(false);
-    offered_->appendRow(item);
-  }
-  QAbstractItemView* popup = completer_->popup();
-  if (found.empty() || !I_Meno->hasFocus() || !Group->isVisible()) {
-    popup->hide();
-    return;
-  }
-  // Wide enough for the longest row: the field alone is narrower than most.
-  QRect under = I_Meno->rect();
-  under.setWidth(std::max(under.width(), popup->sizeHintForColumn(0) +
-                                             popup->verticalScrollBar()->sizeHint().width() +
-                                             2 * popup->frameWidth()));
-  completer_->complete(under);
-  // No row is chosen until the user moves to one: Enter then goes on as in
-  // the field.
-  popup->setCurrentIndex(QModelIndex());
-}
-
-void TForm1::ChooseClient(const QModelIndex& index) {
-  I_Meno->setText(index.data(kNameRole).toString());
-  Input1->setText(index.data(kBirthDayRole).toString());
-  Input2->setText(index.data(kBirthMonthRole).toString());
-  Input3->setText(index.data(kBirthYearRole).toString());
-}
-
-bool TForm1::PopupKey(QKeyEvent& key) {
-  QAbstractItemView* popup = completer_->popup();
-  switch (key.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: {
-      const QModelIndex row = popup->currentIndex();
-      popup->hide();
-      if (row.isValid() && popup->selectionModel()->isSelected(row)) {
-        ChooseClient(row);
-      } else {
-        // Nothing chosen: the keystroke is the name field's, which moves on.
-        QCoreApplication::sendEvent(I_Meno, &key);
-      }
-      return true;
-    }
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      // Moves the focus as in the field; the completer would take the row.
-      popup->hide();
-      QCoreApplication::sendEvent(I_Meno, &key);
-      return true;
-    default:
-      return false;
-  }
 }
 
 }  // namespace numchart

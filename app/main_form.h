@@ -9,19 +9,15 @@
 
 #include "app/dialogs.h"
 #include "app/field_keys.h"
+#include "app/year_jobs.h"
 #include "chart/chart_builder.h"
-#include "chart/year_charts.h"
 #include "output/outcome.h"
 #include "worksheet/result.h"
 
-class QCompleter;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QModelIndex;
 class QPushButton;
-class QStandardItemModel;
 
 namespace numchart {
 
@@ -54,7 +50,6 @@ class TForm1 final : public QWidget {
   // Where Image and Basic_image stand in the client area.
   static constexpr int kChartLeft = 16;
   static constexpr int kChartTop = 8;
-  static constexpr char kSaveFilter[] = "JPEG Image File (*.jpg)";
   // "Courier New" bold, 12 pixels high, from the embedded Liberation Mono
   // Bold: the font of the labels, fields and buttons.
   [[nodiscard]] static QFont WindowFont();
@@ -65,26 +60,6 @@ class TForm1 final : public QWidget {
   [[nodiscard]] bool FormCreated() const { return formCreated_; }
   // Whether a chart handed to the printer by Tlac has not been reported yet.
   [[nodiscard]] bool Printing() const;
-
-  // The controls, named as on the form; the form owns them.
-  ImageControl* Basic_image = nullptr;  // holds the chart template, never shown
-  ImageControl* Image = nullptr;
-  QGroupBox* Group = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label4 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLineEdit* Input1 = nullptr;
-  QLineEdit* Input2 = nullptr;
-  QLineEdit* Input3 = nullptr;
-  QLineEdit* I_Obdobie1 = nullptr;
-  QLineEdit* I_Obdobie2 = nullptr;
-  QLineEdit* I_Meno = nullptr;
-  QPushButton* Tlac = nullptr;
-  QPushButton* Prev = nullptr;
-  QPushButton* Novy = nullptr;
-  QPushButton* Spust = nullptr;
-  QPushButton* Next = nullptr;
-  QPushButton* Uloz = nullptr;
 
   void FormCreate();
   void SpustClick();
@@ -107,18 +82,12 @@ class TForm1 final : public QWidget {
   // The chart's context menu and what it offers.
   [[nodiscard]] ChartMenu* GetChartMenu() const { return chartMenu_; }
   void CopyChart();
-  void SaveYearPdf();
-  void SaveYearJpeg();
-  void PrintYear();
 
   // The register of people charted: made on first use (a calculation or a
   // key in I_Meno), from the settings, so that the window shows without it.
   [[nodiscard]] ClientsService& Clients();
   // Uses this register from now on instead (tests give each window its own).
   void UseClients(std::unique_ptr<ClientsService> clients);
-  // The name field's popup of people in the register; null until I_Meno is
-  // first typed in.
-  [[nodiscard]] QCompleter* NameCompleter() const { return completer_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -143,31 +112,11 @@ class TForm1 final : public QWidget {
   // Rebuilds the chart from `fields` and shows it. When the run stops, it
   // gives the messages to show in order; the previous chart stays.
   [[nodiscard]] BuildResult RunChartBuilder(const FieldTexts& fields);
-  // The stopped run's messages: conversion errors as error reports, the
-  // checks in the "Chyba" box.
-  void ShowBuildMessages(const std::vector<StageMessage>& messages);
   void ShowChartView();
   // One whole-year step: nothing when the month stands at `bound`.
   void StepMonth(int bound, int delta);
 
   [[nodiscard]] ChartBuilder& ReadyBuilder() const;
-  // The twelve months of the shown chart's year, painted at the time now, or
-  // why not. They are the first twelve of the job's `wholeSteps` steps.
-  [[nodiscard]] Result<std::vector<QImage>, YearStopped> BuildShownYear(JobProgress& progress,
-                                                                        int wholeSteps);
-  // What a year job that stopped has to say once its progress has gone:
-  // the refused run's messages or the failure's report; nothing when done or
-  // cancelled.
-  struct YearJobStop {
-    std::vector<StageMessage> messages;
-    QString report;
-  };
-  void ShowYearStopped(const YearJobStop& stop);
-  // The save dialog of a year job, opened where the last one was answered
-  // with the person's name and the year offered; `dialogAsks`: the dialog
-  // asks before replacing the chosen file.
-  [[nodiscard]] std::optional<QString> ChooseYearFile(const char* filter, const QString& extension,
-                                                      bool dialogAsks);
   // Made on the first print.
   [[nodiscard]] ChartPrinter& Printer();
   void PrintFinished(const DoneOrMessage& printed);
@@ -175,15 +124,27 @@ class TForm1 final : public QWidget {
   // Queues the person of the chart just shown to the register; a failure is
   // shown when it comes back, and the chart stays either way.
   void RecordCharted();
-  // Asks the register for the people whose name holds the text; their answer
-  // fills the name field's popup unless a later key has asked again.
-  void OfferClients(const QString& text);
-  void ShowOffered(const std::vector<Client>& found);
-  // Puts the person of the popup's row into the name and birth fields.
-  void ChooseClient(const QModelIndex& index);
-  // Enter and Tab pressed in the name field's popup; false for the keys the
-  // completer handles itself.
-  [[nodiscard]] bool PopupKey(QKeyEvent& key);
+
+  // The controls, each named as on the form, and by that object name too
+  // (tests find them so); the form owns them.
+  ImageControl* Basic_image = nullptr;  // holds the chart template, never shown
+  ImageControl* Image = nullptr;
+  QGroupBox* Group = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLineEdit* Input1 = nullptr;
+  QLineEdit* Input2 = nullptr;
+  QLineEdit* Input3 = nullptr;
+  QLineEdit* I_Obdobie1 = nullptr;
+  QLineEdit* I_Obdobie2 = nullptr;
+  QLineEdit* I_Meno = nullptr;
+  QPushButton* Tlac = nullptr;
+  QPushButton* Prev = nullptr;
+  QPushButton* Novy = nullptr;
+  QPushButton* Spust = nullptr;
+  QPushButton* Next = nullptr;
+  QPushButton* Uloz = nullptr;
 
   std::unique_ptr<FormDialogs> dialogs_;
   Clock clock_;
@@ -192,8 +153,7 @@ class TForm1 final : public QWidget {
   mutable std::optional<ChartBuilder> builder_;
   // The fields of the chart shown, as the last successful run took them.
   FieldTexts charted_;
-  // The file a year save dialog was last answered with, for the next one.
-  QString lastYearFile_;
+  YearJobs yearJobs_;
   bool formCreated_ = false;
   bool outerSizeFitted_ = false;
   bool dropNextPress_ = false;
@@ -205,9 +165,6 @@ class TForm1 final : public QWidget {
   // Made on the first Tlac. Last, so that it goes (and its thread stops)
   // while the dialogs that report its results still exist.
   std::unique_ptr<ChartPrinter> printer_;
-  QCompleter* completer_ = nullptr;        // owned by the form
-  QStandardItemModel* offered_ = nullptr;  // the popup's rows, owned by the form
-  int findsAsked_ = 0;                     // the popup shows only the last one's answer
   // First to go: its thread finishes the running call, and no answer comes
   // after the form has gone.
   std::unique_ptr<ClientsService> clients_;

@@ -4,6 +4,9 @@
 // window's own style: Slovak without diacritics.
 namespace numchart {
 
+// The filter of Uloz's save dialog, and of the year's twelve JPEGs.
+inline constexpr char kSaveFilter[] = "JPEG Image File (*.jpg)";
+
 inline constexpr char kCopyText[] = "Kopirovat";
 inline constexpr char kSaveYearPdfText[] = "Ulozit cely rok ako PDF...";
 inline constexpr char kSaveYearJpegText[] = "Ulozit cely rok ako JPEG...";

@@ -40,6 +40,15 @@ const QString& RegisterFile() {
   return path;
 }
 
+// A control of the window by its object name; the form keeps its widgets to
+// itself.
+template <class Control>
+Control* Find(const TForm1& form, const char* name) {
+  auto* control = form.findChild<Control*>(QString::fromLatin1(name));
+  if (!control) std::abort();
+  return control;
+}
+
 // The window, shown, on the register file.
 std::unique_ptr<TForm1> Window(bool recording) {
   auto form = std::make_unique<TForm1>(std::make_unique<NoDialogs>());
@@ -69,18 +78,20 @@ void BM_ClientsPopupAfterKeystroke(benchmark::State& state) {
   const QString texts[] = {"nov", "stefko 12", "xq"};
   const QString& text = texts[state.range(0)];
   auto form = Window(true);
-  QLineEdit* name = form->I_Meno;
+  QLineEdit* name = Find<QLineEdit>(*form, "I_Meno");
   name->setFocus();
   // The popup is made with the first answer that has people in it.
   QTest::keyClicks(name, "nov");
-  while (!form->NameCompleter()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  while (!form->findChild<QCompleter*>()) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
   name->clear();
   QTest::keyClicks(name, text.chopped(1));
   Settle(*form);
   // The popup's rows are replaced (a model reset) when an answer arrives.
   int answers = 0;
   const QMetaObject::Connection counted = QObject::connect(
-      form->NameCompleter()->model(), &QAbstractItemModel::modelReset, [&] { ++answers; });
+      form->findChild<QCompleter*>()->model(), &QAbstractItemModel::modelReset, [&] { ++answers; });
   bool letter = true;
   for (auto _ : state) {
     const int before = answers;
@@ -106,16 +117,17 @@ BENCHMARK(BM_ClientsPopupAfterKeystroke)
 // meanwhile and is waited for outside the measured time.
 void BM_ClientsCalculation(benchmark::State& state) {
   auto form = Window(state.range(0) == 1);
-  form->Input1->setText("15");
-  form->Input2->setText("8");
-  form->Input3->setText("1985");
-  form->I_Obdobie1->setText("3");
-  form->I_Obdobie2->setText("2024");
-  form->I_Meno->setText("Jan Novak");
+  Find<QLineEdit>(*form, "Input1")->setText("15");
+  Find<QLineEdit>(*form, "Input2")->setText("8");
+  Find<QLineEdit>(*form, "Input3")->setText("1985");
+  Find<QLineEdit>(*form, "I_Obdobie1")->setText("3");
+  Find<QLineEdit>(*form, "I_Obdobie2")->setText("2024");
+  Find<QLineEdit>(*form, "I_Meno")->setText("Jan Novak");
+  const ImageControl* chart = Find<ImageControl>(*form, "Image");
   for (auto _ : state) {
     form->SpustClick();
     state.PauseTiming();
-    if (!form->Image->isVisible()) state.SkipWithError("no chart");
+    if (!chart->isVisible()) state.SkipWithError("no chart");
     form->NovyClick();
     Settle(*form);
     state.ResumeTiming();

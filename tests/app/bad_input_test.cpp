@@ -22,8 +22,8 @@ QString Error(const QString& text) {
 class BadInputTest : public FormTest {
  protected:
   QLineEdit* Field(int index) const {
-    QLineEdit* fields[] = {form_->Input1,     form_->Input2,     form_->Input3,
-                           form_->I_Obdobie1, form_->I_Obdobie2, form_->I_Meno};
+    QLineEdit* fields[] = {ui_->Input1,     ui_->Input2,     ui_->Input3,
+                           ui_->I_Obdobie1, ui_->I_Obdobie2, ui_->I_Meno};
     return fields[index];
   }
 
@@ -104,9 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BadInputTest, EmptyPasteBecomesZeroAndIsCheckedAsSuch) {
   FillJanNovak();
-  Paste(form_->Input1, QString());
+  Paste(ui_->Input1, QString());
   Press(Qt::Key_Tab);
-  EXPECT_EQ(form_->Input1->text(), QStringLiteral("0"));
+  EXPECT_EQ(ui_->Input1->text(), QStringLiteral("0"));
   ClickSpust();
   EXPECT_EQ(dialogs_->shown, QStringList{kBadDay});
   EXPECT_TRUE(InEntryView());
@@ -114,8 +114,8 @@ TEST_F(BadInputTest, EmptyPasteBecomesZeroAndIsCheckedAsSuch) {
 
 TEST_F(BadInputTest, PasteAfterFourDigitsIsCutToTheFieldsLimit) {
   FillJanNovak();
-  Paste(form_->Input3, QStringLiteral("123"), /*atEnd=*/true);
-  EXPECT_EQ(form_->Input3->text(), QStringLiteral("1985"));
+  Paste(ui_->Input3, QStringLiteral("123"), /*atEnd=*/true);
+  EXPECT_EQ(ui_->Input3->text(), QStringLiteral("1985"));
   ClickSpust();
   EXPECT_TRUE(InChartView());
   EXPECT_EQ(Painted(kBirthDateAt), QStringLiteral("15.8.1985"));
@@ -135,16 +135,16 @@ TEST_P(PastedNameTest, ChangesNoNumber) {
   ClickSpust();
   ASSERT_TRUE(InChartView());
   const QStringList plain = NumbersPainted();
-  QTest::mouseClick(form_->Novy, Qt::LeftButton);
+  QTest::mouseClick(ui_->Novy, Qt::LeftButton);
 
   const PastedName& c = GetParam();
-  Paste(form_->I_Meno, c.text);
+  Paste(ui_->I_Meno, c.text);
   ClickSpust();
   EXPECT_EQ(dialogs_->shown, QStringList{});
   ASSERT_TRUE(InChartView());
   EXPECT_EQ(NumbersPainted(), plain);
   EXPECT_EQ(Painted(kNameAt), c.paintedName);
-  EXPECT_EQ(form_->I_Meno->text().size(), c.text.size()) << "the field keeps the whole name";
+  EXPECT_EQ(ui_->I_Meno->text().size(), c.text.size()) << "the field keeps the whole name";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -46,7 +46,7 @@ class ChartMenuTest : public FormTest {
 
 TEST_F(ChartMenuTest, RightButtonOnTheChartOffersTheEntriesWithTheirShortcuts) {
   ShowChart();
-  QTest::mouseClick(form_->Image, Qt::RightButton, Qt::NoModifier, QPoint(30, 20));
+  QTest::mouseClick(ui_->Image, Qt::RightButton, Qt::NoModifier, QPoint(30, 20));
   ASSERT_TRUE(QTest::qWaitFor([] { return OpenMenu() != nullptr; }));
   EXPECT_EQ(Entries(*OpenMenu()),
             (QStringList{QStringLiteral("Kopirovat\tCtrl+C"),
@@ -55,24 +55,24 @@ TEST_F(ChartMenuTest, RightButtonOnTheChartOffersTheEntriesWithTheirShortcuts) {
                          QStringLiteral("Tlacit cely rok\tCtrl+Shift+P"),
                          QStringLiteral("Klienti...\tCtrl+K")}));
   // The menu opens where the button was pressed.
-  EXPECT_EQ(OpenMenu()->pos(), form_->Image->mapToGlobal(QPoint(30, 20)));
+  EXPECT_EQ(OpenMenu()->pos(), ui_->Image->mapToGlobal(QPoint(30, 20)));
 
   ClearClipboard();
   QTest::mouseClick(OpenMenu(), Qt::LeftButton, Qt::NoModifier,
                     OpenMenu()->actionGeometry(OpenMenu()->actions().first()).center());
   EXPECT_EQ(OpenMenu(), nullptr);
   EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
-            form_->Image->Picture().convertToFormat(QImage::Format_RGB32));
+            ui_->Image->Picture().convertToFormat(QImage::Format_RGB32));
   EXPECT_TRUE(InChartView());
   EXPECT_TRUE(dialogs_->shown.isEmpty()) << dialogs_->shown.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ChartMenuTest, MenuKeyOpensItFromTheButtonsAndEnterChooses) {
   ShowChart();
-  ASSERT_EQ(Focus(), form_->Novy);
-  QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, form_->Novy->rect().center(),
-                            form_->Novy->mapToGlobal(form_->Novy->rect().center()));
-  QApplication::sendEvent(form_->Novy, &menuKey);
+  ASSERT_EQ(Focus(), ui_->Novy);
+  QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, ui_->Novy->rect().center(),
+                            ui_->Novy->mapToGlobal(ui_->Novy->rect().center()));
+  QApplication::sendEvent(ui_->Novy, &menuKey);
   ASSERT_TRUE(QTest::qWaitFor([] { return OpenMenu() != nullptr; }));
 
   ClearClipboard();
@@ -80,24 +80,24 @@ TEST_F(ChartMenuTest, MenuKeyOpensItFromTheButtonsAndEnterChooses) {
   QTest::keyClick(OpenMenu(), Qt::Key_Return);
   EXPECT_EQ(OpenMenu(), nullptr);
   EXPECT_FALSE(QApplication::clipboard()->image().isNull());
-  EXPECT_EQ(Focus(), form_->Novy);
+  EXPECT_EQ(Focus(), ui_->Novy);
 }
 
 TEST_F(ChartMenuTest, CtrlCCopiesTheChartOnlyWhileItIsShown) {
   // In the entry form Ctrl+C copies the field's selected text, as ever.
-  Replace(form_->I_Meno, QStringLiteral("Eva"));
+  Replace(ui_->I_Meno, QStringLiteral("Eva"));
   QApplication::clipboard()->setText(QStringLiteral("before"));
   Press(Qt::Key_A, Qt::ControlModifier);
   Press(Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Eva"));
   EXPECT_TRUE(QApplication::clipboard()->image().isNull());
   // No chart menu on the entry form either: the form's own menu opens.
-  QTest::mouseClick(form_->Group, Qt::RightButton, Qt::NoModifier, QPoint(8, 8));
+  QTest::mouseClick(ui_->Group, Qt::RightButton, Qt::NoModifier, QPoint(8, 8));
   ASSERT_TRUE(QTest::qWaitFor([] { return OpenMenu() != nullptr; }));
   EXPECT_NE(OpenMenu(), form_->GetChartMenu()->Menu());
   OpenMenu()->close();
 
-  Replace(form_->I_Meno, QStringLiteral("Jan Novak"));
+  Replace(ui_->I_Meno, QStringLiteral("Jan Novak"));
   FillJanNovak();
   ClickSpust();
   ASSERT_TRUE(InChartView());
@@ -106,7 +106,7 @@ TEST_F(ChartMenuTest, CtrlCCopiesTheChartOnlyWhileItIsShown) {
   EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
             form_->Builder().Chart().convertToFormat(QImage::Format_RGB32));
 
-  QTest::mouseClick(form_->Novy, Qt::LeftButton);
+  QTest::mouseClick(ui_->Novy, Qt::LeftButton);
   ASSERT_TRUE(InEntryView());
   QTest::mouseClick(form_.get(), Qt::RightButton, Qt::NoModifier, QPoint(40, 40));
   ASSERT_TRUE(QTest::qWaitFor([] { return OpenMenu() != nullptr; }));

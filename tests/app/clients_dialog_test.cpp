@@ -160,7 +160,7 @@ TEST_F(ClientsDialogTest, ListsThePeopleRecordedAndTypingNarrowsAtOnce) {
   Fill("1", "2", "1999", "4", "2025", "Jan Novacek");
   ClickSpust();
   ASSERT_TRUE(InChartView());
-  QTest::mouseClick(form_->Novy, Qt::LeftButton);
+  QTest::mouseClick(ui_->Novy, Qt::LeftButton);
   Settle();
 
   OpenWithCtrlK();
@@ -255,26 +255,25 @@ TEST_F(ClientsDialogTest, EnterOrADoubleClickLoadsThePersonIntoTheForm) {
     SCOPED_TRACE(c.label);
     // Set as a calculation before left them, without leaving any field
     // (leaving an empty number field writes 0 into it).
-    form_->Input1->setFocus();
+    ui_->Input1->setFocus();
     const QStringList period = Text(c.periodTyped).split(u'.');
-    for (QLineEdit* field : {form_->Input1, form_->Input2, form_->Input3, form_->I_Meno})
-      field->clear();
-    form_->I_Obdobie1->setText(period.value(0));
-    form_->I_Obdobie2->setText(period.value(1));
+    for (QLineEdit* field : {ui_->Input1, ui_->Input2, ui_->Input3, ui_->I_Meno}) field->clear();
+    ui_->I_Obdobie1->setText(period.value(0));
+    ui_->I_Obdobie2->setText(period.value(1));
     OpenWithCtrlK();
     c.choose();
     ASSERT_TRUE(Closed());
     EXPECT_EQ(FieldTexts(), c.fields);
     // The period's month is ready to be typed over.
-    EXPECT_EQ(Focus(), form_->I_Obdobie1);
-    EXPECT_EQ(form_->I_Obdobie1->selectedText(), form_->I_Obdobie1->text());
+    EXPECT_EQ(Focus(), ui_->I_Obdobie1);
+    EXPECT_EQ(ui_->I_Obdobie1->selectedText(), ui_->I_Obdobie1->text());
     EXPECT_TRUE(InEntryView());
   }
   EXPECT_TRUE(dialogs_->shown.isEmpty()) << dialogs_->shown.join('\n').toStdString();
   // The month typed over, Enter to Prepocitaj: the same person is charted
   // and recorded again, not a new one.
   Type("4\r\r\r");
-  EXPECT_EQ(Focus(), form_->Spust);
+  EXPECT_EQ(Focus(), ui_->Spust);
   ClickSpust();
   ASSERT_TRUE(InChartView());
   EXPECT_EQ(Painted(kPeriodAt), "4.2025");
@@ -423,7 +422,7 @@ TEST_F(ClientsDialogTest, RecordingOffIsKeptAndNothingMoreIsWritten) {
   EXPECT_EQ(InFile(), Names({"JAN NOVÁK", "ANNA KRÁĽOVÁ", "EVA NOVÁKOVÁ", "PETER ŠŤASTNÝ"}));
 
   // On again: the next calculation is recorded.
-  QTest::mouseClick(form_->Novy, Qt::LeftButton);
+  QTest::mouseClick(ui_->Novy, Qt::LeftButton);
   OpenWithCtrlK();
   EXPECT_FALSE(Dialog()->Recording->isChecked());
   ClickBox(Dialog()->Recording);
@@ -498,7 +497,7 @@ TEST_F(ClientsDialogTest, ServerSettingsAreKeptAndASilentServerOnlyDelaysTheList
 
 TEST_F(ClientsDialogTest, EntryFormMenuOffersKlientiFieldsKeepTheirOwn) {
   Seed(FourPeople());
-  QTest::mouseClick(form_->Group, Qt::RightButton, Qt::NoModifier, QPoint(8, 8));
+  QTest::mouseClick(ui_->Group, Qt::RightButton, Qt::NoModifier, QPoint(8, 8));
   ASSERT_TRUE(QTest::qWaitFor([] { return OpenMenu() != nullptr; }));
   ASSERT_EQ(OpenMenu(), form_->GetEntryMenu()->Menu());
   QStringList entries;
@@ -515,19 +514,19 @@ TEST_F(ClientsDialogTest, EntryFormMenuOffersKlientiFieldsKeepTheirOwn) {
 
   // A field's right button gives the field's own copy-and-paste menu. (A
   // name no one has, so that the name field offers no one.)
-  Replace(form_->I_Meno, "Zora");
-  QTest::mouseClick(form_->I_Meno, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+  Replace(ui_->I_Meno, "Zora");
+  QTest::mouseClick(ui_->I_Meno, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
   ASSERT_TRUE(QTest::qWaitFor([] { return OpenMenu() != nullptr; }));
   EXPECT_NE(OpenMenu(), form_->GetEntryMenu()->Menu());
   OpenMenu()->close();
   ASSERT_TRUE(QTest::qWaitFor([] { return OpenMenu() == nullptr; }));
 
   // Ctrl+K in a field opens the dialog and leaves the field's text alone.
-  form_->I_Meno->setFocus();
-  form_->I_Meno->setCursorPosition(0);
+  ui_->I_Meno->setFocus();
+  ui_->I_Meno->setCursorPosition(0);
   Press(Qt::Key_K, Qt::ControlModifier);
   ASSERT_NE(Dialog(), nullptr);
-  EXPECT_EQ(form_->I_Meno->text(), "Zora");
+  EXPECT_EQ(ui_->I_Meno->text(), "Zora");
   ASSERT_TRUE(QTest::qWaitForWindowActive(Dialog()));
   Press(Qt::Key_Escape);
   ASSERT_TRUE(Closed());
@@ -543,18 +542,18 @@ TEST_F(ClientsDialogTest, EntryFormMenuOffersKlientiFieldsKeepTheirOwn) {
   EXPECT_TRUE(InChartView());
 
   // Back in the entry form, the Menu key on Prepocitaj.
-  QTest::mouseClick(form_->Novy, Qt::LeftButton);
+  QTest::mouseClick(ui_->Novy, Qt::LeftButton);
   ASSERT_TRUE(InEntryView());
-  form_->Spust->setFocus();
-  QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, form_->Spust->rect().center(),
-                            form_->Spust->mapToGlobal(form_->Spust->rect().center()));
-  QApplication::sendEvent(form_->Spust, &menuKey);
+  ui_->Spust->setFocus();
+  QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, ui_->Spust->rect().center(),
+                            ui_->Spust->mapToGlobal(ui_->Spust->rect().center()));
+  QApplication::sendEvent(ui_->Spust, &menuKey);
   ASSERT_TRUE(QTest::qWaitFor([] { return OpenMenu() != nullptr; }));
   EXPECT_EQ(OpenMenu(), form_->GetEntryMenu()->Menu());
   QTest::keyClick(OpenMenu(), Qt::Key_Escape);
   ASSERT_TRUE(QTest::qWaitFor([] { return OpenMenu() == nullptr; }));
 
-  EXPECT_EQ(Focus(), form_->Spust);
+  EXPECT_EQ(Focus(), ui_->Spust);
 }
 
 }  // namespace

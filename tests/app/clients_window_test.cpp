@@ -71,7 +71,8 @@ class ClientsWindowTest : public FormTest {
   }
 
   QAbstractItemView* Popup() const {
-    return form_->NameCompleter() ? form_->NameCompleter()->popup() : nullptr;
+    const auto* completer = form_->findChild<QCompleter*>();
+    return completer ? completer->popup() : nullptr;
   }
   bool PopupShown() const { return Popup() && Popup()->isVisible(); }
   QStringList PopupRows() const {
@@ -83,7 +84,7 @@ class ClientsWindowTest : public FormTest {
   }
   // Types into the name field and waits for the popup of the register's answer.
   void TypeName(const QString& text) {
-    Replace(form_->I_Meno, text);
+    Replace(ui_->I_Meno, text);
     ASSERT_TRUE(QTest::qWaitFor([&] { return PopupShown(); }, 60000))
         << "no popup for " << text.toStdString();
   }
@@ -99,7 +100,7 @@ TEST_F(ClientsWindowTest, ShowingTheWindowLeavesTheRegisterAlone) {
   // first use would make.
   QTest::qWait(0);
   EXPECT_FALSE(QFile::exists(RegisterPath()));
-  QTest::mouseClick(form_->I_Meno, Qt::LeftButton);
+  QTest::mouseClick(ui_->I_Meno, Qt::LeftButton);
   Type("x");
   Settle();
   EXPECT_TRUE(QFile::exists(RegisterPath()));
@@ -125,11 +126,11 @@ TEST_F(ClientsWindowTest, CalculationRecordsThePersonAsChartedAndAgainUpdatesThe
   EXPECT_LE(jan.charted, QDateTime::currentDateTimeUtc());
 
   // The same person for another month, and a namesake born another day.
-  QTest::mouseClick(form_->Novy, Qt::LeftButton);
-  Replace(form_->I_Obdobie1, "4");
+  QTest::mouseClick(ui_->Novy, Qt::LeftButton);
+  Replace(ui_->I_Obdobie1, "4");
   ClickSpust();
-  QTest::mouseClick(form_->Novy, Qt::LeftButton);
-  Replace(form_->Input1, "16");
+  QTest::mouseClick(ui_->Novy, Qt::LeftButton);
+  Replace(ui_->Input1, "16");
   ClickSpust();
   Settle();
   people = InFile();
@@ -147,17 +148,17 @@ TEST_F(ClientsWindowTest, WholeYearKeepsTheMonthLastShownAndARefusedRunRecordsNo
   Settle();
   ASSERT_EQ(InFile().size(), 1u);
   EXPECT_EQ(InFile()[0].periodMonth, "01");
-  QTest::mouseClick(form_->Next, Qt::LeftButton);
-  QTest::mouseClick(form_->Next, Qt::LeftButton);
-  QTest::mouseClick(form_->Prev, Qt::LeftButton);
+  QTest::mouseClick(ui_->Next, Qt::LeftButton);
+  QTest::mouseClick(ui_->Next, Qt::LeftButton);
+  QTest::mouseClick(ui_->Prev, Qt::LeftButton);
   Settle();
   ASSERT_EQ(InFile().size(), 1u);
   EXPECT_EQ(InFile()[0].periodMonth, "2");
 
   // A calculation the checks refuse charts nobody, so records nobody.
-  QTest::mouseClick(form_->Novy, Qt::LeftButton);
-  Replace(form_->Input2, "13");
-  Replace(form_->I_Meno, "Eva");
+  QTest::mouseClick(ui_->Novy, Qt::LeftButton);
+  Replace(ui_->Input2, "13");
+  Replace(ui_->I_Meno, "Eva");
   ClickSpust();
   ASSERT_EQ(dialogs_->shown, QStringList{kBadMonth});
   Settle();
@@ -192,7 +193,7 @@ TEST_F(ClientsWindowTest, TypingOffersTheMatchingPeopleAndChoosingFillsTheBirthD
   EXPECT_FALSE(PopupShown());
   // The birth date as it was typed; the period stays as the user typed it.
   EXPECT_EQ(FieldTexts(), QStringList({"15", "08", "1985", "5", "2025", "JAN NOVÁK"}));
-  EXPECT_EQ(Focus(), form_->I_Meno);
+  EXPECT_EQ(Focus(), ui_->I_Meno);
   EXPECT_TRUE(InEntryView());
 
   // With the mouse.
@@ -213,7 +214,7 @@ TEST_F(ClientsWindowTest, PopupKeysNeitherChooseNorCalculateUnlessAsked) {
   TypeName("Jan");
   Key(Qt::Key_Return);
   EXPECT_FALSE(PopupShown());
-  EXPECT_EQ(Focus(), form_->Spust);
+  EXPECT_EQ(Focus(), ui_->Spust);
   EXPECT_EQ(FieldTexts(), QStringList({"3", "4", "1999", "5", "2025", "Jan"}));
   EXPECT_TRUE(InEntryView());
 
@@ -221,30 +222,30 @@ TEST_F(ClientsWindowTest, PopupKeysNeitherChooseNorCalculateUnlessAsked) {
   TypeName("Jan N");
   Key(Qt::Key_Escape);
   EXPECT_FALSE(PopupShown());
-  EXPECT_EQ(Focus(), form_->I_Meno);
+  EXPECT_EQ(Focus(), ui_->I_Meno);
   EXPECT_EQ(FieldTexts(), QStringList({"3", "4", "1999", "5", "2025", "Jan N"}));
   Key(Qt::Key_Return);
-  EXPECT_EQ(Focus(), form_->Spust);
+  EXPECT_EQ(Focus(), ui_->Spust);
   EXPECT_TRUE(InEntryView());
 
   // Tab moves on without taking a row.
   TypeName("Jan");
   Key(Qt::Key_Tab);
   EXPECT_FALSE(PopupShown());
-  EXPECT_NE(Focus(), form_->I_Meno);
+  EXPECT_NE(Focus(), ui_->I_Meno);
   EXPECT_EQ(FieldTexts(), QStringList({"3", "4", "1999", "5", "2025", "Jan"}));
   EXPECT_TRUE(dialogs_->shown.isEmpty());
 }
 
 TEST_F(ClientsWindowTest, AnAnswerForAnOlderTextIsDropped) {
   Seed({Person("JAN NOVÁK", "15", "8", "1985", 1)});
-  QTest::mouseClick(form_->I_Meno, Qt::LeftButton);
+  QTest::mouseClick(ui_->I_Meno, Qt::LeftButton);
   // Typed and rubbed out before the register answers "n", "no" and "nov".
   Type("nov\b\b\b");
   Settle();
   QTest::qWait(0);
   EXPECT_FALSE(PopupShown());
-  EXPECT_EQ(form_->I_Meno->text(), "");
+  EXPECT_EQ(ui_->I_Meno->text(), "");
 }
 
 TEST_F(ClientsWindowTest, RegisterThatCannotBeOpenedIsReportedOnceAndChartingGoesOn) {
@@ -257,8 +258,8 @@ TEST_F(ClientsWindowTest, RegisterThatCannotBeOpenedIsReportedOnceAndChartingGoe
   ASSERT_EQ(dialogs_->shown.size(), 1);
   EXPECT_TRUE(dialogs_->shown[0].startsWith(CannotOpenPrefix(RegisterPath())))
       << dialogs_->shown[0].toStdString();
-  QTest::mouseClick(form_->Novy, Qt::LeftButton);
-  Replace(form_->I_Obdobie1, "4");
+  QTest::mouseClick(ui_->Novy, Qt::LeftButton);
+  Replace(ui_->I_Obdobie1, "4");
   ClickSpust();
   EXPECT_TRUE(InChartView());
   EXPECT_EQ(Painted(kPeriodAt), "4.2024");
@@ -283,7 +284,7 @@ TEST_F(ClientsWindowTest, SharedRegisterThatNeverAnswersDoesNotHoldTheChart) {
   EXPECT_EQ(Painted(kNameAt), "JAN NOVAK");
   EXPECT_TRUE(dialogs_->shown.isEmpty());
   // The window goes on taking clicks meanwhile.
-  QTest::mouseClick(form_->Novy, Qt::LeftButton);
+  QTest::mouseClick(ui_->Novy, Qt::LeftButton);
   EXPECT_TRUE(InEntryView());
   // Until the connection times out, and that is said once.
   Settle();

@@ -21,6 +21,7 @@
 #include "app/main_form.h"
 #include "app/program.h"
 #include "app/window_place.h"
+#include "app/window_texts.h"
 #include "tests/app/form_fixture.h"
 
 namespace numchart {
@@ -50,41 +51,41 @@ class DesktopTest : public FormTest {
 // The focus ring shows however the focus came: a click, Enter, or the
 // calculation itself, not only after a Tab.
 TEST_F(DesktopTest, FocusShowsOnEveryButtonAndField) {
-  for (QLineEdit* field : {form_->Input1, form_->Input2, form_->Input3, form_->I_Obdobie1,
-                           form_->I_Obdobie2, form_->I_Meno}) {
+  for (QLineEdit* field :
+       {ui_->Input1, ui_->Input2, ui_->Input3, ui_->I_Obdobie1, ui_->I_Obdobie2, ui_->I_Meno}) {
     SCOPED_TRACE(field->objectName().toStdString());
-    QWidget* other = field == form_->Input1 ? form_->Input2 : form_->Input1;
+    QWidget* other = field == ui_->Input1 ? ui_->Input2 : ui_->Input1;
     ExpectFocusShows(field, other, Qt::MouseFocusReason);
   }
   {
     SCOPED_TRACE("Spust after Enter in I_Meno");
     FillJanNovak(QStringLiteral("99"));
-    form_->I_Meno->setFocus(Qt::MouseFocusReason);
-    const QImage before = form_->Spust->grab().toImage();
+    ui_->I_Meno->setFocus(Qt::MouseFocusReason);
+    const QImage before = ui_->Spust->grab().toImage();
     Press(Qt::Key_Return);
-    ASSERT_EQ(Focus(), form_->Spust);
-    EXPECT_NE(form_->Spust->grab().toImage(), before);
+    ASSERT_EQ(Focus(), ui_->Spust);
+    EXPECT_NE(ui_->Spust->grab().toImage(), before);
   }
   {
     SCOPED_TRACE("Novy after the calculation");
-    const QImage unfocused = form_->Novy->grab().toImage();
+    const QImage unfocused = ui_->Novy->grab().toImage();
     Press(Qt::Key_Return);
     ASSERT_TRUE(InChartView());
-    ASSERT_EQ(Focus(), form_->Novy);
-    EXPECT_NE(form_->Novy->grab().toImage(), unfocused);
+    ASSERT_EQ(Focus(), ui_->Novy);
+    EXPECT_NE(ui_->Novy->grab().toImage(), unfocused);
   }
-  for (QPushButton* button : {form_->Tlac, form_->Prev, form_->Novy, form_->Next, form_->Uloz}) {
+  for (QPushButton* button : {ui_->Tlac, ui_->Prev, ui_->Novy, ui_->Next, ui_->Uloz}) {
     SCOPED_TRACE(button->objectName().toStdString());
-    QWidget* other = button == form_->Tlac ? form_->Uloz : form_->Tlac;
+    QWidget* other = button == ui_->Tlac ? ui_->Uloz : ui_->Tlac;
     ExpectFocusShows(button, other, Qt::MouseFocusReason);
   }
   {
     SCOPED_TRACE("Dalsi clicked");
-    QTest::mouseClick(form_->Next, Qt::LeftButton);
-    ASSERT_EQ(Focus(), form_->Next);
-    const QImage clicked = form_->Next->grab().toImage();
-    form_->Uloz->setFocus(Qt::MouseFocusReason);
-    EXPECT_NE(form_->Next->grab().toImage(), clicked);
+    QTest::mouseClick(ui_->Next, Qt::LeftButton);
+    ASSERT_EQ(Focus(), ui_->Next);
+    const QImage clicked = ui_->Next->grab().toImage();
+    ui_->Uloz->setFocus(Qt::MouseFocusReason);
+    EXPECT_NE(ui_->Next->grab().toImage(), clicked);
   }
 }
 
@@ -109,18 +110,18 @@ TEST_F(DesktopTest, ShortcutKeysPressTheButtonsThatAreShown) {
       {"NoEscapeInTheEntryForm", nullptr, Qt::Key_Escape, Qt::NoModifier, nullptr},
   };
   // Tlac's own work (a print job) is not what is checked here.
-  QObject::disconnect(form_->Tlac, &QPushButton::clicked, form_.get(), nullptr);
+  QObject::disconnect(ui_->Tlac, &QPushButton::clicked, form_.get(), nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    if (!InEntryView()) QTest::mouseClick(form_->Novy, Qt::LeftButton);
+    if (!InEntryView()) QTest::mouseClick(ui_->Novy, Qt::LeftButton);
     if (c.periodMonth) {
       ShowChart(QString::fromLatin1(c.periodMonth));
-      if (c.key == Qt::Key_PageUp) QTest::mouseClick(form_->Next, Qt::LeftButton);
+      if (c.key == Qt::Key_PageUp) QTest::mouseClick(ui_->Next, Qt::LeftButton);
     } else {
-      form_->Input1->setFocus(Qt::MouseFocusReason);
+      ui_->Input1->setFocus(Qt::MouseFocusReason);
     }
-    const std::vector<QPushButton*> buttons{form_->Tlac, form_->Prev, form_->Novy,
-                                            form_->Next, form_->Uloz, form_->Spust};
+    const std::vector<QPushButton*> buttons{ui_->Tlac, ui_->Prev, ui_->Novy,
+                                            ui_->Next, ui_->Uloz, ui_->Spust};
     std::vector<std::unique_ptr<QSignalSpy>> spies;
     for (QPushButton* button : buttons) {
       spies.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
@@ -147,12 +148,12 @@ TEST_F(DesktopTest, ShortcutKeysPressTheButtonsThatAreShown) {
 TEST_F(DesktopTest, ShortcutsDoTheButtonsWork) {
   ShowChart(QStringLiteral("99"));
   Press(Qt::Key_PageDown);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return form_->I_Obdobie1->text() == u"2"; }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return ui_->I_Obdobie1->text() == u"2"; }));
   EXPECT_EQ(Painted(kPeriodAt), QStringLiteral("2.2024"));
   Press(Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(QTest::qWaitFor([this] { return !dialogs_->shown.isEmpty(); }));
   EXPECT_EQ(dialogs_->shown,
-            QStringList{QStringLiteral("save|") + QString::fromLatin1(TForm1::kSaveFilter)});
+            QStringList{QStringLiteral("save|") + QString::fromLatin1(kSaveFilter)});
   Press(Qt::Key_K, Qt::ControlModifier);
   ASSERT_TRUE(QTest::qWaitFor([this] { return form_->ClientsWindow() != nullptr; }));
   form_->ClientsWindow()->close();

@@ -29,7 +29,9 @@
 #include "app/dialog_font.h"
 #include "app/dialogs.h"
 #include "app/main_form.h"
+#include "app/window_texts.h"
 #include "tests/app/answer_when_open.h"
+#include "tests/app/form_controls.h"
 #include "tests/support/qt_tests.h"
 #include "worksheet/convert.h"
 #include "worksheet/messages.h"
@@ -174,7 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
     Windows, DialogFontWindowTest,
     ::testing::Values(
         OpenedWindow{"EmptyNameChyba",
-                     [](TForm1& form) { QTest::mouseClick(form.Spust, Qt::LeftButton); },
+                     [](TForm1& form) {
+                       QTest::mouseClick(testing::FormControls(form).Spust, Qt::LeftButton);
+                     },
                      "QMessageBox"},
         OpenedWindow{"ErrorReport",
                      [](TForm1& form) {
@@ -185,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenedWindow{"SaveDialog",
                      [](TForm1& form) {
                        (void)QtFormDialogs(&form).ExecuteSaveDialog(
-                           QString::fromLatin1(TForm1::kSaveFilter));
+                           QString::fromLatin1(kSaveFilter));
                      },
                      "QFileDialog"},
         OpenedWindow{"ProgressDialog",
@@ -210,8 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "QMessageBox"},
         OpenedWindow{"FieldContextMenu",
                      [](TForm1& form) {
-                       std::unique_ptr<QMenu> menu(form.I_Meno->createStandardContextMenu());
-                       menu->exec(form.I_Meno->mapToGlobal(QPoint(4, 4)));
+                       QLineEdit* name = testing::FormControls(form).I_Meno;
+                       std::unique_ptr<QMenu> menu(name->createStandardContextMenu());
+                       menu->exec(name->mapToGlobal(QPoint(4, 4)));
                      },
                      "QMenu"}),
     [](const ::testing::TestParamInfo<OpenedWindow>& info) { return info.param.label; });
@@ -247,14 +252,15 @@ TEST(DialogFontTest, TheWindowAndTheChartLookAsWithTheMachinesFont) {
     if (asTheProgramStarts) dialogs.setFamilies({QStringLiteral("Liberation Sans")});
     EXPECT_EQ(QApplication::font(), dialogs);
     std::vector<QImage> shots{form->grab().toImage()};
-    form->Input1->setText(QStringLiteral("15"));
-    form->Input2->setText(QStringLiteral("8"));
-    form->Input3->setText(QStringLiteral("1985"));
-    form->I_Obdobie1->setText(QStringLiteral("3"));
-    form->I_Obdobie2->setText(QStringLiteral("2024"));
-    form->I_Meno->setText(QStringLiteral("Jan Novak"));
-    QTest::mouseClick(form->Spust, Qt::LeftButton);
-    EXPECT_TRUE(form->Novy->isVisible());
+    const testing::FormControls ui(*form);
+    ui.Input1->setText(QStringLiteral("15"));
+    ui.Input2->setText(QStringLiteral("8"));
+    ui.Input3->setText(QStringLiteral("1985"));
+    ui.I_Obdobie1->setText(QStringLiteral("3"));
+    ui.I_Obdobie2->setText(QStringLiteral("2024"));
+    ui.I_Meno->setText(QStringLiteral("Jan Novak"));
+    QTest::mouseClick(ui.Spust, Qt::LeftButton);
+    EXPECT_TRUE(ui.Novy->isVisible());
     shots.push_back(form->grab().toImage());
     return shots;
   };

@@ -9,11 +9,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 #include "app/image_control.h"
 #include "app/main_form.h"
 #include "clients/clients_service.h"
 #include "tests/app/fake_dialogs.h"
+#include "tests/app/form_controls.h"
 #include "worksheet/messages.h"
 
 namespace numchart {
@@ -41,6 +43,7 @@ class FormTest : public ::testing::Test {
     dialogs_ = dialogs.get();
     form_ = std::make_unique<TForm1>(std::move(dialogs),
                                      [this] { return QTime(9, 0, 0).addSecs(ticks_++); });
+    ui_.emplace(*form_);
     form_->UseClients(std::make_unique<ClientsService>(RegisterSettings{}, RegisterPath()));
     form_->show();
     form_->activateWindow();
@@ -86,12 +89,12 @@ class FormTest : public ::testing::Test {
   // leaves that field unvisited.
   void Fill(const QString& day, const QString& month, const QString& year,
             const QString& periodMonth, const QString& periodYear, const QString& name) {
-    Replace(form_->Input1, day);
-    Replace(form_->Input2, month);
-    Replace(form_->Input3, year);
-    if (!periodMonth.isNull()) Replace(form_->I_Obdobie1, periodMonth);
-    Replace(form_->I_Obdobie2, periodYear);
-    Replace(form_->I_Meno, name);
+    Replace(ui_->Input1, day);
+    Replace(ui_->Input2, month);
+    Replace(ui_->Input3, year);
+    if (!periodMonth.isNull()) Replace(ui_->I_Obdobie1, periodMonth);
+    Replace(ui_->I_Obdobie2, periodYear);
+    Replace(ui_->I_Meno, name);
   }
 
   void FillJanNovak(const QString& periodMonth = QStringLiteral("3")) {
@@ -99,7 +102,7 @@ class FormTest : public ::testing::Test {
          QStringLiteral("2024"), QStringLiteral("Jan Novak"));
   }
 
-  void ClickSpust() { QTest::mouseClick(form_->Spust, Qt::LeftButton); }
+  void ClickSpust() { QTest::mouseClick(ui_->Spust, Qt::LeftButton); }
 
   // The text the last painted chart shows at a point, from the display list.
   QString Painted(QPoint at) const {
@@ -112,22 +115,22 @@ class FormTest : public ::testing::Test {
   }
 
   [[nodiscard]] bool InEntryView() const {
-    return form_->Group->isVisible() && form_->Spust->isVisible() && !form_->Image->isVisible() &&
-           !form_->Tlac->isVisible() && !form_->Novy->isVisible() && !form_->Uloz->isVisible() &&
-           !form_->Prev->isVisible() && !form_->Next->isVisible();
+    return ui_->Group->isVisible() && ui_->Spust->isVisible() && !ui_->Image->isVisible() &&
+           !ui_->Tlac->isVisible() && !ui_->Novy->isVisible() && !ui_->Uloz->isVisible() &&
+           !ui_->Prev->isVisible() && !ui_->Next->isVisible();
   }
   [[nodiscard]] bool InChartView() const {
-    return !form_->Group->isVisible() && !form_->Spust->isVisible() && form_->Image->isVisible() &&
-           form_->Tlac->isVisible() && form_->Novy->isVisible() && form_->Uloz->isVisible();
+    return !ui_->Group->isVisible() && !ui_->Spust->isVisible() && ui_->Image->isVisible() &&
+           ui_->Tlac->isVisible() && ui_->Novy->isVisible() && ui_->Uloz->isVisible();
   }
   [[nodiscard]] bool WholeYearMode() const {
-    return form_->Prev->isVisible() && form_->Next->isVisible();
+    return ui_->Prev->isVisible() && ui_->Next->isVisible();
   }
 
   [[nodiscard]] QStringList FieldTexts() const {
     QStringList texts;
-    for (const QLineEdit* field : {form_->Input1, form_->Input2, form_->Input3, form_->I_Obdobie1,
-                                   form_->I_Obdobie2, form_->I_Meno}) {
+    for (const QLineEdit* field :
+         {ui_->Input1, ui_->Input2, ui_->Input3, ui_->I_Obdobie1, ui_->I_Obdobie2, ui_->I_Meno}) {
       texts.append(field->text());
     }
     return texts;
@@ -139,6 +142,7 @@ class FormTest : public ::testing::Test {
   QTemporaryDir registerFolder_;  // outlives the form
   testing::FakeDialogs* dialogs_ = nullptr;
   std::unique_ptr<TForm1> form_;
+  std::optional<testing::FormControls> ui_;  // the form's controls, by name
 };
 
 }  // namespace numchart

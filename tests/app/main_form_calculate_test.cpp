@@ -27,7 +27,7 @@ TEST_F(FormTest, EmptyNameIsRefusedAndNothingChanges) {
   EXPECT_TRUE(InEntryView());
   EXPECT_EQ(FieldTexts(), before);  // "99" included: whole-year mode was not entered
   EXPECT_TRUE(form_->Builder().DisplayList().empty());
-  EXPECT_EQ(form_->Image->Picture(), form_->Basic_image->Picture());
+  EXPECT_EQ(ui_->Image->Picture(), ui_->Basic_image->Picture());
 }
 
 TEST_F(FormTest, NameOfBlanksIsNotEmpty) {
@@ -52,12 +52,12 @@ TEST_F(FormTest, NameIsUpperCasedInTheFieldAndOnTheChartForAToZOnly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     FillJanNovak();
-    Replace(form_->I_Meno, QString::fromUtf8(c.typed));
+    Replace(ui_->I_Meno, QString::fromUtf8(c.typed));
     ClickSpust();
     ASSERT_TRUE(InChartView());
-    EXPECT_EQ(form_->I_Meno->text(), QString::fromUtf8(c.field));
+    EXPECT_EQ(ui_->I_Meno->text(), QString::fromUtf8(c.field));
     EXPECT_EQ(Painted(kNameAt), QString::fromUtf8(c.painted));
-    QTest::mouseClick(form_->Novy, Qt::LeftButton);
+    QTest::mouseClick(ui_->Novy, Qt::LeftButton);
     ASSERT_TRUE(InEntryView());
   }
 }
@@ -66,7 +66,7 @@ TEST_F(FormTest, NameIsUpperCasedAlsoWhenTheCalculationStops) {
   Fill(QStringLiteral("15"), QStringLiteral("13"), QStringLiteral("1985"), QStringLiteral("3"),
        QStringLiteral("2024"), QStringLiteral("jan novak"));
   ClickSpust();
-  EXPECT_EQ(form_->I_Meno->text(), QStringLiteral("JAN NOVAK"));
+  EXPECT_EQ(ui_->I_Meno->text(), QStringLiteral("JAN NOVAK"));
   EXPECT_TRUE(InEntryView());
 }
 
@@ -75,9 +75,9 @@ TEST_F(FormTest, PeriodMonth99EntersWholeYearModeAtMonthOne) {
   ClickSpust();
   EXPECT_TRUE(InChartView());
   EXPECT_TRUE(WholeYearMode());
-  EXPECT_EQ(form_->I_Obdobie1->text(), QStringLiteral("01"));
+  EXPECT_EQ(ui_->I_Obdobie1->text(), QStringLiteral("01"));
   EXPECT_EQ(Painted(kPeriodAt), QStringLiteral("1.2024"));
-  EXPECT_EQ(Focus(), form_->Novy);
+  EXPECT_EQ(Focus(), ui_->Novy);
 }
 
 TEST_F(FormTest, PeriodMonth9Or09IsAnOrdinaryMonth) {
@@ -87,9 +87,9 @@ TEST_F(FormTest, PeriodMonth9Or09IsAnOrdinaryMonth) {
     ClickSpust();
     EXPECT_TRUE(InChartView());
     EXPECT_FALSE(WholeYearMode());
-    EXPECT_EQ(form_->I_Obdobie1->text(), QStringLiteral("9"));
+    EXPECT_EQ(ui_->I_Obdobie1->text(), QStringLiteral("9"));
     EXPECT_EQ(Painted(kPeriodAt), QStringLiteral("9.2024"));
-    QTest::mouseClick(form_->Novy, Qt::LeftButton);
+    QTest::mouseClick(ui_->Novy, Qt::LeftButton);
   }
 }
 
@@ -122,13 +122,13 @@ TEST_P(InvalidInputTest, MessagesInOrderThenTheFormStaysAsTypedAndCanCalculateAg
   EXPECT_TRUE(InEntryView());
   EXPECT_EQ(FieldTexts(), typed);
   EXPECT_TRUE(form_->Builder().DisplayList().empty());
-  EXPECT_EQ(form_->Image->Picture(), form_->Basic_image->Picture());
+  EXPECT_EQ(ui_->Image->Picture(), ui_->Basic_image->Picture());
 
   // Still usable: correct the fields and calculate.
   dialogs_->shown.clear();
-  Replace(form_->Input1, QStringLiteral("15"));
-  Replace(form_->Input2, QStringLiteral("8"));
-  Replace(form_->I_Obdobie1, QStringLiteral("3"));
+  Replace(ui_->Input1, QStringLiteral("15"));
+  Replace(ui_->Input2, QStringLiteral("8"));
+  Replace(ui_->I_Obdobie1, QStringLiteral("3"));
   ClickSpust();
   EXPECT_TRUE(dialogs_->shown.isEmpty());
   EXPECT_TRUE(InChartView());
@@ -164,10 +164,10 @@ TEST_F(FormTest, InvalidInputWithPeriodMonth99KeepsThe99AndNoWholeYearMode) {
   ClickSpust();
   EXPECT_EQ(dialogs_->shown, QStringList{kBadMonth});
   EXPECT_TRUE(InEntryView());
-  EXPECT_EQ(form_->I_Obdobie1->text(), QStringLiteral("99"));
+  EXPECT_EQ(ui_->I_Obdobie1->text(), QStringLiteral("99"));
 
   dialogs_->shown.clear();
-  Replace(form_->Input2, QStringLiteral("8"));
+  Replace(ui_->Input2, QStringLiteral("8"));
   ClickSpust();
   EXPECT_TRUE(dialogs_->shown.isEmpty());
   EXPECT_TRUE(WholeYearMode());
@@ -178,14 +178,14 @@ TEST_F(FormTest, FailedRunKeepsThePreviousChart) {
   FillJanNovak();
   ClickSpust();
   ASSERT_TRUE(InChartView());
-  const QImage chart = form_->Image->Picture();
+  const QImage chart = ui_->Image->Picture();
   const std::vector<DrawCall> calls = form_->Builder().DisplayList();
-  QTest::mouseClick(form_->Novy, Qt::LeftButton);
-  Replace(form_->Input1, QStringLiteral("32"));
+  QTest::mouseClick(ui_->Novy, Qt::LeftButton);
+  Replace(ui_->Input1, QStringLiteral("32"));
   ClickSpust();
   EXPECT_EQ(dialogs_->shown, QStringList{kBadDay});
   EXPECT_TRUE(InEntryView());
-  EXPECT_EQ(form_->Image->Picture(), chart);
+  EXPECT_EQ(ui_->Image->Picture(), chart);
   EXPECT_EQ(form_->Builder().DisplayList(), calls);
 }
 
@@ -198,32 +198,32 @@ TEST_F(FormTest, StepsThroughTheYearWithTheBoundsDoingNothing) {
 
   // At month 1, Prev does not rebuild: the painted time stays.
   const QString firstTime = Painted(kTimeAt);
-  QTest::mouseClick(form_->Prev, Qt::LeftButton);
-  EXPECT_EQ(form_->I_Obdobie1->text(), QStringLiteral("01"));
+  QTest::mouseClick(ui_->Prev, Qt::LeftButton);
+  EXPECT_EQ(ui_->I_Obdobie1->text(), QStringLiteral("01"));
   EXPECT_EQ(Painted(kPeriodAt), QStringLiteral("1.2024"));
   EXPECT_EQ(Painted(kTimeAt), firstTime);
-  EXPECT_EQ(Focus(), form_->Prev);
+  EXPECT_EQ(Focus(), ui_->Prev);
 
   for (int month = 2; month <= 12; ++month) {
-    QTest::mouseClick(form_->Next, Qt::LeftButton);
-    EXPECT_EQ(form_->I_Obdobie1->text(), QString::number(month));
+    QTest::mouseClick(ui_->Next, Qt::LeftButton);
+    EXPECT_EQ(ui_->I_Obdobie1->text(), QString::number(month));
     EXPECT_EQ(Painted(kPeriodAt), QStringLiteral("%1.2024").arg(month));
   }
-  EXPECT_EQ(Focus(), form_->Next);
+  EXPECT_EQ(Focus(), ui_->Next);
   const QString lastTime = Painted(kTimeAt);
   EXPECT_NE(lastTime, firstTime);
   Type(QStringLiteral("\r"));  // Enter repeats the step: at 12 nothing happens
-  EXPECT_EQ(form_->I_Obdobie1->text(), QStringLiteral("12"));
+  EXPECT_EQ(ui_->I_Obdobie1->text(), QStringLiteral("12"));
   EXPECT_EQ(Painted(kTimeAt), lastTime);
 
-  QTest::mouseClick(form_->Prev, Qt::LeftButton);
+  QTest::mouseClick(ui_->Prev, Qt::LeftButton);
   for (int month = 10; month >= 1; --month) {
     Type(QStringLiteral("\r"));
-    EXPECT_EQ(form_->I_Obdobie1->text(), QString::number(month));
+    EXPECT_EQ(ui_->I_Obdobie1->text(), QString::number(month));
     EXPECT_EQ(Painted(kPeriodAt), QStringLiteral("%1.2024").arg(month));
   }
   Type(QStringLiteral("\r"));
-  EXPECT_EQ(form_->I_Obdobie1->text(), QStringLiteral("1"));
+  EXPECT_EQ(ui_->I_Obdobie1->text(), QStringLiteral("1"));
   EXPECT_TRUE(InChartView());
   EXPECT_TRUE(WholeYearMode());
   EXPECT_TRUE(dialogs_->shown.isEmpty());
@@ -232,20 +232,20 @@ TEST_F(FormTest, StepsThroughTheYearWithTheBoundsDoingNothing) {
 TEST_F(FormTest, ThreeNextPressesChartApril) {
   FillJanNovak(QStringLiteral("99"));
   ClickSpust();
-  for (int i = 0; i < 3; ++i) QTest::mouseClick(form_->Next, Qt::LeftButton);
+  for (int i = 0; i < 3; ++i) QTest::mouseClick(ui_->Next, Qt::LeftButton);
   EXPECT_EQ(Painted(kPeriodAt), QStringLiteral("4.2024"));
   EXPECT_EQ(form_->Builder().State().PeriodMonth, 4);
   EXPECT_EQ(form_->Builder().DaysInPeriodMonth(), 30);
-  EXPECT_EQ(form_->Image->Picture(), form_->Builder().Chart());
+  EXPECT_EQ(ui_->Image->Picture(), form_->Builder().Chart());
 }
 
 TEST_F(FormTest, NextThenPrevGivesTheSameChartButForTheTime) {
   FillJanNovak(QStringLiteral("99"));
   ClickSpust();
-  QTest::mouseClick(form_->Next, Qt::LeftButton);
+  QTest::mouseClick(ui_->Next, Qt::LeftButton);
   std::vector<DrawCall> before = form_->Builder().DisplayList();
-  QTest::mouseClick(form_->Next, Qt::LeftButton);
-  QTest::mouseClick(form_->Prev, Qt::LeftButton);
+  QTest::mouseClick(ui_->Next, Qt::LeftButton);
+  QTest::mouseClick(ui_->Prev, Qt::LeftButton);
   std::vector<DrawCall> after = form_->Builder().DisplayList();
   ASSERT_EQ(before.size(), after.size());
   std::size_t differing = 0;
@@ -259,14 +259,14 @@ TEST_F(FormTest, NextThenPrevGivesTheSameChartButForTheTime) {
 
 TEST_F(FormTest, NovyReturnsToTheEntryFormWithTheFieldsKept) {
   FillJanNovak(QStringLiteral("99"));
-  Replace(form_->I_Meno, QStringLiteral("jan novak"));
+  Replace(ui_->I_Meno, QStringLiteral("jan novak"));
   ClickSpust();
-  for (int i = 0; i < 3; ++i) QTest::mouseClick(form_->Next, Qt::LeftButton);
-  form_->Novy->setFocus();
+  for (int i = 0; i < 3; ++i) QTest::mouseClick(ui_->Next, Qt::LeftButton);
+  ui_->Novy->setFocus();
   Type(QStringLiteral("\r"));
 
   EXPECT_TRUE(InEntryView());
-  EXPECT_EQ(Focus(), form_->Input1);
+  EXPECT_EQ(Focus(), ui_->Input1);
   EXPECT_EQ(FieldTexts(), (QStringList{QStringLiteral("15"), QStringLiteral("8"),
                                        QStringLiteral("1985"), QStringLiteral("4"),
                                        QStringLiteral("2024"), QStringLiteral("JAN NOVAK")}));

@@ -89,7 +89,7 @@ TEST_F(FormTest, ControlsHaveTheirKindsPlacesCaptionsLimitsAndStartVisibility) {
               row.visibleAtStart);
   }
   EXPECT_TRUE(InEntryView());
-  EXPECT_EQ(Focus(), form_->Input1);
+  EXPECT_EQ(Focus(), ui_->Input1);
 }
 
 TEST_F(FormTest, WindowHasItsCaptionPlaceOuterSizeAndFont) {
@@ -117,12 +117,13 @@ TEST_F(FormTest, ControlsKeepTheirPlacesWhenTheWindowIsResized) {
 
 // Puts 15.8.1985, 3.2024 and JAN NOVAK into the fields without any typing.
 void SetJanNovak(TForm1& form) {
-  form.Input1->setText(QStringLiteral("15"));
-  form.Input2->setText(QStringLiteral("8"));
-  form.Input3->setText(QStringLiteral("1985"));
-  form.I_Obdobie1->setText(QStringLiteral("3"));
-  form.I_Obdobie2->setText(QStringLiteral("2024"));
-  form.I_Meno->setText(QStringLiteral("JAN NOVAK"));
+  const testing::FormControls ui(form);
+  ui.Input1->setText(QStringLiteral("15"));
+  ui.Input2->setText(QStringLiteral("8"));
+  ui.Input3->setText(QStringLiteral("1985"));
+  ui.I_Obdobie1->setText(QStringLiteral("3"));
+  ui.I_Obdobie2->setText(QStringLiteral("2024"));
+  ui.I_Meno->setText(QStringLiteral("JAN NOVAK"));
 }
 
 // The template is loaded right after the first paint; a calculation that
@@ -134,9 +135,10 @@ TEST(FormStartTest, CalculatingBeforeTheFirstPaintStartsFromTheTemplate) {
   form.SpustClick();
   EXPECT_TRUE(form.FormCreated());
   const QImage bare = LoadChartTemplate();
-  EXPECT_EQ(form.Basic_image->Picture(), bare);
-  EXPECT_NE(form.Image->Picture(), bare);
-  EXPECT_EQ(form.Image->Picture(), form.Builder().Chart());
+  const testing::FormControls ui(form);
+  EXPECT_EQ(ui.Basic_image->Picture(), bare);
+  EXPECT_NE(ui.Image->Picture(), bare);
+  EXPECT_EQ(ui.Image->Picture(), form.Builder().Chart());
   EXPECT_FALSE(form.Builder().DisplayList().empty());
 }
 
@@ -175,7 +177,7 @@ TEST(FormColourTest, ThemeWindowTextPaintsInTheNearestChartColour) {
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(calls[i].color, qRgb(0, 0, 128)) << calls[i].text.toStdString();
   }
-  const QImage chart = form.Image->Picture();
+  const QImage chart = testing::FormControls(form).Image->Picture();
   int navy = 0;
   for (int y = 0; y < chart.height(); ++y) {
     for (int x = 0; x < chart.width(); ++x) {
@@ -188,8 +190,8 @@ TEST(FormColourTest, ThemeWindowTextPaintsInTheNearestChartColour) {
 
 TEST_F(FormTest, ImageStartsWithTheTemplateWhichBasicImageHolds) {
   const QImage bare = LoadChartTemplate();
-  EXPECT_EQ(form_->Basic_image->Picture(), bare);
-  EXPECT_EQ(form_->Image->Picture(), bare);
+  EXPECT_EQ(ui_->Basic_image->Picture(), bare);
+  EXPECT_EQ(ui_->Image->Picture(), bare);
   EXPECT_TRUE(form_->Builder().DisplayList().empty());
 }
 

@@ -137,22 +137,22 @@ TEST_F(FormTest, PendingDeadKeyShowsInTheNameFieldOnly) {
   const QString acute = QString::fromUtf8("\xc2\xb4");
   const QString acuteE = QString::fromUtf8("\xc3\xa9");
 
-  QTest::mouseClick(form_->Input1, Qt::LeftButton);
+  QTest::mouseClick(ui_->Input1, Qt::LeftButton);
   Type(QStringLiteral("1"));
-  const QImage day = form_->Input1->grab().toImage();
-  SendInputMethod(form_->Input1, acute, QString());
-  EXPECT_EQ(form_->Input1->grab().toImage(), day);
-  SendInputMethod(form_->Input1, QString(), acuteE);
-  EXPECT_EQ(form_->Input1->text(), QStringLiteral("1"));
-  EXPECT_EQ(form_->Input1->grab().toImage(), day);
+  const QImage day = ui_->Input1->grab().toImage();
+  SendInputMethod(ui_->Input1, acute, QString());
+  EXPECT_EQ(ui_->Input1->grab().toImage(), day);
+  SendInputMethod(ui_->Input1, QString(), acuteE);
+  EXPECT_EQ(ui_->Input1->text(), QStringLiteral("1"));
+  EXPECT_EQ(ui_->Input1->grab().toImage(), day);
 
-  QTest::mouseClick(form_->I_Meno, Qt::LeftButton);
+  QTest::mouseClick(ui_->I_Meno, Qt::LeftButton);
   Type(QStringLiteral("J"));
-  const QImage name = form_->I_Meno->grab().toImage();
-  SendInputMethod(form_->I_Meno, acute, QString());
-  EXPECT_NE(form_->I_Meno->grab().toImage(), name);
-  SendInputMethod(form_->I_Meno, QString(), acuteE);
-  EXPECT_EQ(form_->I_Meno->text(), QStringLiteral("J") + acuteE);
+  const QImage name = ui_->I_Meno->grab().toImage();
+  SendInputMethod(ui_->I_Meno, acute, QString());
+  EXPECT_NE(ui_->I_Meno->grab().toImage(), name);
+  SendInputMethod(ui_->I_Meno, QString(), acuteE);
+  EXPECT_EQ(ui_->I_Meno->text(), QStringLiteral("J") + acuteE);
 }
 
 TEST_F(FormTest, EnterMovesAlongTheChainAndASecondEnterOnSpustCalculates) {
@@ -163,12 +163,12 @@ TEST_F(FormTest, EnterMovesAlongTheChainAndASecondEnterOnSpustCalculates) {
     QWidget* next;
   };
   const Step chain[] = {
-      {form_->Input1, "15", "15", form_->Input2},
-      {form_->Input2, "08", "8", form_->Input3},
-      {form_->Input3, "1985", "1985", form_->I_Obdobie1},
-      {form_->I_Obdobie1, "3", "3", form_->I_Obdobie2},
-      {form_->I_Obdobie2, "2024", "2024", form_->I_Meno},
-      {form_->I_Meno, "Jan Novak", "Jan Novak", form_->Spust},
+      {ui_->Input1, "15", "15", ui_->Input2},
+      {ui_->Input2, "08", "8", ui_->Input3},
+      {ui_->Input3, "1985", "1985", ui_->I_Obdobie1},
+      {ui_->I_Obdobie1, "3", "3", ui_->I_Obdobie2},
+      {ui_->I_Obdobie2, "2024", "2024", ui_->I_Meno},
+      {ui_->I_Meno, "Jan Novak", "Jan Novak", ui_->Spust},
   };
   for (const Step& step : chain) {
     SCOPED_TRACE(step.field->objectName().toStdString());
@@ -183,22 +183,22 @@ TEST_F(FormTest, EnterMovesAlongTheChainAndASecondEnterOnSpustCalculates) {
   Type(QStringLiteral("\r"));
   EXPECT_TRUE(InChartView());
   EXPECT_FALSE(WholeYearMode());
-  EXPECT_EQ(Focus(), form_->Novy);
+  EXPECT_EQ(Focus(), ui_->Novy);
   EXPECT_EQ(Painted(kNameAt), QStringLiteral("JAN NOVAK"));
   EXPECT_EQ(Painted(kBirthDateAt), QStringLiteral("15.8.1985"));
   EXPECT_EQ(Painted(kPeriodAt), QStringLiteral("3.2024"));
-  EXPECT_EQ(form_->Image->Picture(), form_->Builder().Chart());
-  EXPECT_NE(form_->Image->Picture(), form_->Basic_image->Picture());
+  EXPECT_EQ(ui_->Image->Picture(), form_->Builder().Chart());
+  EXPECT_NE(ui_->Image->Picture(), ui_->Basic_image->Picture());
   EXPECT_TRUE(dialogs_->shown.isEmpty());
 }
 
 TEST_F(FormTest, SpaceAlsoPressesTheFocusedButton) {
   FillJanNovak();
   Press(Qt::Key_Tab);
-  ASSERT_EQ(Focus(), form_->Spust);
+  ASSERT_EQ(Focus(), ui_->Spust);
   Press(Qt::Key_Space);
   EXPECT_TRUE(InChartView());
-  ASSERT_EQ(Focus(), form_->Novy);
+  ASSERT_EQ(Focus(), ui_->Novy);
   Press(Qt::Key_Space);
   EXPECT_TRUE(InEntryView());
 }
@@ -230,7 +230,7 @@ TEST_P(ExitTest, LeavingTheFieldWritesItsNumberPlainly) {
 
   // Leaving with the mouse normalises the same way.
   Replace(field, QString::fromLatin1(c.typed));
-  QTest::mouseClick(form_->I_Meno, Qt::LeftButton);
+  QTest::mouseClick(ui_->I_Meno, Qt::LeftButton);
   EXPECT_EQ(field->text(), QString::fromLatin1(c.afterExit));
   EXPECT_TRUE(dialogs_->shown.isEmpty());
 }
@@ -249,19 +249,19 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(FormTest, WindowLosingActivationDoesNotNormaliseTheField) {
-  Replace(form_->Input2, QStringLiteral("07"));
+  Replace(ui_->Input2, QStringLiteral("07"));
   QWidget other;
   other.show();
   other.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-  EXPECT_EQ(form_->Input2->text(), QStringLiteral("07"));
+  EXPECT_EQ(ui_->Input2->text(), QStringLiteral("07"));
 
   form_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-  EXPECT_EQ(Focus(), form_->Input2);
-  EXPECT_EQ(form_->Input2->text(), QStringLiteral("07"));
+  EXPECT_EQ(Focus(), ui_->Input2);
+  EXPECT_EQ(ui_->Input2->text(), QStringLiteral("07"));
   Press(Qt::Key_Tab);
-  EXPECT_EQ(form_->Input2->text(), QStringLiteral("7"));
+  EXPECT_EQ(ui_->Input2->text(), QStringLiteral("7"));
 }
 
 TEST_F(FormTest, OnlyFocusMovesInsideTheWindowCountAsLeavingAField) {
@@ -276,39 +276,39 @@ TEST_F(FormTest, OnlyFocusMovesInsideTheWindowCountAsLeavingAField) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
-    form_->Input2->setText(QStringLiteral("07"));
+    ui_->Input2->setText(QStringLiteral("07"));
     QFocusEvent focusOut(QEvent::FocusOut, c.reason);
-    QApplication::sendEvent(form_->Input2, &focusOut);
-    EXPECT_EQ(form_->Input2->text(), QString::fromLatin1(c.afterFocusOut));
+    QApplication::sendEvent(ui_->Input2, &focusOut);
+    EXPECT_EQ(ui_->Input2->text(), QString::fromLatin1(c.afterFocusOut));
   }
 }
 
 TEST_F(FormTest, PastedTextThatIsNoNumberIsReportedAndKeptAndTheProgramGoesOn) {
   QApplication::clipboard()->setText(QStringLiteral("1a"));
-  QTest::mouseClick(form_->Input1, Qt::LeftButton);
+  QTest::mouseClick(ui_->Input1, Qt::LeftButton);
   Press(Qt::Key_V, Qt::ControlModifier);
-  ASSERT_EQ(form_->Input1->text(), QStringLiteral("1a"));
+  ASSERT_EQ(ui_->Input1->text(), QStringLiteral("1a"));
 
   Press(Qt::Key_Tab);
   EXPECT_EQ(dialogs_->shown, QStringList{QStringLiteral("error|") +
                                          QString::fromStdString(NotAnIntegerMessage("1a"))});
-  EXPECT_EQ(form_->Input1->text(), QStringLiteral("1a"));
-  EXPECT_EQ(Focus(), form_->Input2);
+  EXPECT_EQ(ui_->Input1->text(), QStringLiteral("1a"));
+  EXPECT_EQ(Focus(), ui_->Input2);
   Type(QStringLiteral("8"));
-  EXPECT_EQ(form_->Input2->text(), QStringLiteral("8"));
+  EXPECT_EQ(ui_->Input2->text(), QStringLiteral("8"));
 
   // A click whose focus move failed the field's exit does not run its
   // command, and leaves no button held down.
   dialogs_->shown.clear();
   QApplication::clipboard()->setText(QStringLiteral("x"));
-  Replace(form_->I_Obdobie1, QString());
+  Replace(ui_->I_Obdobie1, QString());
   Press(Qt::Key_V, Qt::ControlModifier);
   ClickSpust();
   EXPECT_EQ(dialogs_->shown, QStringList{QStringLiteral("error|") +
                                          QString::fromStdString(NotAnIntegerMessage("x"))});
-  EXPECT_FALSE(form_->Spust->isDown());
-  EXPECT_EQ(Focus(), form_->Spust);
-  EXPECT_EQ(form_->I_Obdobie1->text(), QStringLiteral("x"));
+  EXPECT_FALSE(ui_->Spust->isDown());
+  EXPECT_EQ(Focus(), ui_->Spust);
+  EXPECT_EQ(ui_->I_Obdobie1->text(), QStringLiteral("x"));
 
   // The next press of the button runs the command as usual.
   Press(Qt::Key_Space);
@@ -327,17 +327,17 @@ TEST_F(FormTest, TabGoesRoundTheVisibleControlsOfEachView) {
     EXPECT_EQ(Focus(), round.front());
   };
   FillJanNovak(QStringLiteral("99"));
-  form_->Input1->setFocus();
-  expectRound({form_->Input1, form_->Input2, form_->Input3, form_->I_Obdobie1, form_->I_Obdobie2,
-               form_->I_Meno, form_->Spust});
+  ui_->Input1->setFocus();
+  expectRound({ui_->Input1, ui_->Input2, ui_->Input3, ui_->I_Obdobie1, ui_->I_Obdobie2, ui_->I_Meno,
+               ui_->Spust});
 
   ClickSpust();
-  expectRound({form_->Novy, form_->Next, form_->Uloz, form_->Tlac, form_->Prev});
+  expectRound({ui_->Novy, ui_->Next, ui_->Uloz, ui_->Tlac, ui_->Prev});
 
-  QTest::mouseClick(form_->Novy, Qt::LeftButton);
+  QTest::mouseClick(ui_->Novy, Qt::LeftButton);
   ClickSpust();
   ASSERT_FALSE(WholeYearMode());
-  expectRound({form_->Novy, form_->Uloz, form_->Tlac});
+  expectRound({ui_->Novy, ui_->Uloz, ui_->Tlac});
 }
 
 }  // namespace

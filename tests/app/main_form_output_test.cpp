@@ -37,7 +37,7 @@ TEST_F(FormTest, ChartIsShownUnscaledAndStaysSharpOnAScaledDisplay) {
     QImage shown(kChartWidth * scale, kChartHeight * scale, QImage::Format_RGB32);
     shown.setDevicePixelRatio(scale);
     shown.fill(Qt::gray);
-    form_->Image->render(&shown);
+    ui_->Image->render(&shown);
     int blurred = 0;
     for (int y = 0; y < shown.height(); ++y) {
       for (int x = 0; x < shown.width(); ++x) {
@@ -55,10 +55,10 @@ TEST_F(FormTest, UlozSavesTheCurrentChartUnderTheChosenNameWithJpgAdded) {
   ASSERT_TRUE(dir.isValid());
   FillJanNovak(QStringLiteral("99"));
   ClickSpust();
-  QTest::mouseClick(form_->Next, Qt::LeftButton);
+  QTest::mouseClick(ui_->Next, Qt::LeftButton);
 
   dialogs_->saveAnswer = dir.filePath(QStringLiteral("chart"));
-  QTest::mouseClick(form_->Uloz, Qt::LeftButton);
+  QTest::mouseClick(ui_->Uloz, Qt::LeftButton);
   EXPECT_EQ(dialogs_->shown, QStringList{QStringLiteral("save|JPEG Image File (*.jpg)")});
   EXPECT_TRUE(InChartView());
 
@@ -73,7 +73,7 @@ TEST_F(FormTest, UlozSavesTheCurrentChartUnderTheChosenNameWithJpgAdded) {
 
   // A three-letter extension is kept as typed.
   dialogs_->saveAnswer = dir.filePath(QStringLiteral("other.bmp"));
-  QTest::mouseClick(form_->Uloz, Qt::LeftButton);
+  QTest::mouseClick(ui_->Uloz, Qt::LeftButton);
   EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("other.bmp"))));
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("other.bmp.jpg"))));
 }
@@ -95,15 +95,15 @@ TEST_F(FormTest, TlacWithoutADefaultPrinterReportsItAndTheChartStays) {
   });
   FillJanNovak();
   ClickSpust();
-  const QImage chart = form_->Image->Picture();
-  QTest::mouseClick(form_->Tlac, Qt::LeftButton);
+  const QImage chart = ui_->Image->Picture();
+  QTest::mouseClick(ui_->Tlac, Qt::LeftButton);
   // The print system is asked off the window's thread; the answer follows.
   ASSERT_TRUE(QTest::qWaitFor([this] { return !form_->Printing(); }, 60000));
   EXPECT_EQ(dialogs_->shown,
             QStringList{QStringLiteral("error|") + QString::fromLatin1(kNoDefaultPrinterMessage)});
   EXPECT_TRUE(InChartView());
-  EXPECT_EQ(form_->Image->Picture(), chart);
-  EXPECT_EQ(Focus(), form_->Tlac);
+  EXPECT_EQ(ui_->Image->Picture(), chart);
+  EXPECT_EQ(Focus(), ui_->Tlac);
 }
 
 TEST_F(FormTest, UlozCancelledWritesNothing) {
@@ -112,7 +112,7 @@ TEST_F(FormTest, UlozCancelledWritesNothing) {
   FillJanNovak();
   ClickSpust();
   dialogs_->saveAnswer.reset();
-  QTest::mouseClick(form_->Uloz, Qt::LeftButton);
+  QTest::mouseClick(ui_->Uloz, Qt::LeftButton);
   EXPECT_EQ(dialogs_->shown.size(), 1);
   EXPECT_TRUE(QDir(dir.path()).isEmpty());
   EXPECT_TRUE(InChartView());
@@ -123,16 +123,16 @@ TEST_F(FormTest, UlozReportsAFileThatCannotBeCreatedAndTheChartStays) {
   ASSERT_TRUE(dir.isValid());
   FillJanNovak();
   ClickSpust();
-  const QImage chart = form_->Image->Picture();
+  const QImage chart = ui_->Image->Picture();
   const QString target = dir.filePath(QStringLiteral("missing/chart.jpg"));
   dialogs_->saveAnswer = target;
-  QTest::mouseClick(form_->Uloz, Qt::LeftButton);
+  QTest::mouseClick(ui_->Uloz, Qt::LeftButton);
   EXPECT_EQ(dialogs_->shown,
             (QStringList{QStringLiteral("save|JPEG Image File (*.jpg)"),
                          QStringLiteral("error|") +
                              QString::fromLatin1(kCannotCreateFileMessage).arg(target)}));
   EXPECT_TRUE(InChartView());
-  EXPECT_EQ(form_->Image->Picture(), chart);
+  EXPECT_EQ(ui_->Image->Picture(), chart);
 }
 
 TEST_F(FormTest, UlozReportsWhyTheFileCouldNotBeWrittenAndTheChartStays) {
@@ -149,9 +149,9 @@ TEST_F(FormTest, UlozReportsWhyTheFileCouldNotBeWrittenAndTheChartStays) {
   ASSERT_TRUE(QFile::link(QFile::decodeName(device), target));
   FillJanNovak();
   ClickSpust();
-  const QImage chart = form_->Image->Picture();
+  const QImage chart = ui_->Image->Picture();
   dialogs_->saveAnswer = target;
-  QTest::mouseClick(form_->Uloz, Qt::LeftButton);
+  QTest::mouseClick(ui_->Uloz, Qt::LeftButton);
   EXPECT_EQ(dialogs_->shown,
             (QStringList{QStringLiteral("save|JPEG Image File (*.jpg)"),
                          QStringLiteral("error|") + QString::fromLatin1(kCannotWriteMessage)
@@ -160,7 +160,7 @@ TEST_F(FormTest, UlozReportsWhyTheFileCouldNotBeWrittenAndTheChartStays) {
   ASSERT_EQ(::stat(device.constData(), &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));
   EXPECT_TRUE(InChartView());
-  EXPECT_EQ(form_->Image->Picture(), chart);
+  EXPECT_EQ(ui_->Image->Picture(), chart);
 }
 
 }  // namespace

@@ -22,14 +22,14 @@ TEST_F(FormTest, TlacOnASilentServerLeavesTheWindowWorkingAndSaysSo) {
   FillJanNovak();
   ClickSpust();
   ASSERT_TRUE(InChartView());
-  QTest::mouseClick(form_->Tlac, Qt::LeftButton);
+  QTest::mouseClick(ui_->Tlac, Qt::LeftButton);
   EXPECT_TRUE(form_->Printing());
   EXPECT_EQ(form_->cursor().shape(), Qt::BusyCursor);
 
   // While the server is being asked the window repaints and takes clicks.
   EXPECT_EQ(dialogs_->shown, QStringList{}) << "nothing reported yet";
   form_->repaint();
-  QTest::mouseClick(form_->Novy, Qt::LeftButton);
+  QTest::mouseClick(ui_->Novy, Qt::LeftButton);
   EXPECT_TRUE(InEntryView());
   EXPECT_EQ(dialogs_->shown, QStringList{}) << "nothing reported yet";
 
@@ -47,7 +47,7 @@ TEST_F(FormTest, ClosingTheWindowWhilePrintingEndsThePrint) {
   ASSERT_NE(server, nullptr);
   FillJanNovak();
   ClickSpust();
-  QTest::mouseClick(form_->Tlac, Qt::LeftButton);
+  QTest::mouseClick(ui_->Tlac, Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([server] { return server->Accepted() >= 1; }, kGenerousMs));
   form_->close();
   form_.reset();

@@ -28,7 +28,7 @@ class PrintWindow : public FormTest {
     FillJanNovak();
     ClickSpust();
     ASSERT_TRUE(InChartView());
-    QTest::mouseClick(form_->Tlac, Qt::LeftButton);
+    QTest::mouseClick(ui_->Tlac, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !form_->Printing(); }, kGenerousMs));
   }
 };
@@ -86,7 +86,7 @@ TEST_F(PrintWindow, TlacitCelyRokPrintsTwelvePagesAsOneJob) {
   FillJanNovak();
   ClickSpust();
   ASSERT_TRUE(InChartView());
-  const QImage shown = form_->Image->Picture();
+  const QImage shown = ui_->Image->Picture();
   const int before = cups->FinishedJobs();
   QTest::keyClick(form_.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
   ASSERT_TRUE(QTest::qWaitFor([this] { return !form_->Printing(); }, kGenerousMs));
@@ -97,7 +97,7 @@ TEST_F(PrintWindow, TlacitCelyRokPrintsTwelvePagesAsOneJob) {
   const testing::PdfFacts facts = testing::ReadPdfFacts(cups->OutputPdf());
   ASSERT_TRUE(facts.ok) << facts.raw;
   EXPECT_EQ(facts.pages, 12);
-  EXPECT_EQ(form_->Image->Picture(), shown);
+  EXPECT_EQ(ui_->Image->Picture(), shown);
 }
 
 TEST_F(PrintWindow, TlacOnARejectingQueueNamesThePrinterAndTheReason) {

@@ -24,7 +24,7 @@ TEST_F(FormTest, RenderWritesTheSameJpegAsUloz) {
   ASSERT_TRUE(InChartView());
   ASSERT_EQ(Painted(kTimeAt), LongTimeText(QTime(9, 0, 0), QLocale::system()));
   dialogs_->saveAnswer = dir.filePath(QStringLiteral("uloz"));
-  QTest::mouseClick(form_->Uloz, Qt::LeftButton);
+  QTest::mouseClick(ui_->Uloz, Qt::LeftButton);
 
   QProcess render;
   render.start(QStringLiteral(NUMCHART_RENDER),

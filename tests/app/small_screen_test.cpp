@@ -35,9 +35,9 @@ TEST_F(FormTest, WindowMovesIntoASmallScreenWithEveryButtonInReach) {
   ClickSpust();
   ASSERT_TRUE(InChartView());
   for (const QWidget* shown :
-       {static_cast<QWidget*>(form_->Image), static_cast<QWidget*>(form_->Tlac),
-        static_cast<QWidget*>(form_->Prev), static_cast<QWidget*>(form_->Novy),
-        static_cast<QWidget*>(form_->Next), static_cast<QWidget*>(form_->Uloz)}) {
+       {static_cast<QWidget*>(ui_->Image), static_cast<QWidget*>(ui_->Tlac),
+        static_cast<QWidget*>(ui_->Prev), static_cast<QWidget*>(ui_->Novy),
+        static_cast<QWidget*>(ui_->Next), static_cast<QWidget*>(ui_->Uloz)}) {
     SCOPED_TRACE(shown->objectName().toStdString());
     EXPECT_TRUE(Available(*form_).contains(OnScreen(*shown)));
   }

@@ -33,8 +33,8 @@ class YearMenu : public FormTest {
     FillJanNovak(QStringLiteral("99"));
     ClickSpust();
     ASSERT_TRUE(InChartView());
-    for (int i = 0; i < 4; ++i) QTest::mouseClick(form_->Next, Qt::LeftButton);
-    ASSERT_EQ(form_->I_Obdobie1->text(), QStringLiteral("5"));
+    for (int i = 0; i < 4; ++i) QTest::mouseClick(ui_->Next, Qt::LeftButton);
+    ASSERT_EQ(ui_->I_Obdobie1->text(), QStringLiteral("5"));
     dialogs_->shown.clear();
   }
 
@@ -74,7 +74,7 @@ TEST_F(YearMenu, JpegsAreWhatUlozSavesForEachMonthAtTheTimeTheJobStarted) {
   const int jobTick = ticks_;
   Choose("UlozitRokJpeg", QStringLiteral("rok"));
   EXPECT_EQ(dialogs_->shown,
-            QStringList{FirstYearDialog(TForm1::kSaveFilter, "JAN NOVAK 2024.jpg", false)} +
+            QStringList{FirstYearDialog(kSaveFilter, "JAN NOVAK 2024.jpg", false)} +
                 QStringList{kSaving} + Steps(24, 24));
   QStringList expectedFiles;
   for (int month = 1; month <= 12; ++month) {
@@ -83,16 +83,16 @@ TEST_F(YearMenu, JpegsAreWhatUlozSavesForEachMonthAtTheTimeTheJobStarted) {
   ASSERT_EQ(Files(), expectedFiles);
 
   // The window's own chart of each month, painted at the job's time.
-  QTest::mouseClick(form_->Novy, Qt::LeftButton);
+  QTest::mouseClick(ui_->Novy, Qt::LeftButton);
   ticks_ = jobTick;
   FillJanNovak(QStringLiteral("99"));
   ClickSpust();
   for (int month = 1; month <= 12; ++month) {
     if (month > 1) {
       ticks_ = jobTick;
-      QTest::mouseClick(form_->Next, Qt::LeftButton);
+      QTest::mouseClick(ui_->Next, Qt::LeftButton);
     }
-    const auto shown = EncodeJpeg(form_->Image->Picture());
+    const auto shown = EncodeJpeg(ui_->Image->Picture());
     ASSERT_TRUE(shown.Ok());
     QFile file(folder_.filePath(expectedFiles[month - 1]));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -101,12 +101,12 @@ TEST_F(YearMenu, JpegsAreWhatUlozSavesForEachMonthAtTheTimeTheJobStarted) {
                                 static_cast<qsizetype>(shown.Value().size())))
         << "month " << month;
   }
-  EXPECT_EQ(form_->I_Obdobie1->text(), QStringLiteral("12"));
+  EXPECT_EQ(ui_->I_Obdobie1->text(), QStringLiteral("12"));
 }
 
 TEST_F(YearMenu, PdfHasTwelvePortraitA4PagesAndTheWindowStaysAsItWas) {
   ShowMay();
-  const QImage shown = form_->Image->Picture();
+  const QImage shown = ui_->Image->Picture();
   Choose("UlozitRokPdf", QStringLiteral("rok"));
   EXPECT_EQ(dialogs_->shown, QStringList{FirstYearDialog(kPdfFilter, "JAN NOVAK 2024.pdf", true)} +
                                  QStringList{kSaving} + Steps(24, 24));
@@ -119,8 +119,8 @@ TEST_F(YearMenu, PdfHasTwelvePortraitA4PagesAndTheWindowStaysAsItWas) {
   EXPECT_NEAR(facts.pageSizePoints.width(), 595.3, 0.5);
   EXPECT_NEAR(facts.pageSizePoints.height(), 841.9, 0.5);
 
-  EXPECT_EQ(form_->Image->Picture(), shown);
-  EXPECT_EQ(form_->I_Obdobie1->text(), QStringLiteral("5"));
+  EXPECT_EQ(ui_->Image->Picture(), shown);
+  EXPECT_EQ(ui_->I_Obdobie1->text(), QStringLiteral("5"));
   EXPECT_TRUE(InChartView());
 }
 
@@ -190,9 +190,9 @@ TEST_F(YearMenu, SaveDialogsOpenInTheFolderUsedLastWithTheNameOfThePersonAndYear
   Choose("UlozitRokPdf", QStringLiteral("rok"));
   dialogs_->saveAnswer = std::nullopt;
   form_->findChild<QAction*>(QStringLiteral("UlozitRokJpeg"))->trigger();
-  QTest::mouseClick(form_->Uloz, Qt::LeftButton);
+  QTest::mouseClick(ui_->Uloz, Qt::LeftButton);
   const QString pdfFilter = QString::fromLatin1(kPdfFilter);
-  const QString jpegFilter = QString::fromLatin1(TForm1::kSaveFilter);
+  const QString jpegFilter = QString::fromLatin1(kSaveFilter);
   const QStringList dialogs =
       dialogs_->shown.filter(QRegularExpression(QStringLiteral("^save\\|")));
   EXPECT_EQ(dialogs,

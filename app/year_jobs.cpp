@@ -1,0 +1,109 @@
+#include "app/year_jobs.h"
+
+#include <QLocale>
+#include <QWidget>
+#include <memory>
+#include <utility>
+
+#include "app/window_texts.h"
+#include "app/year_saves.h"
+#include "output/save_name.h"
+
+namespace numchart {
+
+namespace {
+
+// One part of a job's progress: steps 1 to `total` of the part are steps
+// offset + 1 to offset + total of the whole job of `whole` steps.
+Progress PartOf(JobProgress& job, int offset, int whole) {
+  return [&job, offset, whole](int done, int /*total*/) { return job.Step(offset + done, whole); };
+}
+
+}  // namespace
+
+YearJobs::YearJobs(Window window) : window_(std::move(window)) {}
+
+std::optional<QString> YearJobs::ChooseYearFile(const FieldTexts& charted, const char* filter,
+                                                const QString& extension, bool dialogAsks) {
+  const std::optional<QString> chosen = window_.dialogs.ExecuteSaveDialog(
+      QString::fromLatin1(filter),
+      {.folder = YearSaveFolder(lastYearFile_),
+       .name = YearFileName(QString::fromStdString(charted.Name),
+                            QString::fromStdString(charted.PeriodYear), extension),
+       .askBeforeReplacing = dialogAsks});
+  if (chosen) lastYearFile_ = *chosen;
+  return chosen;
+}
+
+std::optional<std::vector<QImage>> YearJobs::RunWithProgress(const FieldTexts& charted,
+                                                             const char* label,
+                                                             const ChartsJob& then) {
+  std::optional<std::vector<QImage>> charts;
+  std::vector<StageMessage> messages;
+  QString report;
+  {
+    // Gone before any message: a progress dialog shown late would cover it.
+    const std::unique_ptr<JobProgress> progress =
+        window_.dialogs.StartProgress(QString::fromLatin1(label));
+    // Twelve charts, then the twelve pages or files made of them.
+    const int steps = then ? 2 * kMonthsInYear : kMonthsInYear;
+    const YearLook look{.time = window_.clock(),
+                        .locale = QLocale::system(),
+                        .windowText = window_.window.palette().color(QPalette::WindowText).rgb()};
+    YearCharts year = BuildYearCharts(charted, look, PartOf(*progress, 0, steps));
+    if (!year) {
+      messages = std::move(year).Error().messages;
+    } else {
+      charts.emplace();
+      for (MonthChart& month : std::move(year).Value()) charts->push_back(std::move(month.chart));
+      if (then) {
+        const JobResult done = then(*charts, PartOf(*progress, kMonthsInYear, steps));
+        if (!done) {
+          report = done.Error().message;  // empty when cancelled
+          charts.reset();
+        }
+      }
+    }
+  }
+  ShowBuildMessages(window_.dialogs, messages);
+  if (!report.isEmpty()) window_.dialogs.ShowErrorReport(report);
+  return charts;
+}
+
+void YearJobs::SaveYearPdf(const FieldTexts& charted) {
+  // The dialog asks itself before replacing the one file.
+  const std::optional<QString> chosen =
+      ChooseYearFile(charted, kPdfFilter, QStringLiteral(".pdf"), true);
+  if (!chosen) return;
+  RunWithProgress(charted, kSavingYearText,
+                  [&chosen](const std::vector<QImage>& charts, const Progress& progress) {
+                    return SaveChartsPdf(charts, UserFilePath(PdfFileName(*chosen)), PaperSize::A4,
+                                         progress);
+                  });
+}
+
+void YearJobs::SaveYearJpeg(const FieldTexts& charted) {
+  const std::optional<QString> chosen =
+      ChooseYearFile(charted, kSaveFilter, QStringLiteral(".jpg"), false);
+  if (!chosen) return;
+  // One question for the twelve files, before any work.
+  const QStringList targets = NumberedFileNames(*chosen);
+  if (const QStringList existing = ExistingFiles(targets);
+      !existing.isEmpty() &&
+      !window_.dialogs.AskQuestion(ReplaceFilesQuestion(existing, static_cast<int>(targets.size())),
+                                   QString::fromLatin1(kReplaceFilesCaption))) {
+    return;
+  }
+  RunWithProgress(charted, kSavingYearText,
+                  [&chosen](const std::vector<QImage>& charts, const Progress& progress) {
+                    return SaveYearJpegs(charts, *chosen, progress);
+                  });
+}
+
+void YearJobs::PrintYear(const FieldTexts& charted) {
+  const std::optional<std::vector<QImage>> charts =
+      RunWithProgress(charted, kPrintingYearText, nullptr);
+  if (charts) window_.print(*charts);
+}
+
+}  // namespace numchart
