@@ -27,6 +27,12 @@
 namespace numchart::testing {
 namespace {
 
+// An empty file, where a test needs one in the register's way.
+bool MakeFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly);
+}
+
 QString Text(const char* message) {
   return QString::fromUtf8(message);
 }
@@ -240,10 +246,7 @@ TEST(RegisterFile, RecordFailingTheSameWayIsSaidOncePerReason) {
 TEST(RegisterFile, ThatCannotBeOpenedIsReportedOnceAndChartingGoesOn) {
   QTemporaryDir folder;
   ASSERT_TRUE(QDir(folder.path()).mkdir("a-folder.sqlite"));
-  {
-    QFile file(folder.path() + "/a-file");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  }
+  ASSERT_TRUE(MakeFile(folder.path() + "/a-file"));
   struct Case {
     const char* label;
     QString path;
@@ -277,10 +280,7 @@ TEST(RegisterFile, ThatCannotBeOpenedIsReportedOnceAndChartingGoesOn) {
 // reason, whether the folder on the way or the file itself failed.
 TEST(RegisterFile, ThatCannotBeMadeSaysTheSystemsReason) {
   QTemporaryDir folder;
-  {
-    QFile file(folder.path() + "/a-file");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  }
+  ASSERT_TRUE(MakeFile(folder.path() + "/a-file"));
   struct Case {
     const char* label;
     QString path;
