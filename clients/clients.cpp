@@ -15,13 +15,13 @@ RegisterSettings ReadRegisterSettings(const QSettings& settings) {
   return read;
 }
 
-void WriteRegisterSettings(QSettings& settings, const RegisterSettings& register_settings) {
-  settings.setValue(kRecordingKey, register_settings.recording);
-  settings.setValue(kSharedKey, register_settings.shared);
-  settings.setValue(kHostKey, register_settings.server.host);
-  settings.setValue(kPortKey, register_settings.server.port);
-  settings.setValue(kDatabaseKey, register_settings.server.database);
-  settings.setValue(kUserKey, register_settings.server.user);
+void WriteRegisterSettings(QSettings& settings, const RegisterSettings& registerSettings) {
+  settings.setValue(kRecordingKey, registerSettings.recording);
+  settings.setValue(kSharedKey, registerSettings.shared);
+  settings.setValue(kHostKey, registerSettings.server.host);
+  settings.setValue(kPortKey, registerSettings.server.port);
+  settings.setValue(kDatabaseKey, registerSettings.server.database);
+  settings.setValue(kUserKey, registerSettings.server.user);
 }
 
 Clients::Clients(RegisterSettings settings, QString file)

@@ -25,7 +25,7 @@ struct RegisterSettings {
 };
 
 [[nodiscard]] RegisterSettings ReadRegisterSettings(const QSettings& settings);
-void WriteRegisterSettings(QSettings& settings, const RegisterSettings& register_settings);
+void WriteRegisterSettings(QSettings& settings, const RegisterSettings& registerSettings);
 
 // The register as the window uses it: opened on first use, from the settings
 // given; when it cannot be opened, Record says why once and the program goes
