@@ -3,26 +3,20 @@
 #include <cups/cups.h>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStringList>
 #include <algorithm>
 #include <utility>
 
 #include "output/chart_page.h"
 #include "output/messages.h"
+#include "output/qt_cups_engine.h"
 
 namespace numchart {
 
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-
-// The job options that Qt's CUPS print engine hands to CUPS as they are, as
-// name, value, name, value... (the engine's own key, PPK_CupsOptions; other
-// engines ignore it).
-constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 // How often libcups asks KeepWaiting whether to go on waiting for an answer.
 constexpr double kWaitSliceSeconds = 0.25;
@@ -161,12 +155,13 @@ DoneOrMessage PrintCharts(const std::vector<QImage>& charts, PrintCancel* cancel
   layout.setOrientation(QPageLayout::Portrait);
   layout.setMargins(layout.minimumMargins());
   printer.setPageLayout(layout);
+  // What Qt's CUPS engine does beyond its API is relied on only on a Qt it
+  // was checked on (output/qt_cups_engine.h).
+  const bool knownEngine = CupsEngineChecked();
   // Qt's CUPS engine asks for landscape when needed but never for portrait,
   // so a printer whose default is landscape would turn the page.
-  if (QPrintEngine* engine = printer.printEngine()) {
-    QStringList options = engine->property(kCupsOptions).toStringList();
-    options << QStringLiteral("orientation-requested") << QStringLiteral("3");
-    engine->setProperty(kCupsOptions, options);
+  if (knownEngine) {
+    AddCupsJobOption(printer, QStringLiteral("orientation-requested"), QStringLiteral("3"));
   }
 
   QPainter painter;
@@ -187,7 +182,7 @@ DoneOrMessage PrintCharts(const std::vector<QImage>& charts, PrintCancel* cancel
   }
   // Ending the painter submits the job (cupsPrintFile on this thread) but
   // Qt drops the answer; libcups keeps it for the thread.
-  const ipp_status_t submitted = cupsLastError();
+  const ipp_status_t submitted = knownEngine ? cupsLastError() : IPP_STATUS_OK;
   if (submitted > IPP_STATUS_OK_EVENTS_COMPLETE) {
     const QString reason = QString::fromUtf8(cupsLastErrorString());
     if (submitted == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
