@@ -1,28 +1,22 @@
 #include "output/printing.h"
 
+#include <cups/cups.h>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStringList>
 #include <algorithm>
 #include <utility>
 
 #include "output/chart_page.h"
-#include "output/cups_library.h"
 #include "output/messages.h"
+#include "output/qt_cups_engine.h"
 
 namespace numchart {
 
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-
-// The job options that Qt's CUPS print engine hands to CUPS as they are, as
-// name, value, name, value... (the engine's own key, PPK_CupsOptions; other
-// engines ignore it).
-constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 // How often libcups asks KeepWaiting whether to go on waiting for an answer.
 constexpr double kWaitSliceSeconds = 0.25;
@@ -32,14 +26,14 @@ DoneOrMessage NoDefaultPrinter() {
 }
 
 // The server as the user would name it: a local socket's path, or host:port.
-QString ServerName(const CupsLibrary& cups) {
-  const QString server = QString::fromUtf8(cups.cupsServer());
+QString ServerName() {
+  const QString server = QString::fromUtf8(cupsServer());
   if (server.startsWith(QLatin1Char('/'))) return server;
-  return QStringLiteral("%1:%2").arg(server).arg(cups.ippPort());
+  return QStringLiteral("%1:%2").arg(server).arg(ippPort());
 }
 
-DoneOrMessage DoesNotAnswer(const CupsLibrary& cups) {
-  return DoneOrMessage::Fail(QString::fromLatin1(kServerSilentMessage).arg(ServerName(cups)));
+DoneOrMessage DoesNotAnswer() {
+  return DoneOrMessage::Fail(QString::fromLatin1(kServerSilentMessage).arg(ServerName()));
 }
 
 DoneOrMessage DoesNotAcceptJobs(const QString& printer, const QString& reason) {
@@ -78,42 +72,41 @@ int KeepWaiting(http_t* /*http*/, void* data) {
 // minutes, so the server is first asked here, against the deadline. A
 // connection refused at once (no cupsd, no socket) means there is no print
 // system, hence no printer.
-DoneOrMessage Connect(const CupsLibrary& cups, Wait& wait, Http& http) {
+DoneOrMessage Connect(Wait& wait, Http& http) {
   int* cancelFlag = wait.cancel != nullptr ? wait.cancel->Flag() : nullptr;
-  http.reset(cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC,
-                               cups.cupsEncryption(), 1, wait.RemainingMs(), cancelFlag));
-  if (!http) return wait.Over() ? DoesNotAnswer(cups) : NoDefaultPrinter();
-  cups.httpSetTimeout(http.get(), kWaitSliceSeconds, KeepWaiting, &wait);
-  const Ipp answer(cups.cupsDoRequest(http.get(), cups.ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"),
-                   cups.ippDelete);
-  if (wait.gaveUp || !answer) return DoesNotAnswer(cups);
+  http.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                          wait.RemainingMs(), cancelFlag));
+  if (!http) return wait.Over() ? DoesNotAnswer() : NoDefaultPrinter();
+  httpSetTimeout(http.get(), kWaitSliceSeconds, KeepWaiting, &wait);
+  const Ipp answer(cupsDoRequest(http.get(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"),
+                   &::ippDelete);
+  if (wait.gaveUp || !answer) return DoesNotAnswer();
   return Done{};
 }
 
 // Qt does not look at whether the queue takes jobs, and a job it sends to a
 // rejecting queue vanishes without a word.
-DoneOrMessage Refusal(const CupsLibrary& cups, http_t* http, Wait& wait, const QString& printer) {
+DoneOrMessage Refusal(http_t* http, Wait& wait, const QString& printer) {
   char uri[HTTP_MAX_URI];
-  cups.httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost",
-                        cups.ippPort(), "/printers/%s", printer.toUtf8().constData());
-  ipp_t* request = cups.ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                    cups.cupsUser());
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(),
+                   "/printers/%s", printer.toUtf8().constData());
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
   static const char* const kWanted[] = {"printer-is-accepting-jobs", "printer-state-message"};
-  cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2,
-                     nullptr, kWanted);
-  const Ipp answer(cups.cupsDoRequest(http, request, "/"), cups.ippDelete);
-  if (wait.gaveUp) return DoesNotAnswer(cups);
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
+                kWanted);
+  const Ipp answer(cupsDoRequest(http, request, "/"), &::ippDelete);
+  if (wait.gaveUp) return DoesNotAnswer();
   // A printer the server does not know is left to Qt, as before.
   if (!answer) return Done{};
   ipp_attribute_t* accepting =
-      cups.ippFindAttribute(answer.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
-  if (accepting == nullptr || cups.ippGetBoolean(accepting, 0)) return Done{};
-  ipp_attribute_t* message =
-      cups.ippFindAttribute(answer.get(), "printer-state-message", IPP_TAG_TEXT);
+      ippFindAttribute(answer.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+  if (accepting == nullptr || ippGetBoolean(accepting, 0)) return Done{};
+  ipp_attribute_t* message = ippFindAttribute(answer.get(), "printer-state-message", IPP_TAG_TEXT);
   return DoesNotAcceptJobs(printer, message != nullptr
-                                        ? QString::fromUtf8(cups.ippGetString(message, 0, nullptr))
+                                        ? QString::fromUtf8(ippGetString(message, 0, nullptr))
                                         : QString());
 }
 
@@ -141,17 +134,15 @@ DoneOrMessage PrintChart(const QImage& chart, PrintCancel* cancel) {
 
 DoneOrMessage PrintCharts(const std::vector<QImage>& charts, PrintCancel* cancel) {
   if (charts.empty()) return Done{};
-  const CupsLibrary* const cups = Cups();
-  if (cups == nullptr) return NoDefaultPrinter();
   Wait wait{SteadyClock::now() + kPrintServerDeadline, cancel};
-  Http http(nullptr, cups->httpClose);
-  if (DoneOrMessage connected = Connect(*cups, wait, http); !connected) return connected;
+  Http http(nullptr, &::httpClose);
+  if (DoneOrMessage connected = Connect(wait, http); !connected) return connected;
 
   const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
   if (defaultPrinter.isNull()) return NoDefaultPrinter();
   // The queue's name, without an lpoptions instance ("queue/instance").
   const QString printerName = defaultPrinter.printerName().section(QLatin1Char('/'), 0, 0);
-  if (DoneOrMessage refused = Refusal(*cups, http.get(), wait, printerName); !refused) {
+  if (DoneOrMessage refused = Refusal(http.get(), wait, printerName); !refused) {
     return refused;
   }
   http.reset();
@@ -164,12 +155,13 @@ DoneOrMessage PrintCharts(const std::vector<QImage>& charts, PrintCancel* cancel
   layout.setOrientation(QPageLayout::Portrait);
   layout.setMargins(layout.minimumMargins());
   printer.setPageLayout(layout);
+  // What Qt's CUPS engine does beyond its API is relied on only on a Qt it
+  // was checked on (output/qt_cups_engine.h).
+  const bool knownEngine = CupsEngineChecked();
   // Qt's CUPS engine asks for landscape when needed but never for portrait,
   // so a printer whose default is landscape would turn the page.
-  if (QPrintEngine* engine = printer.printEngine()) {
-    QStringList options = engine->property(kCupsOptions).toStringList();
-    options << QStringLiteral("orientation-requested") << QStringLiteral("3");
-    engine->setProperty(kCupsOptions, options);
+  if (knownEngine) {
+    AddCupsJobOption(printer, QStringLiteral("orientation-requested"), QStringLiteral("3"));
   }
 
   QPainter painter;
@@ -190,9 +182,9 @@ DoneOrMessage PrintCharts(const std::vector<QImage>& charts, PrintCancel* cancel
   }
   // Ending the painter submits the job (cupsPrintFile on this thread) but
   // Qt drops the answer; libcups keeps it for the thread.
-  const ipp_status_t submitted = cups->cupsLastError();
+  const ipp_status_t submitted = knownEngine ? cupsLastError() : IPP_STATUS_OK;
   if (submitted > IPP_STATUS_OK_EVENTS_COMPLETE) {
-    const QString reason = QString::fromUtf8(cups->cupsLastErrorString());
+    const QString reason = QString::fromUtf8(cupsLastErrorString());
     if (submitted == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
       return DoesNotAcceptJobs(printerName, reason);
     }

@@ -1,6 +1,5 @@
-// What the program loads before its window can show: the print system's
-// libraries (libcups and the TLS, Kerberos and Avahi libraries it brings)
-// wait for the first print, and SQLite for the register.
+// What the program loads before its window can show: SQLite waits for the
+// register; libcups is linked as any program links it.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -22,16 +21,16 @@ QStringList LoadedAtStart(const QString& program) {
   return names;
 }
 
-// The print system and SQLite are opened when first used.
-TEST(Startup, TheWindowDoesNotWaitForLibrariesOnlyLaterWorkNeeds) {
+// SQLite is opened when first used. libcups is not: opening it on the first
+// print gained less than 3% of the window's start on X.
+TEST(Startup, TheWindowDoesNotWaitForSqliteAndPrintingLinksLibcups) {
   const QStringList loaded = LoadedAtStart(QStringLiteral(NUMCHART_PROGRAM));
   // The window's own libraries are there, so the list is the real one.
   ASSERT_TRUE(loaded.contains(QStringLiteral("libQt6Widgets.so.6")))
       << loaded.join(u' ').toStdString();
+  EXPECT_TRUE(loaded.contains(QStringLiteral("libcups.so.2"))) << loaded.join(u' ').toStdString();
   for (const QString& name : loaded) {
-    for (const char* later : {"libcups", "libsqlite3"}) {
-      EXPECT_FALSE(name.startsWith(QLatin1String(later))) << name.toStdString();
-    }
+    EXPECT_FALSE(name.startsWith(QLatin1String("libsqlite3"))) << name.toStdString();
   }
 }
 
