@@ -134,16 +134,18 @@ TEST(RegisterFile, CorruptFileIsMovedAsideAndANewOneStarted) {
   }
   Clients clients(RegisterSettings{}, path);
   auto first = clients.Record(Person("JAN NOVÁK", "15.8.1985", 0));
-  ASSERT_FALSE(first.Ok()) << "the window is told";
+  ASSERT_TRUE(first.Ok()) << first.Error().toStdString();
+  const std::optional<QString> told = ShownAfterRecord(first);
+  ASSERT_TRUE(told) << "the window is told";
   const QStringList aside =
       QDir(folder.path()).entryList({"klienti.sqlite.poskodeny-*"}, QDir::Files);
   ASSERT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
   EXPECT_EQ(Bytes(folder.path() + "/" + aside[0]), damaged);
-  EXPECT_EQ(first.Error(),
+  EXPECT_EQ(*told,
             Text(kCorruptRegisterMovedMessage).arg(path, folder.path() + "/" + aside[0]).arg(0));
   // The person was recorded in the new register all the same, and nothing
   // more is said.
-  EXPECT_TRUE(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 1)).Ok());
+  EXPECT_EQ(ShownAfterRecord(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 1))), std::nullopt);
   auto all = clients.List();
   ASSERT_TRUE(all.Ok()) << all.Error().toStdString();
   EXPECT_EQ(all.Value().clients.size(), 2u);
@@ -157,7 +159,7 @@ TEST(RegisterFile, DamageFoundInUseIsSetAsideWithEveryoneReadableCarriedOver) {
   QTemporaryDir folder;
   const QString path = folder.path() + "/klienti.sqlite";
   Clients clients(RegisterSettings{}, path);
-  ASSERT_TRUE(clients.Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
+  ASSERT_EQ(ShownAfterRecord(clients.Record(Person("JAN NOVÁK", "15.8.1985", 0))), std::nullopt);
   constexpr int kMore = 3000;
   {
     auto other = ClientRegister::OpenFile(path);
@@ -195,7 +197,8 @@ TEST(RegisterFile, DamageFoundInUseIsSetAsideWithEveryoneReadableCarriedOver) {
     EXPECT_TRUE(c.name == "JAN NOVÁK" || c.name.startsWith("KLIENT ")) << c.name.toStdString();
   }
   // Said once; later records go into the new file only.
-  ASSERT_TRUE(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", kMore + 1)).Ok());
+  ASSERT_EQ(ShownAfterRecord(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", kMore + 1))),
+            std::nullopt);
   EXPECT_EQ(Bytes(asidePath), damaged);
   auto again = clients.List();
   ASSERT_TRUE(again.Ok()) << again.Error().toStdString();
@@ -212,7 +215,7 @@ TEST(RegisterFile, RecordFailingTheSameWayIsSaidOncePerReason) {
   QTemporaryDir folder;
   const QString path = folder.path() + "/klienti.sqlite";
   Clients clients(RegisterSettings{}, path);
-  ASSERT_TRUE(clients.Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
+  ASSERT_EQ(ShownAfterRecord(clients.Record(Person("JAN NOVÁK", "15.8.1985", 0))), std::nullopt);
   SqliteBackend::RawAt raw(path);
   const auto refuse = [&](const QString& reason) {
     EXPECT_EQ(raw.connection->Exec("DROP TRIGGER IF EXISTS refuse"), QString());
@@ -224,13 +227,13 @@ TEST(RegisterFile, RecordFailingTheSameWayIsSaidOncePerReason) {
   refuse("attempt to write a readonly database");
   std::vector<QString> said;
   for (int minute = 1; minute <= 3; ++minute) {
-    auto recorded = clients.Record(Person("JAN NOVÁK", "15.8.1985", minute));
-    if (!recorded) said.push_back(recorded.Error());
+    if (auto shown = ShownAfterRecord(clients.Record(Person("JAN NOVÁK", "15.8.1985", minute))))
+      said.push_back(*shown);
   }
   refuse("disk I/O error");
   for (int minute = 4; minute <= 5; ++minute) {
-    auto recorded = clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", minute));
-    if (!recorded) said.push_back(recorded.Error());
+    if (auto shown = ShownAfterRecord(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", minute))))
+      said.push_back(*shown);
   }
   EXPECT_EQ(said, (std::vector<QString>{
                       Text(kCannotRecordMessage).arg(path, "attempt to write a readonly database"),
@@ -263,7 +266,8 @@ TEST(RegisterFile, ThatCannotBeOpenedIsReportedOnceAndChartingGoesOn) {
     EXPECT_TRUE(first.Error().startsWith(prefix)) << c.label << ": " << first.Error().toStdString();
     EXPECT_GT(first.Error().size(), Text(kCannotOpenRegisterMessage).size()) << "with a reason";
     // Once only: the next calculations record nothing and say nothing.
-    EXPECT_TRUE(clients.Record(Person("JAN NOVÁK", "15.8.1985", 1)).Ok()) << c.label;
+    EXPECT_EQ(ShownAfterRecord(clients.Record(Person("JAN NOVÁK", "15.8.1985", 1))), std::nullopt)
+        << c.label;
     EXPECT_TRUE(clients.Find("novak", 10).empty()) << c.label;
     // The dialog, opened on purpose, says why it is empty.
     auto listed = clients.List();
@@ -334,7 +338,7 @@ TEST(RegisterFile, RecordingOffWritesNothing) {
   {
     const QString path = folder.path() + "/new/klienti.sqlite";
     Clients clients(off, path);
-    EXPECT_TRUE(clients.Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
+    EXPECT_EQ(ShownAfterRecord(clients.Record(Person("JAN NOVÁK", "15.8.1985", 0))), std::nullopt);
     EXPECT_TRUE(clients.Find("novak", 10).empty());
     auto listed = clients.List();
     ASSERT_TRUE(listed.Ok()) << listed.Error().toStdString();
@@ -346,11 +350,11 @@ TEST(RegisterFile, RecordingOffWritesNothing) {
   const QString path = folder.path() + "/klienti.sqlite";
   {
     Clients on(RegisterSettings{}, path);
-    ASSERT_TRUE(on.Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
+    ASSERT_EQ(ShownAfterRecord(on.Record(Person("JAN NOVÁK", "15.8.1985", 0))), std::nullopt);
   }
   const QByteArray before = Bytes(path) + Bytes(path + "-wal");
   Clients clients(off, path);
-  EXPECT_TRUE(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 1)).Ok());
+  EXPECT_EQ(ShownAfterRecord(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 1))), std::nullopt);
   EXPECT_EQ(clients.Find("nov", 10).size(), 1u);
   EXPECT_EQ(Bytes(path) + Bytes(path + "-wal"), before);
   EXPECT_TRUE(clients.Remove(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
