@@ -138,7 +138,7 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenFile(const Q
     db.setDatabaseName(QStringLiteral(":memory:"));
     empty->inMemory_ = true;
     if (!db.open()) return cannotOpen(Reason(db.lastError()));
-    if (auto prepared = empty->Migrate(); !prepared) return Opened::Fail(prepared.Error());
+    if (auto prepared = empty->Migrate(); !prepared) return Opened::Fail(prepared.Error().message);
     return empty;
   }
   if (missing) {
@@ -158,8 +158,8 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenFile(const Q
     error = db.lastError();
   } else if (auto prepared = reg->Prepare(); !prepared) {
     // Prepare's message already names the register.
-    error = reg->lastError_;
-    if (!IsCorrupt(error)) return Opened::Fail(prepared.Error());
+    error = prepared.Error().error.value_or(QSqlError());
+    if (!IsCorrupt(error)) return Opened::Fail(prepared.Error().message);
   }
   if (!error.isValid()) return reg;
   // Moving the file aside writes, which DoNotCreate never does.
@@ -305,11 +305,11 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenServer(
           .arg(kStatementTimeoutMs * 2));
   if (!db.open())
     return Opened::Fail(Text(kCannotOpenRegisterMessage).arg(shown, Reason(db.lastError())));
-  if (auto prepared = reg->Prepare(); !prepared) return Opened::Fail(prepared.Error());
+  if (auto prepared = reg->Prepare(); !prepared) return Opened::Fail(prepared.Error().message);
   return reg;
 }
 
-RegisterResult<Done> ClientRegister::Prepare() const {
+ClientRegister::StepResult<Done> ClientRegister::Prepare() const {
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   const QStringList settings =
       dialect_ == Dialect::Sqlite
@@ -333,9 +333,8 @@ RegisterResult<Done> ClientRegister::Prepare() const {
       error = Exec(db, sql);
     }
     if (error.isValid()) {
-      lastError_ = error;
-      return RegisterResult<Done>::Fail(
-          Text(kCannotOpenRegisterMessage).arg(shown_, Reason(error)));
+      return StepResult<Done>::Fail(
+          {Text(kCannotOpenRegisterMessage).arg(shown_, Reason(error)), error});
     }
   }
   return Migrate();
