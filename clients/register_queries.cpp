@@ -27,7 +27,7 @@ using register_internal::Exec;
 using register_internal::IsCorrupt;
 using register_internal::kClientColumns;
 using register_internal::Reason;
-using register_internal::Text;
+using register_internal::Utf8Text;
 
 namespace {
 
@@ -87,7 +87,8 @@ ClientRegister::StepResult<Done> ClientRegister::RecordAllOnce(const std::vector
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   const auto fail = [&](const QSqlError& error) {
     Exec(db, QStringLiteral("ROLLBACK"));
-    return StepResult<Done>::Fail({Text(kCannotRecordMessage).arg(shown_, Reason(error)), error});
+    return StepResult<Done>::Fail(
+        {Utf8Text(kCannotRecordMessage).arg(shown_, Reason(error)), error});
   };
   if (QSqlError e = Exec(db, QStringLiteral("BEGIN")); e.isValid()) return fail(e);
   QSqlQuery query(db);
@@ -221,7 +222,7 @@ ClientRegister::StepResult<ClientList> ClientRegister::ListOnce() const {
   const QSqlDatabase db = QSqlDatabase::database(connection_, false);
   const auto fail = [&](const QSqlError& error) {
     return StepResult<ClientList>::Fail(
-        {Text(kCannotReadRegisterMessage).arg(shown_, Reason(error)), error});
+        {Utf8Text(kCannotReadRegisterMessage).arg(shown_, Reason(error)), error});
   };
   if (dialect_ == Dialect::Sqlite) {
     const SqliteLibrary* const sqlite = SqliteOfTheDriver();
@@ -260,7 +261,7 @@ ClientRegister::StepResult<std::vector<Client>> ClientRegister::FindOnce(const Q
   if (limit > 0) sql += QStringLiteral(" LIMIT ?");
   const auto fail = [&] {
     return StepResult<std::vector<Client>>::Fail(
-        {Text(kCannotReadRegisterMessage).arg(shown_, Reason(query.lastError())),
+        {Utf8Text(kCannotReadRegisterMessage).arg(shown_, Reason(query.lastError())),
          query.lastError()});
   };
   if (!query.prepare(sql)) return fail();
@@ -278,7 +279,8 @@ ClientRegister::StepResult<Done> ClientRegister::RemoveOnce(const Client& client
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   const auto fail = [&](const QSqlError& error) {
     Exec(db, QStringLiteral("ROLLBACK"));
-    return StepResult<Done>::Fail({Text(kCannotRemoveMessage).arg(shown_, Reason(error)), error});
+    return StepResult<Done>::Fail(
+        {Utf8Text(kCannotRemoveMessage).arg(shown_, Reason(error)), error});
   };
   if (QSqlError e = Exec(db, QStringLiteral("BEGIN")); e.isValid()) return fail(e);
   QSqlQuery query(db);
@@ -325,13 +327,14 @@ RegisterResult<T> ClientRegister::Connected(const char* message,
   if (db.isOpen() && !Exec(db, QStringLiteral("SELECT 1")).isValid())
     return Told(std::move(result));
   db.close();
-  if (!db.open()) return RegisterResult<T>::Fail(Text(message).arg(shown_, Reason(db.lastError())));
+  if (!db.open())
+    return RegisterResult<T>::Fail(Utf8Text(message).arg(shown_, Reason(db.lastError())));
   if (auto prepared = Prepare(); !prepared) {
     // The database's last word: Prepare's, or the work's when Prepare
     // refused for a reason of its own.
     const QSqlError last =
         prepared.Error().error.value_or(result.Error().error.value_or(QSqlError()));
-    return RegisterResult<T>::Fail(Text(message).arg(shown_, Reason(last)));
+    return RegisterResult<T>::Fail(Utf8Text(message).arg(shown_, Reason(last)));
   }
   return Told(work());
 }

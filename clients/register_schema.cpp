@@ -19,7 +19,7 @@ namespace numchart {
 
 using register_internal::Exec;
 using register_internal::Reason;
-using register_internal::Text;
+using register_internal::Utf8Text;
 
 namespace {
 
@@ -83,7 +83,7 @@ ClientRegister::StepResult<Done> ClientRegister::Migrate() const {
   const auto fail = [&](const QSqlError& error) {
     Exec(db, QStringLiteral("ROLLBACK"));
     return StepResult<Done>::Fail(
-        {Text(kCannotOpenRegisterMessage).arg(shown_, Reason(error)), error});
+        {Utf8Text(kCannotOpenRegisterMessage).arg(shown_, Reason(error)), error});
   };
   // Two programs opening a new register at once: the second waits for the
   // first to finish the schema, then finds it done.
@@ -108,8 +108,8 @@ ClientRegister::StepResult<Done> ClientRegister::Migrate() const {
   if (version > kSchemaVersion) {
     Exec(db, QStringLiteral("ROLLBACK"));
     return StepResult<Done>::Fail(
-        {Text(kCannotOpenRegisterMessage)
-             .arg(shown_, Text(kNewerRegisterMessage).arg(shown_).arg(version)),
+        {Utf8Text(kCannotOpenRegisterMessage)
+             .arg(shown_, Utf8Text(kNewerRegisterMessage).arg(shown_).arg(version)),
          std::nullopt});
   }
   if (version == kSchemaVersion) {
@@ -133,7 +133,7 @@ RegisterResult<int> ClientRegister::SchemaVersion() const {
   QSqlQuery query(QSqlDatabase::database(connection_, false));
   if (!query.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) || !query.next())
     return RegisterResult<int>::Fail(
-        Text(kCannotReadRegisterMessage).arg(shown_, Reason(query.lastError())));
+        Utf8Text(kCannotReadRegisterMessage).arg(shown_, Reason(query.lastError())));
   return query.value(0).toInt();
 }
 
