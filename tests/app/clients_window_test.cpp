@@ -15,21 +15,18 @@
 #include "clients/messages.h"
 #include "tests/app/form_fixture.h"
 #include "tests/support/silent_socket.h"
+#include "tests/support/utf8_text.h"
 
 namespace numchart {
 namespace {
 
 using testing::SilentSocket;
 
-QString Text(const char* text) {
-  return QString::fromUtf8(text);
-}
-
 // The message of a register that cannot be opened, up to the reason the
 // database gives.
 QString CannotOpenPrefix(const QString& shown) {
-  return Text(kClientsCaption) + u'|' +
-         Text(kCannotOpenRegisterMessage).section("%2", 0, 0).arg(shown);
+  return Utf8Text(kClientsCaption) + u'|' +
+         Utf8Text(kCannotOpenRegisterMessage).section("%2", 0, 0).arg(shown);
 }
 
 Client Person(const QString& name, const QString& day, const QString& month, const QString& year,
@@ -284,9 +281,10 @@ TEST_F(ClientsWindowTest, DamagedRegisterSetAsideIsSaidOnceAndThePersonRecorded)
   const QStringList aside = registerFile.dir().entryList({"klienti.sqlite.poskodeny-*"});
   ASSERT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
   const QString asidePath = registerFile.dir().filePath(aside[0]);
-  EXPECT_EQ(dialogs_->shown,
-            QStringList{Text(kClientsCaption) + u'|' +
-                        Text(kCorruptRegisterMovedMessage).arg(RegisterPath(), asidePath).arg(0)});
+  EXPECT_EQ(
+      dialogs_->shown,
+      QStringList{Utf8Text(kClientsCaption) + u'|' +
+                  Utf8Text(kCorruptRegisterMovedMessage).arg(RegisterPath(), asidePath).arg(0)});
   QTest::mouseClick(form_->Novy, Qt::LeftButton);
   Replace(form_->I_Obdobie1, "4");
   ClickSpust();

@@ -23,13 +23,10 @@
 #include "clients/sqlite_library.h"
 #include "tests/clients/register_backends.h"
 #include "tests/support/render_batch.h"
+#include "tests/support/utf8_text.h"
 
 namespace numchart::testing {
 namespace {
-
-QString Text(const char* message) {
-  return QString::fromUtf8(message);
-}
 
 mode_t ModeOf(const QString& path) {
   struct stat st {};
@@ -127,7 +124,7 @@ TEST(RegisterFile, CorruptFileIsMovedAsideAndANewOneStarted) {
     Clients reading(off, path);
     auto listed = reading.List();
     ASSERT_FALSE(listed.Ok());
-    EXPECT_TRUE(listed.Error().startsWith(Text(kCannotOpenRegisterMessage).section(u'%', 0, 0)))
+    EXPECT_TRUE(listed.Error().startsWith(Utf8Text(kCannotOpenRegisterMessage).section(u'%', 0, 0)))
         << listed.Error().toStdString();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"klienti.sqlite"});
     EXPECT_EQ(Bytes(path), damaged);
@@ -141,8 +138,9 @@ TEST(RegisterFile, CorruptFileIsMovedAsideAndANewOneStarted) {
       QDir(folder.path()).entryList({"klienti.sqlite.poskodeny-*"}, QDir::Files);
   ASSERT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
   EXPECT_EQ(Bytes(folder.path() + "/" + aside[0]), damaged);
-  EXPECT_EQ(*told,
-            Text(kCorruptRegisterMovedMessage).arg(path, folder.path() + "/" + aside[0]).arg(0));
+  EXPECT_EQ(
+      *told,
+      Utf8Text(kCorruptRegisterMovedMessage).arg(path, folder.path() + "/" + aside[0]).arg(0));
   // The person was recorded in the new register all the same, and nothing
   // more is said.
   EXPECT_EQ(ShownAfterRecord(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 1))), std::nullopt);
@@ -190,7 +188,7 @@ TEST(RegisterFile, DamageFoundInUseIsSetAsideWithEveryoneReadableCarriedOver) {
   EXPECT_EQ(Bytes(asidePath), damaged) << "kept as it was found";
   const std::vector<Client>& saved = listed.Value().clients;
   EXPECT_EQ(listed.Value().notice,
-            Text(kCorruptRegisterMovedMessage).arg(path, asidePath).arg(saved.size()));
+            Utf8Text(kCorruptRegisterMovedMessage).arg(path, asidePath).arg(saved.size()));
   EXPECT_GT(saved.size(), static_cast<std::size_t>(kMore / 2));
   EXPECT_LE(saved.size(), static_cast<std::size_t>(kMore + 1));
   for (const Client& c : saved) {
@@ -235,9 +233,10 @@ TEST(RegisterFile, RecordFailingTheSameWayIsSaidOncePerReason) {
     if (auto shown = ShownAfterRecord(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", minute))))
       said.push_back(*shown);
   }
-  EXPECT_EQ(said, (std::vector<QString>{
-                      Text(kCannotRecordMessage).arg(path, "attempt to write a readonly database"),
-                      Text(kCannotRecordMessage).arg(path, "disk I/O error")}));
+  EXPECT_EQ(said,
+            (std::vector<QString>{
+                Utf8Text(kCannotRecordMessage).arg(path, "attempt to write a readonly database"),
+                Utf8Text(kCannotRecordMessage).arg(path, "disk I/O error")}));
 }
 
 TEST(RegisterFile, ThatCannotBeOpenedIsReportedOnceAndChartingGoesOn) {
@@ -262,9 +261,10 @@ TEST(RegisterFile, ThatCannotBeOpenedIsReportedOnceAndChartingGoesOn) {
     Clients clients(RegisterSettings{}, c.path);
     auto first = clients.Record(Person("JAN NOVÁK", "15.8.1985", 0));
     ASSERT_FALSE(first.Ok()) << c.label;
-    const QString prefix = Text(kCannotOpenRegisterMessage).arg(c.path, "%%").section("%%", 0, 0);
+    const QString prefix =
+        Utf8Text(kCannotOpenRegisterMessage).arg(c.path, "%%").section("%%", 0, 0);
     EXPECT_TRUE(first.Error().startsWith(prefix)) << c.label << ": " << first.Error().toStdString();
-    EXPECT_GT(first.Error().size(), Text(kCannotOpenRegisterMessage).size()) << "with a reason";
+    EXPECT_GT(first.Error().size(), Utf8Text(kCannotOpenRegisterMessage).size()) << "with a reason";
     // Once only: the next calculations record nothing and say nothing.
     EXPECT_EQ(ShownAfterRecord(clients.Record(Person("JAN NOVÁK", "15.8.1985", 1))), std::nullopt)
         << c.label;
@@ -297,7 +297,7 @@ TEST(RegisterFile, ThatCannotBeMadeSaysTheSystemsReason) {
     auto opened = ClientRegister::OpenFile(c.path);
     ASSERT_FALSE(opened.Ok()) << c.label;
     EXPECT_EQ(opened.Error(),
-              Text(kCannotOpenRegisterMessage).arg(c.path, qt_error_string(ENOTDIR)))
+              Utf8Text(kCannotOpenRegisterMessage).arg(c.path, qt_error_string(ENOTDIR)))
         << c.label;
   }
   EXPECT_TRUE(QFileInfo(folder.path() + "/a-file").isFile());
@@ -317,15 +317,17 @@ TEST(RegisterFile, ThatIsNoFileSaysWhatIsInItsPlace) {
     QString reason;
   };
   const Case cases[] = {
-      {"a folder", folder.path() + "/a-folder.sqlite", Text(kRegisterIsFolderReason)},
-      {"a link to nothing", folder.path() + "/link.sqlite", Text(kDanglingLinkReason).arg(nowhere)},
+      {"a folder", folder.path() + "/a-folder.sqlite", Utf8Text(kRegisterIsFolderReason)},
+      {"a link to nothing", folder.path() + "/link.sqlite",
+       Utf8Text(kDanglingLinkReason).arg(nowhere)},
   };
   for (const Case& c : cases) {
     for (const auto ifMissing :
          {ClientRegister::IfMissing::Create, ClientRegister::IfMissing::DoNotCreate}) {
       auto opened = ClientRegister::OpenFile(c.path, ifMissing);
       ASSERT_FALSE(opened.Ok()) << c.label;
-      EXPECT_EQ(opened.Error(), Text(kCannotOpenRegisterMessage).arg(c.path, c.reason)) << c.label;
+      EXPECT_EQ(opened.Error(), Utf8Text(kCannotOpenRegisterMessage).arg(c.path, c.reason))
+          << c.label;
     }
   }
   EXPECT_FALSE(QFileInfo::exists(nowhere)) << "nothing made where the link points";
@@ -472,7 +474,7 @@ TEST(RegisterFile, ThatRunsOutOfRoomFailsWithAMessageAndLosesNothing) {
   ASSERT_GE(output.size(), 2);
   const int recorded = output[0].toInt();
   EXPECT_GT(recorded, 0);
-  EXPECT_TRUE(output[1].startsWith(Text(kCannotRecordMessage).section(u'%', 0, 0)))
+  EXPECT_TRUE(output[1].startsWith(Utf8Text(kCannotRecordMessage).section(u'%', 0, 0)))
       << output[1].toStdString();
 
   auto opened = ClientRegister::OpenFile(path);

@@ -17,17 +17,14 @@
 #include <mutex>
 #include <thread>
 #include "tests/clients/register_backends.h"
+#include "tests/support/utf8_text.h"
 
 namespace numchart::testing {
 namespace {
 
-QString Text(const char* message) {
-  return QString::fromUtf8(message);
-}
-
 // The start of a message before its first place holder.
 QString Lead(const char* message) {
-  return Text(message).section(u'%', 0, 0);
+  return Utf8Text(message).section(u'%', 0, 0);
 }
 
 class RegisterServer : public ::testing::Test {
