@@ -586,8 +586,12 @@ void TForm1::RecordCharted() {
                 .periodMonth = QString::fromStdString(charted_.PeriodMonth),
                 .periodYear = QString::fromStdString(charted_.PeriodYear),
                 .charted = QDateTime::currentDateTimeUtc()};
-  Clients().Record(std::move(client), this, [this](const RegisterResult<Done>& recorded) {
-    if (!recorded) dialogs_->ShowMessage(recorded.Error(), QString::fromLatin1(kClientsCaption));
+  Clients().Record(std::move(client), this, [this](const RegisterResult<Recorded>& recorded) {
+    if (!recorded) {
+      dialogs_->ShowMessage(recorded.Error(), QString::fromLatin1(kClientsCaption));
+    } else if (!recorded.Value().notice.isEmpty()) {
+      dialogs_->ShowMessage(recorded.Value().notice, QString::fromLatin1(kClientsCaption));
+    }
   });
 }
 

@@ -33,6 +33,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "worksheet/result.h"
@@ -149,24 +150,34 @@ class ClientRegister {
 
  private:
   enum class Dialect { Sqlite, Postgres };
+  // A step's failure inside the class: the message for the user and the
+  // database's error it came from, which tells a damaged file; none when the
+  // step refused for a reason of its own (a schema from a newer program).
+  struct StepFailure {
+    QString message;
+    std::optional<QSqlError> error;
+  };
+  template <typename T>
+  using StepResult = Result<T, StepFailure>;
   ClientRegister(QString connection, Dialect dialect, QString shown);
   // Moves the file at path aside, starts a new one and carries over whom it
   // can; shown names it for the user.
   [[nodiscard]] static RegisterResult<std::unique_ptr<ClientRegister>> StartAgainFrom(
       const QString& path, const QString& shown);
   enum class Newer { Given, Later };
-  [[nodiscard]] RegisterResult<Done> RecordAllOnce(const std::vector<Client>& clients, Newer newer);
-  [[nodiscard]] RegisterResult<std::vector<Client>> FindOnce(const QString& text, int limit) const;
-  [[nodiscard]] RegisterResult<ClientList> ListOnce() const;
-  [[nodiscard]] RegisterResult<Done> RemoveOnce(const Client& client);
-  [[nodiscard]] RegisterResult<Done> Prepare() const;
-  [[nodiscard]] RegisterResult<Done> Migrate() const;
+  [[nodiscard]] StepResult<Done> RecordAllOnce(const std::vector<Client>& clients, Newer newer);
+  [[nodiscard]] StepResult<std::vector<Client>> FindOnce(const QString& text, int limit) const;
+  [[nodiscard]] StepResult<ClientList> ListOnce() const;
+  [[nodiscard]] StepResult<Done> RemoveOnce(const Client& client);
+  [[nodiscard]] StepResult<Done> Prepare() const;
+  [[nodiscard]] StepResult<Done> Migrate() const;
   // Runs the work; when it fails because the server's connection was lost
   // (the server restarted), connects again and runs it once more. message
-  // says what could not be done when connecting again fails too.
+  // says what could not be done when connecting again fails too. A SQLite
+  // file the work found damaged is marked Damaged.
   template <typename T>
   [[nodiscard]] RegisterResult<T> Connected(const char* message,
-                                            const std::function<RegisterResult<T>()>& work) const;
+                                            const std::function<StepResult<T>()>& work) const;
 
   QString connection_;
   Dialect dialect_;
@@ -175,7 +186,6 @@ class ClientRegister {
   bool inMemory_ = false;
   QString path_;  // of the SQLite file
   mutable bool damaged_ = false;
-  mutable QSqlError lastError_;  // of the last failed step in opening
 };
 
 // The birth date as a key: "15.8.1985" for "15", "08", "1985", so that a

@@ -78,23 +78,22 @@ QString Clients::TakeNotice() {
   return notice;
 }
 
-RegisterResult<Done> Clients::Record(Client client) {
-  if (!settings_.recording) return Done{};
+RegisterResult<Recorded> Clients::Record(Client client) {
+  if (!settings_.recording) return Recorded{};
   if (!client.charted.isValid()) client.charted = QDateTime::currentDateTimeUtc();
   auto recorded =
       OnRegister<Done>(WhenMissing(), [&](ClientRegister& r) { return r.Record(client); });
   if (!recorded) {
     if (state_ == State::Unavailable) {
-      if (toldUnavailable_) return Done{};
+      if (toldUnavailable_) return Recorded{};
       toldUnavailable_ = true;
     }
     // Said once per reason: the next chart fails the same way.
-    if (toldFailures_.contains(recorded.Error())) return Done{};
+    if (toldFailures_.contains(recorded.Error())) return Recorded{};
     toldFailures_.insert(recorded.Error());
-    return recorded;
+    return RegisterResult<Recorded>::Fail(std::move(recorded).Error());
   }
-  if (QString notice = TakeNotice(); !notice.isEmpty()) return RegisterResult<Done>::Fail(notice);
-  return Done{};
+  return Recorded{TakeNotice()};
 }
 
 std::vector<Client> Clients::Find(const QString& text, int limit) {

@@ -27,6 +27,13 @@ struct RegisterSettings {
 [[nodiscard]] RegisterSettings ReadRegisterSettings(const QSettings& settings);
 void WriteRegisterSettings(QSettings& settings, const RegisterSettings& registerSettings);
 
+// A person recorded, and what the user should hear once about the register
+// (the corrupt file moved aside), or empty.
+struct Recorded {
+  QString notice;
+  bool operator==(const Recorded&) const = default;
+};
+
 // The register as the window uses it: opened on first use, from the settings
 // given; when it cannot be opened, Record says why once and the program goes
 // on without it (later calls record nothing and say nothing more); with
@@ -39,12 +46,12 @@ class Clients {
   // file: the SQLite register; empty for DefaultRegisterPath().
   explicit Clients(RegisterSettings settings, QString file = {});
 
-  // Records a person just charted (the time is taken now unless given).
-  // Fails only with a message to show: the first failure to open, or a write
-  // that failed for a reason not told before in this object's life (a
-  // read-only file is said once, not after every chart); a notice (the
-  // corrupt file moved aside) comes the same way.
-  [[nodiscard]] RegisterResult<Done> Record(Client client);
+  // Records a person just charted (the time is taken now unless given), with
+  // the register's notice not yet given. Fails only with a message to show:
+  // the first failure to open, or a write that failed for a reason not told
+  // before in this object's life (a read-only file is said once, not after
+  // every chart).
+  [[nodiscard]] RegisterResult<Recorded> Record(Client client);
   // For the completer: nothing when the register cannot be opened.
   [[nodiscard]] std::vector<Client> Find(const QString& text, int limit);
   // For the dialog, which shows each failure; a notice not yet given comes

@@ -106,10 +106,10 @@ void ClientsService::Ask(Kind kind, QObject* receiver, std::function<Answer(Clie
 }
 
 void ClientsService::Record(Client client, QObject* receiver,
-                            std::function<void(RegisterResult<Done>)> done) {
-  Ask<RegisterResult<Done>>(
+                            std::function<void(RegisterResult<Recorded>)> recorded) {
+  Ask<RegisterResult<Recorded>>(
       Kind::kChange, receiver,
-      [client = std::move(client)](Clients& c) { return c.Record(client); }, std::move(done));
+      [client = std::move(client)](Clients& c) { return c.Record(client); }, std::move(recorded));
 }
 
 void ClientsService::Find(QString text, int limit, QObject* receiver,

@@ -43,7 +43,8 @@ class ClientsService final : public QObject {
   ClientsService(const ClientsService&) = delete;
   ClientsService& operator=(const ClientsService&) = delete;
 
-  void Record(Client client, QObject* receiver, std::function<void(RegisterResult<Done>)> done);
+  void Record(Client client, QObject* receiver,
+              std::function<void(RegisterResult<Recorded>)> recorded);
   void Find(QString text, int limit, QObject* receiver,
             std::function<void(std::vector<Client>)> found);
   void List(QObject* receiver, std::function<void(RegisterResult<ClientList>)> listed);

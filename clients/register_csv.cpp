@@ -14,7 +14,7 @@
 
 namespace numchart {
 
-using register_internal::Text;
+using register_internal::Utf8Text;
 
 namespace {
 
@@ -71,10 +71,12 @@ RegisterResult<Done> WriteRegisterCsv(const QString& path, const std::vector<Cli
   // Who was charted, born when, is kept from other users as in the register.
   if (!file.open(QIODevice::WriteOnly) ||
       !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-    return RegisterResult<Done>::Fail(Text(kCannotExportMessage).arg(shown, file.errorString()));
+    return RegisterResult<Done>::Fail(
+        Utf8Text(kCannotExportMessage).arg(shown, file.errorString()));
   const QByteArray csv = RegisterCsv(clients);
   if (file.write(csv) != csv.size() || !file.commit())
-    return RegisterResult<Done>::Fail(Text(kCannotExportMessage).arg(shown, file.errorString()));
+    return RegisterResult<Done>::Fail(
+        Utf8Text(kCannotExportMessage).arg(shown, file.errorString()));
   return Done{};
 }
 

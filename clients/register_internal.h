@@ -12,7 +12,7 @@
 
 namespace numchart::register_internal {
 
-inline QString Text(const char* message) {
+inline QString Utf8Text(const char* message) {
   return QString::fromUtf8(message);
 }
 

@@ -37,7 +37,7 @@ using register_internal::IsCorrupt;
 using register_internal::kClientColumns;
 using register_internal::Reason;
 using register_internal::SqliteCode;
-using register_internal::Text;
+using register_internal::Utf8Text;
 
 namespace {
 
@@ -56,10 +56,10 @@ bool IsBusy(const QSqlError& error) {
 QString WhyNotAFile(const QString& path) {
   const QFileInfo file(path);
   if (file.isSymLink() && !file.exists())
-    return Text(kDanglingLinkReason).arg(QDir::toNativeSeparators(file.symLinkTarget()));
-  if (file.isDir()) return Text(kRegisterIsFolderReason);
+    return Utf8Text(kDanglingLinkReason).arg(QDir::toNativeSeparators(file.symLinkTarget()));
+  if (file.isDir()) return Utf8Text(kRegisterIsFolderReason);
   if (file.exists() && ::access(QFile::encodeName(path).constData(), R_OK) != 0)
-    return Text(kUnreadableReason);
+    return Utf8Text(kUnreadableReason);
   return {};
 }
 
@@ -120,10 +120,10 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenFile(const Q
   using Opened = RegisterResult<std::unique_ptr<ClientRegister>>;
   const QString shown = QDir::toNativeSeparators(path);
   const auto cannotOpen = [&](const QString& reason) {
-    return Opened::Fail(Text(kCannotOpenRegisterMessage).arg(shown, reason));
+    return Opened::Fail(Utf8Text(kCannotOpenRegisterMessage).arg(shown, reason));
   };
   if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
-    return Opened::Fail(Text(kNoDriverMessage).arg("SQLite", "libqt6sql6-sqlite"));
+    return Opened::Fail(Utf8Text(kNoDriverMessage).arg("SQLite", "libqt6sql6-sqlite"));
 
   // Said as it is where SQLite would say only "unable to open database
   // file"; a link to nothing SQLite would even follow, making a file
@@ -138,7 +138,7 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenFile(const Q
     db.setDatabaseName(QStringLiteral(":memory:"));
     empty->inMemory_ = true;
     if (!db.open()) return cannotOpen(Reason(db.lastError()));
-    if (auto prepared = empty->Migrate(); !prepared) return Opened::Fail(prepared.Error());
+    if (auto prepared = empty->Migrate(); !prepared) return Opened::Fail(prepared.Error().message);
     return empty;
   }
   if (missing) {
@@ -158,8 +158,8 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenFile(const Q
     error = db.lastError();
   } else if (auto prepared = reg->Prepare(); !prepared) {
     // Prepare's message already names the register.
-    error = reg->lastError_;
-    if (!IsCorrupt(error)) return Opened::Fail(prepared.Error());
+    error = prepared.Error().error.value_or(QSqlError());
+    if (!IsCorrupt(error)) return Opened::Fail(prepared.Error().message);
   }
   if (!error.isValid()) return reg;
   // Moving the file aside writes, which DoNotCreate never does.
@@ -258,17 +258,17 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::StartAgainFrom(
     if (!QFileInfo::exists(path + suffix)) continue;
     if (::rename(QFile::encodeName(path + suffix).constData(),
                  QFile::encodeName(aside + suffix).constData()) != 0) {
-      return Opened::Fail(Text(kCannotMoveCorruptMessage).arg(shown, qt_error_string(errno)));
+      return Opened::Fail(Utf8Text(kCannotMoveCorruptMessage).arg(shown, qt_error_string(errno)));
     }
   }
   if (Made created = CreateForOwnerOnly(path); !created)
-    return Opened::Fail(Text(kCannotOpenRegisterMessage).arg(shown, created.Error()));
+    return Opened::Fail(Utf8Text(kCannotOpenRegisterMessage).arg(shown, created.Error()));
   auto opened = OpenFile(path);
   if (!opened) return opened;
   const std::vector<Client> rescued = ReadableClients(aside);
   if (auto recorded = opened.Value()->RecordAll(rescued); !recorded)
     return Opened::Fail(recorded.Error());
-  opened.Value()->notice_ = Text(kCorruptRegisterMovedMessage)
+  opened.Value()->notice_ = Utf8Text(kCorruptRegisterMovedMessage)
                                 .arg(shown, QDir::toNativeSeparators(aside))
                                 .arg(rescued.size());
   return opened;
@@ -288,7 +288,7 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenServer(
   using Opened = RegisterResult<std::unique_ptr<ClientRegister>>;
   const QString shown = ServerShown(server);
   if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-    return Opened::Fail(Text(kNoDriverMessage).arg("PostgreSQL", "libqt6sql6-psql"));
+    return Opened::Fail(Utf8Text(kNoDriverMessage).arg("PostgreSQL", "libqt6sql6-psql"));
   std::unique_ptr<ClientRegister> reg(
       new ClientRegister(NextConnectionName(), Dialect::Postgres, shown));
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), reg->connection_);
@@ -304,12 +304,12 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenServer(
           .arg(kConnectTimeoutSeconds)
           .arg(kStatementTimeoutMs * 2));
   if (!db.open())
-    return Opened::Fail(Text(kCannotOpenRegisterMessage).arg(shown, Reason(db.lastError())));
-  if (auto prepared = reg->Prepare(); !prepared) return Opened::Fail(prepared.Error());
+    return Opened::Fail(Utf8Text(kCannotOpenRegisterMessage).arg(shown, Reason(db.lastError())));
+  if (auto prepared = reg->Prepare(); !prepared) return Opened::Fail(prepared.Error().message);
   return reg;
 }
 
-RegisterResult<Done> ClientRegister::Prepare() const {
+ClientRegister::StepResult<Done> ClientRegister::Prepare() const {
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   const QStringList settings =
       dialect_ == Dialect::Sqlite
@@ -333,9 +333,8 @@ RegisterResult<Done> ClientRegister::Prepare() const {
       error = Exec(db, sql);
     }
     if (error.isValid()) {
-      lastError_ = error;
-      return RegisterResult<Done>::Fail(
-          Text(kCannotOpenRegisterMessage).arg(shown_, Reason(error)));
+      return StepResult<Done>::Fail(
+          {Utf8Text(kCannotOpenRegisterMessage).arg(shown_, Reason(error)), error});
     }
   }
   return Migrate();

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -26,7 +27,7 @@ using register_internal::Exec;
 using register_internal::IsCorrupt;
 using register_internal::kClientColumns;
 using register_internal::Reason;
-using register_internal::Text;
+using register_internal::Utf8Text;
 
 namespace {
 
@@ -81,13 +82,13 @@ QString FoldedName(const QString& name) {
   return folded.toCaseFolded();
 }
 
-RegisterResult<Done> ClientRegister::RecordAllOnce(const std::vector<Client>& clients,
-                                                   Newer newer) {
+ClientRegister::StepResult<Done> ClientRegister::RecordAllOnce(const std::vector<Client>& clients,
+                                                               Newer newer) {
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   const auto fail = [&](const QSqlError& error) {
-    lastError_ = error;
     Exec(db, QStringLiteral("ROLLBACK"));
-    return RegisterResult<Done>::Fail(Text(kCannotRecordMessage).arg(shown_, Reason(error)));
+    return StepResult<Done>::Fail(
+        {Utf8Text(kCannotRecordMessage).arg(shown_, Reason(error)), error});
   };
   if (QSqlError e = Exec(db, QStringLiteral("BEGIN")); e.isValid()) return fail(e);
   QSqlQuery query(db);
@@ -217,16 +218,18 @@ sqlite3* SqliteHandle(const QSqlDatabase& db) {
 
 }  // namespace
 
-RegisterResult<ClientList> ClientRegister::ListOnce() const {
+ClientRegister::StepResult<ClientList> ClientRegister::ListOnce() const {
   const QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  const auto fail = [&](const QSqlError& error) {
+    return StepResult<ClientList>::Fail(
+        {Utf8Text(kCannotReadRegisterMessage).arg(shown_, Reason(error)), error});
+  };
   if (dialect_ == Dialect::Sqlite) {
     const SqliteLibrary* const sqlite = SqliteOfTheDriver();
     if (sqlite3* handle = SqliteHandle(db); handle != nullptr && sqlite != nullptr) {
       auto listed = ListSqlite(*sqlite, handle);
       if (listed) return std::move(listed).Value();
-      lastError_ = listed.Error();
-      return RegisterResult<ClientList>::Fail(
-          Text(kCannotReadRegisterMessage).arg(shown_, Reason(lastError_)));
+      return fail(listed.Error());
     }
   }
   QSqlQuery query(db);
@@ -237,24 +240,17 @@ RegisterResult<ClientList> ClientRegister::ListOnce() const {
     list.folded.reserve(query.value(0).toULongLong());
   }
   query.finish();
-  if (!query.exec(QString::fromLatin1(kListSql))) {
-    lastError_ = query.lastError();
-    return RegisterResult<ClientList>::Fail(
-        Text(kCannotReadRegisterMessage).arg(shown_, Reason(query.lastError())));
-  }
+  if (!query.exec(QString::fromLatin1(kListSql))) return fail(query.lastError());
   while (query.next()) {
     list.clients.push_back(ClientFrom(query));
     list.folded.push_back(query.value(7).toString());
   }
-  if (query.lastError().isValid()) {
-    lastError_ = query.lastError();
-    return RegisterResult<ClientList>::Fail(
-        Text(kCannotReadRegisterMessage).arg(shown_, Reason(query.lastError())));
-  }
+  if (query.lastError().isValid()) return fail(query.lastError());
   return list;
 }
 
-RegisterResult<std::vector<Client>> ClientRegister::FindOnce(const QString& text, int limit) const {
+ClientRegister::StepResult<std::vector<Client>> ClientRegister::FindOnce(const QString& text,
+                                                                         int limit) const {
   QSqlQuery query(QSqlDatabase::database(connection_, false));
   query.setForwardOnly(true);
   QString sql =
@@ -264,9 +260,9 @@ RegisterResult<std::vector<Client>> ClientRegister::FindOnce(const QString& text
   sql += QStringLiteral(" ORDER BY charted_at DESC, folded DESC");
   if (limit > 0) sql += QStringLiteral(" LIMIT ?");
   const auto fail = [&] {
-    lastError_ = query.lastError();
-    return RegisterResult<std::vector<Client>>::Fail(
-        Text(kCannotReadRegisterMessage).arg(shown_, Reason(query.lastError())));
+    return StepResult<std::vector<Client>>::Fail(
+        {Utf8Text(kCannotReadRegisterMessage).arg(shown_, Reason(query.lastError())),
+         query.lastError()});
   };
   if (!query.prepare(sql)) return fail();
   int next = 0;
@@ -279,12 +275,12 @@ RegisterResult<std::vector<Client>> ClientRegister::FindOnce(const QString& text
   return found;
 }
 
-RegisterResult<Done> ClientRegister::RemoveOnce(const Client& client) {
+ClientRegister::StepResult<Done> ClientRegister::RemoveOnce(const Client& client) {
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   const auto fail = [&](const QSqlError& error) {
-    lastError_ = error;
     Exec(db, QStringLiteral("ROLLBACK"));
-    return RegisterResult<Done>::Fail(Text(kCannotRemoveMessage).arg(shown_, Reason(error)));
+    return StepResult<Done>::Fail(
+        {Utf8Text(kCannotRemoveMessage).arg(shown_, Reason(error)), error});
   };
   if (QSqlError e = Exec(db, QStringLiteral("BEGIN")); e.isValid()) return fail(e);
   QSqlQuery query(db);
@@ -303,26 +299,44 @@ RegisterResult<Done> ClientRegister::RemoveOnce(const Client& client) {
   return Done{};
 }
 
+namespace {
+
+// A step's result as the caller of the class sees it: the value, or the
+// message.
+template <typename T, typename Failure>
+RegisterResult<T> Told(Result<T, Failure>&& result) {
+  if (result) return std::move(result).Value();
+  return RegisterResult<T>::Fail(std::move(result).Error().message);
+}
+
+}  // namespace
+
 template <typename T>
 RegisterResult<T> ClientRegister::Connected(const char* message,
-                                            const std::function<RegisterResult<T>()>& work) const {
-  lastError_ = QSqlError();
-  RegisterResult<T> result = work();
-  if (result.Ok()) return result;
+                                            const std::function<StepResult<T>()>& work) const {
+  StepResult<T> result = work();
+  if (result.Ok()) return Told(std::move(result));
   if (dialect_ == Dialect::Sqlite) {
-    if (IsCorrupt(lastError_)) damaged_ = true;
-    return result;
+    if (IsCorrupt(result.Error().error.value_or(QSqlError()))) damaged_ = true;
+    return Told(std::move(result));
   }
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   // A failure with the connection still answering is the work's own (a
   // timeout, a lock): said as it is. (A query on a closed connection fails
   // without an error of its own.)
-  if (db.isOpen() && !Exec(db, QStringLiteral("SELECT 1")).isValid()) return result;
+  if (db.isOpen() && !Exec(db, QStringLiteral("SELECT 1")).isValid())
+    return Told(std::move(result));
   db.close();
-  if (!db.open()) return RegisterResult<T>::Fail(Text(message).arg(shown_, Reason(db.lastError())));
-  if (auto prepared = Prepare(); !prepared)
-    return RegisterResult<T>::Fail(Text(message).arg(shown_, Reason(lastError_)));
-  return work();
+  if (!db.open())
+    return RegisterResult<T>::Fail(Utf8Text(message).arg(shown_, Reason(db.lastError())));
+  if (auto prepared = Prepare(); !prepared) {
+    // The database's last word: Prepare's, or the work's when Prepare
+    // refused for a reason of its own.
+    const QSqlError last =
+        prepared.Error().error.value_or(result.Error().error.value_or(QSqlError()));
+    return RegisterResult<T>::Fail(Utf8Text(message).arg(shown_, Reason(last)));
+  }
+  return Told(work());
 }
 
 RegisterResult<Done> ClientRegister::RecordAll(const std::vector<Client>& clients) {

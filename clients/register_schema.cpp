@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "clients/messages.h"
@@ -18,7 +19,7 @@ namespace numchart {
 
 using register_internal::Exec;
 using register_internal::Reason;
-using register_internal::Text;
+using register_internal::Utf8Text;
 
 namespace {
 
@@ -77,12 +78,12 @@ const std::vector<Step>& Steps() {
 
 }  // namespace
 
-RegisterResult<Done> ClientRegister::Migrate() const {
+ClientRegister::StepResult<Done> ClientRegister::Migrate() const {
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   const auto fail = [&](const QSqlError& error) {
-    lastError_ = error;
     Exec(db, QStringLiteral("ROLLBACK"));
-    return RegisterResult<Done>::Fail(Text(kCannotOpenRegisterMessage).arg(shown_, Reason(error)));
+    return StepResult<Done>::Fail(
+        {Utf8Text(kCannotOpenRegisterMessage).arg(shown_, Reason(error)), error});
   };
   // Two programs opening a new register at once: the second waits for the
   // first to finish the schema, then finds it done.
@@ -106,9 +107,10 @@ RegisterResult<Done> ClientRegister::Migrate() const {
   read.finish();
   if (version > kSchemaVersion) {
     Exec(db, QStringLiteral("ROLLBACK"));
-    return RegisterResult<Done>::Fail(
-        Text(kCannotOpenRegisterMessage)
-            .arg(shown_, Text(kNewerRegisterMessage).arg(shown_).arg(version)));
+    return StepResult<Done>::Fail(
+        {Utf8Text(kCannotOpenRegisterMessage)
+             .arg(shown_, Utf8Text(kNewerRegisterMessage).arg(shown_).arg(version)),
+         std::nullopt});
   }
   if (version == kSchemaVersion) {
     if (QSqlError e = Exec(db, QStringLiteral("COMMIT")); e.isValid()) return fail(e);
@@ -131,7 +133,7 @@ RegisterResult<int> ClientRegister::SchemaVersion() const {
   QSqlQuery query(QSqlDatabase::database(connection_, false));
   if (!query.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) || !query.next())
     return RegisterResult<int>::Fail(
-        Text(kCannotReadRegisterMessage).arg(shown_, Reason(query.lastError())));
+        Utf8Text(kCannotReadRegisterMessage).arg(shown_, Reason(query.lastError())));
   return query.value(0).toInt();
 }
 

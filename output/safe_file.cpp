@@ -48,10 +48,11 @@ class Descriptor {
   // Hands the descriptor on; the scope no longer closes it.
   [[nodiscard]] int Release() { return std::exchange(fd_, -1); }
   // The error of close itself (a delayed write error on some file systems).
-  [[nodiscard]] int Close() {
+  [[nodiscard]] DoneOrErrno Close() {
     const int result = ::close(fd_);
     fd_ = -1;
-    return result == 0 ? 0 : errno;
+    if (result != 0) return DoneOrErrno::Fail(errno);
+    return Done{};
   }
 
  private:
@@ -91,8 +92,8 @@ class SigpipeBlocked {
   bool wasPending_ = false;
 };
 
-// Writes all bytes; 0 or the errno of the failure.
-int WriteAll(int fd, QByteArrayView bytes) {
+// Writes all bytes.
+DoneOrErrno WriteAll(int fd, QByteArrayView bytes) {
   const SigpipeBlocked blocked;
   const char* data = bytes.data();
   qsizetype left = bytes.size();
@@ -105,16 +106,16 @@ int WriteAll(int fd, QByteArrayView bytes) {
         ::poll(&wait, 1, -1);
         continue;
       }
-      return errno;
+      return DoneOrErrno::Fail(errno);
     }
-    if (written == 0) return EIO;
+    if (written == 0) return DoneOrErrno::Fail(EIO);
     data += written;
     left -= written;
   }
-  return 0;
+  return Done{};
 }
 
-int PwriteAll(int fd, QByteArrayView bytes) {
+DoneOrErrno PwriteAll(int fd, QByteArrayView bytes) {
   const char* data = bytes.data();
   qsizetype done = 0;
   while (done < bytes.size()) {
@@ -122,12 +123,12 @@ int PwriteAll(int fd, QByteArrayView bytes) {
         ::pwrite(fd, data + done, static_cast<std::size_t>(bytes.size() - done), done);
     if (written < 0) {
       if (errno == EINTR) continue;
-      return errno;
+      return DoneOrErrno::Fail(errno);
     }
-    if (written == 0) return EIO;
+    if (written == 0) return DoneOrErrno::Fail(EIO);
     done += written;
   }
-  return 0;
+  return Done{};
 }
 
 // The ids a file created now would get (setfsuid(-1) changes nothing and
@@ -202,8 +203,9 @@ Result<int, QString> OpenStreamTarget(const Place& place, const struct stat& st,
 // Writes the stream target opened by OpenStreamTarget and closes it.
 DoneOrMessage FinishStream(int descriptor, QByteArrayView bytes, const QString& shown) {
   Descriptor fd(descriptor);
-  if (const int error = WriteAll(fd.Get(), bytes)) return CannotWrite(shown, error);
-  if (const int error = fd.Close()) return CannotWrite(shown, error);
+  if (const DoneOrErrno written = WriteAll(fd.Get(), bytes); !written)
+    return CannotWrite(shown, written.Error());
+  if (const DoneOrErrno closed = fd.Close(); !closed) return CannotWrite(shown, closed.Error());
   return Done{};
 }
 
@@ -253,9 +255,9 @@ Temporary WriteTemporary(const Place& place, const struct stat* old, QByteArrayV
     }
     if (::fchmod(fd.Get(), old->st_mode & 0777) != 0) return fail(errno);
   }
-  if (const int error = WriteAll(fd.Get(), bytes)) return fail(error);
+  if (const DoneOrErrno written = WriteAll(fd.Get(), bytes); !written) return fail(written.Error());
   if (sync == FileSync::Now && ::fsync(fd.Get()) != 0) return fail(errno);
-  if (const int error = fd.Close()) return fail(error);
+  if (const DoneOrErrno closed = fd.Close(); !closed) return fail(closed.Error());
   return {Replaced::Done, Done{}, name};
 }
 
@@ -266,19 +268,19 @@ void SyncFolder(int folder) {
   if (opened.Valid()) ::fsync(opened.Get());
 }
 
-// Reserves the space for `size` bytes of the file: 0, or the errno of why
-// they would not fit.
-int Reserve(int fd, off_t size) {
+// Reserves the space for `size` bytes of the file, or gives the errno of
+// why they would not fit.
+DoneOrErrno Reserve(int fd, off_t size) {
   rlimit limit{};
   if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
       static_cast<rlim_t>(size) > limit.rlim_cur) {
-    return EFBIG;
+    return DoneOrErrno::Fail(EFBIG);
   }
   if (size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
       errno != ENOSYS) {
-    return errno;
+    return DoneOrErrno::Fail(errno);
   }
-  return 0;
+  return Done{};
 }
 
 // Opens a file to be overwritten in place, locked, with the space for `size`
@@ -292,7 +294,8 @@ Result<int, QString> OpenInPlace(const Place& place, off_t size, const QString& 
   while (::flock(fd.Get(), LOCK_EX) != 0) {
     if (errno != EINTR) return Opened::Fail(CannotWrite(shown, errno).Error());
   }
-  if (const int error = Reserve(fd.Get(), size)) return Opened::Fail(CannotWrite(shown, error).Error());
+  if (const DoneOrErrno reserved = Reserve(fd.Get(), size); !reserved)
+    return Opened::Fail(CannotWrite(shown, reserved.Error()).Error());
   return fd.Release();
 }
 
@@ -300,7 +303,8 @@ Result<int, QString> OpenInPlace(const Place& place, off_t size, const QString& 
 DoneOrMessage FinishInPlace(int descriptor, const struct stat& old, QByteArrayView bytes,
                             const QString& shown) {
   Descriptor fd(descriptor);
-  if (const int error = PwriteAll(fd.Get(), bytes)) return CannotWrite(shown, error);
+  if (const DoneOrErrno written = PwriteAll(fd.Get(), bytes); !written)
+    return CannotWrite(shown, written.Error());
   if (::ftruncate(fd.Get(), static_cast<off_t>(bytes.size())) != 0) {
     return CannotWrite(shown, errno);
   }
@@ -313,7 +317,7 @@ DoneOrMessage FinishInPlace(int descriptor, const struct stat& old, QByteArrayVi
       now.st_uid == FileSystemUid()) {
     (void)::fchmod(fd.Get(), old.st_mode & 07777);
   }
-  if (const int error = fd.Close()) return CannotWrite(shown, error);
+  if (const DoneOrErrno closed = fd.Close(); !closed) return CannotWrite(shown, closed.Error());
   return Done{};
 }
 
@@ -433,8 +437,9 @@ DoneOrMessage Prepare(SetMember& member, FileSet& set) {
     if (&earlier == &member) break;
     if (earlier.way == SetMember::Way::InPlace && earlier.old.st_dev == st.st_dev &&
         earlier.old.st_ino == st.st_ino) {
-      if (const int error = Reserve(earlier.fd, static_cast<off_t>(member.bytes.size())))
-        return CannotWrite(shown, error);
+      if (const DoneOrErrno reserved = Reserve(earlier.fd, static_cast<off_t>(member.bytes.size()));
+          !reserved)
+        return CannotWrite(shown, reserved.Error());
       earlier.bytes = member.bytes;
       member.way = SetMember::Way::SameAsEarlier;
       return Done{};
@@ -489,8 +494,7 @@ DoneOrMessage WriteFilesTogether(const std::vector<FilePath>& targets,
   // (a full folder), and removing the files this set created undoes it.
   std::vector<const SetMember*> created;
   const auto undoCreated = [&created] {
-    for (const SetMember* member : created)
-      ::unlinkat(member->folder, member->name.constData(), 0);
+    for (const SetMember* member : created) ::unlinkat(member->folder, member->name.constData(), 0);
   };
   for (SetMember& member : members) {
     if (member.way != Way::Rename || member.existed) continue;
@@ -505,10 +509,10 @@ DoneOrMessage WriteFilesTogether(const std::vector<FilePath>& targets,
   for (SetMember& member : members) {
     if (member.way != Way::InPlace && member.way != Way::Stream) continue;
     const int fd = std::exchange(member.fd, -1);
-    const DoneOrMessage written = member.way == Way::InPlace
-                                      ? FinishInPlace(fd, member.old, member.bytes,
-                                                      member.target->shown)
-                                      : FinishStream(fd, member.bytes, member.target->shown);
+    const DoneOrMessage written =
+        member.way == Way::InPlace
+            ? FinishInPlace(fd, member.old, member.bytes, member.target->shown)
+            : FinishStream(fd, member.bytes, member.target->shown);
     if (!written) {
       undoCreated();
       return written;
@@ -541,7 +545,8 @@ DoneOrMessage SyncFileSystem(const FilePath& folder) {
 }
 
 DoneOrMessage WriteStream(int fd, QByteArrayView bytes, const QString& name) {
-  if (const int error = WriteAll(fd, bytes)) return CannotWrite(name, error);
+  if (const DoneOrErrno written = WriteAll(fd, bytes); !written)
+    return CannotWrite(name, written.Error());
   return Done{};
 }
 

@@ -36,6 +36,7 @@
 #include "chart/year_charts.h"
 #include "output/chart_file.h"
 #include "output/messages.h"
+#include "output/outcome.h"
 #include "output/safe_file.h"
 #include "output/year_files.h"
 #include "render/batch_messages.h"
@@ -310,25 +311,29 @@ class Tally {
   bool failed_ = false;
 };
 
-// Nothing when the folder takes new files; otherwise why not. Tried by
-// creating a file and removing it again, which also catches a read-only file
-// system and an administrator's write access that permissions do not show.
-std::optional<QString> CheckFolder(const QByteArray& folder) {
+// Done when the folder takes new files; otherwise why not. Tried by creating
+// a file and removing it again, which also catches a read-only file system
+// and an administrator's write access that permissions do not show.
+DoneOrMessage CheckFolder(const QByteArray& folder) {
   const QString shown = QFile::decodeName(folder);
+  const auto cannotWrite = [&](int error) {
+    return DoneOrMessage::Fail(
+        QString::fromLatin1(kCannotWriteFolderMessage).arg(shown, qt_error_string(error)));
+  };
   struct stat st {};
   if (::stat(folder.constData(), &st) != 0) {
-    if (errno == ENOENT) return QString::fromLatin1(kNoFolderMessage).arg(shown);
-    return QString::fromLatin1(kCannotWriteFolderMessage).arg(shown, qt_error_string(errno));
+    if (errno == ENOENT)
+      return DoneOrMessage::Fail(QString::fromLatin1(kNoFolderMessage).arg(shown));
+    return cannotWrite(errno);
   }
-  if (!S_ISDIR(st.st_mode)) return QString::fromLatin1(kNotAFolderMessage).arg(shown);
+  if (!S_ISDIR(st.st_mode))
+    return DoneOrMessage::Fail(QString::fromLatin1(kNotAFolderMessage).arg(shown));
   QByteArray probe = folder + "/.numchart-render-XXXXXX";
   const int fd = ::mkstemp(probe.data());
-  if (fd < 0) {
-    return QString::fromLatin1(kCannotWriteFolderMessage).arg(shown, qt_error_string(errno));
-  }
+  if (fd < 0) return cannotWrite(errno);
   ::close(fd);
   ::unlink(probe.constData());
-  return std::nullopt;
+  return Done{};
 }
 
 // The person of a row, or why the row is skipped.
@@ -398,8 +403,8 @@ int RunBatch(const BatchRequest& request) {
     PrintError(QString::fromLatin1(kNoColumnsMessage).arg(listShown));
     return kBadInput;
   }
-  if (const auto problem = CheckFolder(request.folder)) {
-    PrintError(*problem);
+  if (const DoneOrMessage folderFine = CheckFolder(request.folder); !folderFine) {
+    PrintError(folderFine.Error());
     return kFailed;
   }
   const OpenFolder folder{request.folder,

@@ -45,11 +45,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "chart/chart_builder.h"
 #include "chart/display_list.h"
 #include "output/chart_file.h"
+#include "output/outcome.h"
 #include "render/batch.h"
 #include "render/batch_messages.h"
 #include "render/dotted_fields.h"
@@ -124,6 +127,7 @@ constexpr char kMoreHelp[] =
     "  $ printf 'meno;datum narodenia\\nJan Novak;15.8.1985\\n\"Novakova; Eva\";5.3.1970\\n' "
     ">klienti.csv\n"
     "  $ mkdir grafy; numchart-render --batch klienti.csv --period 3.2024 -o grafy/\n";
+using numchart::DoneOrErrno;
 using numchart::kBadInput;
 using numchart::kFailed;
 using numchart::kSucceeded;
@@ -143,6 +147,17 @@ struct Arguments {
   bool texts = false;
 };
 
+// --help and --version are answered on standard output, without a run: the
+// help as the parser wrote it, the version as it is built in.
+struct HelpAsked {
+  QByteArray text;
+};
+struct VersionAsked {};
+
+// What reading the command line found: the options to check, or a question
+// about the program.
+using Reading = std::variant<Arguments, HelpAsked, VersionAsked>;
+
 // What a run does. Chart is one chart, or a whole year or a PDF when
 // IsDocumentRun (render/year_output.h) says so, which needs the checked period.
 enum class Mode { Chart, Values, Batch };
@@ -161,6 +176,9 @@ struct Options {
   std::string list;                                              // for Mode::Batch, as given
   std::optional<std::string> format;                             // for Mode::Batch
 };
+
+// What the command line asks for: a run with these options, or an answer.
+using Command = std::variant<Options, HelpAsked, VersionAsked>;
 
 // Parsing that ends the program with this exit status.
 template <typename Parsed>
@@ -192,14 +210,22 @@ int OutputFailed(const QString& message) {
 }
 
 // Writes and flushes at once, so that a full disk or a closed descriptor is
-// noticed here and not lost at exit. Returns 0 or the errno of the failure.
-[[nodiscard]] int WriteStdout(const QByteArray& bytes) {
+// noticed here and not lost at exit.
+[[nodiscard]] DoneOrErrno WriteStdout(const QByteArray& bytes) {
   const auto size = static_cast<std::size_t>(bytes.size());
   errno = 0;
   if (std::fwrite(bytes.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0) {
-    return errno != 0 ? errno : EIO;
+    return DoneOrErrno::Fail(errno != 0 ? errno : EIO);
   }
-  return 0;
+  return numchart::Done{};
+}
+
+// Writes the answer to --help or --version. The exit status.
+int Answer(const QByteArray& text) {
+  if (const DoneOrErrno written = WriteStdout(text); !written) {
+    return StdoutFailed(written.Error());
+  }
+  return kSucceeded;
 }
 
 // A standard descriptor the program was started without is held by /dev/null,
@@ -238,9 +264,9 @@ std::optional<numchart::BatchFormat> BatchFormatNamed(std::string_view name) {
   return std::nullopt;
 }
 
-// The options given, or the exit status when reading them ends the program
-// (--help, --version, an unknown option, one given twice).
-Result<Arguments, int> ReadArguments(int argc, char** argv) {
+// The options given or the question asked, or the exit status when reading
+// them ends the program (an unknown option, one given twice).
+Result<Reading, int> ReadArguments(int argc, char** argv) {
   Arguments given;
   // Latin-1 keeps every byte of an argument: names and file names need not be
   // valid in the locale's encoding, and go on as the bytes that were typed.
@@ -328,25 +354,18 @@ Result<Arguments, int> ReadArguments(int argc, char** argv) {
   parser.addOption(version);
 
   if (!parser.parse(arguments)) {
-    return Fail<Arguments>(Usage(parser.errorText().toLatin1().toStdString()));
+    return Fail<Reading>(Usage(parser.errorText().toLatin1().toStdString()));
   }
   if (parser.isSet(help)) {
     // Qt's own usage line names the program by its path; the one above is
     // the same for everybody.
     QString text = parser.helpText();
     text.remove(0, text.indexOf(QLatin1Char('\n')) + 1);
-    const QByteArray bytes = QByteArray(kUsage) + "\n" + text.toUtf8() + kMoreHelp;
-    if (const int error = WriteStdout(bytes)) return Fail<Arguments>(StdoutFailed(error));
-    return Fail<Arguments>(kSucceeded);
+    return Reading(HelpAsked{QByteArray(kUsage) + "\n" + text.toUtf8() + kMoreHelp});
   }
-  if (parser.isSet(version)) {
-    if (const int error = WriteStdout("numchart-render " NUMCHART_VERSION "\n")) {
-      return Fail<Arguments>(StdoutFailed(error));
-    }
-    return Fail<Arguments>(kSucceeded);
-  }
+  if (parser.isSet(version)) return Reading(VersionAsked{});
   if (!parser.positionalArguments().isEmpty()) {
-    return Fail<Arguments>(
+    return Fail<Reading>(
         Usage("unknown argument " + parser.positionalArguments().first().toLatin1().toStdString()));
   }
 
@@ -358,25 +377,25 @@ Result<Arguments, int> ReadArguments(int argc, char** argv) {
     const QStringList typed = parser.values(*option);
     const std::string flag =
         (option == &output ? "-" : "--") + option->names().first().toStdString();
-    if (typed.size() > 1) return Fail<Arguments>(Usage(flag + " given twice"));
+    if (typed.size() > 1) return Fail<Reading>(Usage(flag + " given twice"));
     if (!typed.isEmpty()) *target = typed.first().toLatin1().toStdString();
   }
   given.texts = parser.isSet(texts);
   if (parser.isSet(valuesOption)) {
     const QStringList typed = parser.values(valuesOption);
-    if (typed.size() > 1) return Fail<Arguments>(Usage("--values given twice"));
+    if (typed.size() > 1) return Fail<Reading>(Usage("--values given twice"));
     if (typed.first() == QLatin1String("json")) {
       given.values = numchart::ValuesFormat::Json;
     } else if (typed.first() == QLatin1String("csv")) {
       given.values = numchart::ValuesFormat::Csv;
     } else {
-      return Fail<Arguments>(Usage(numchart::kValuesFormatMessage));
+      return Fail<Reading>(Usage(numchart::kValuesFormatMessage));
     }
     if (given.texts || given.output || given.page) {
-      return Fail<Arguments>(Usage(numchart::kValuesAloneMessage));
+      return Fail<Reading>(Usage(numchart::kValuesAloneMessage));
     }
   }
-  return given;
+  return Reading(std::move(given));
 }
 
 // The options checked together and the birth date, the period and the time
@@ -421,12 +440,16 @@ Result<Options, int> CheckArguments(const Arguments& given) {
   return options;
 }
 
-// The one parser of the command line: the options of every mode, or the exit
-// status when parsing ends the program.
-Result<Options, int> ParseArguments(int argc, char** argv) {
-  const Result<Arguments, int> given = ReadArguments(argc, argv);
-  if (!given) return Fail<Options>(given.Error());
-  return CheckArguments(given.Value());
+// The one parser of the command line: the options of every mode or the
+// question asked, or the exit status when parsing ends the program.
+Result<Command, int> ParseArguments(int argc, char** argv) {
+  Result<Reading, int> read = ReadArguments(argc, argv);
+  if (!read) return Fail<Command>(read.Error());
+  if (auto* help = std::get_if<HelpAsked>(&read.Value())) return Command(std::move(*help));
+  if (std::holds_alternative<VersionAsked>(read.Value())) return Command(VersionAsked{});
+  Result<Options, int> checked = CheckArguments(std::get<Arguments>(read.Value()));
+  if (!checked) return Fail<Command>(checked.Error());
+  return Command(std::move(checked).Value());
 }
 
 // Writes the chart to the file named by -o: PNG when the name ends in ".png",
@@ -468,8 +491,10 @@ int RunChart(const numchart::CalculateRun& run, const Options& options) {
   if (!result.Ok()) return BuildRefused(result.Error());
 
   if (options.texts) {
-    if (const int error = WriteStdout(numchart::DisplayListText(builder.DisplayList()).toUtf8())) {
-      return StdoutFailed(error);
+    if (const DoneOrErrno written =
+            WriteStdout(numchart::DisplayListText(builder.DisplayList()).toUtf8());
+        !written) {
+      return StdoutFailed(written.Error());
     }
   }
   if (options.output) return WriteChart(builder.Chart(), options.output->c_str());
@@ -486,7 +511,9 @@ int RunDocument(const numchart::CalculateRun& run, const Options& options) {
   if (!months) return BuildRefused(months.Error().messages);
   if (options.texts) {
     const QByteArray texts = numchart::render::MonthTexts(months.Value(), run.wholeYear);
-    if (const int error = WriteStdout(texts)) return StdoutFailed(error);
+    if (const DoneOrErrno written = WriteStdout(texts); !written) {
+      return StdoutFailed(written.Error());
+    }
   }
   const numchart::DoneOrMessage written =
       numchart::render::WriteMonths(months.Value(), plan.Value());
@@ -504,7 +531,9 @@ int RunValues(const numchart::CalculateRun& run, const Options& options) {
   const QByteArray text = options.values == numchart::ValuesFormat::Json
                               ? numchart::ValuesJson(months.Value(), run.wholeYear)
                               : numchart::ValuesCsv(months.Value());
-  if (const int error = WriteStdout(text)) return StdoutFailed(error);
+  if (const DoneOrErrno written = WriteStdout(text); !written) {
+    return StdoutFailed(written.Error());
+  }
   return kSucceeded;
 }
 
@@ -533,9 +562,13 @@ int RunBatchList(const Options& options) {
 }
 
 int Run(int argc, char** argv) {
-  const Result<Options, int> parsed = ParseArguments(argc, argv);
+  const Result<Command, int> parsed = ParseArguments(argc, argv);
   if (!parsed) return parsed.Error();
-  const Options& options = parsed.Value();
+  if (const auto* help = std::get_if<HelpAsked>(&parsed.Value())) return Answer(help->text);
+  if (std::holds_alternative<VersionAsked>(parsed.Value())) {
+    return Answer("numchart-render " NUMCHART_VERSION "\n");
+  }
+  const Options& options = std::get<Options>(parsed.Value());
 
   // Qt looks into the session's runtime directory while it starts (for a
   // sandbox's marker file) and warns on every run where none is set: as root,

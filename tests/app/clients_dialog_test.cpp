@@ -29,6 +29,7 @@
 #include "tests/app/form_fixture.h"
 #include "tests/support/render_batch.h"
 #include "tests/support/silent_socket.h"
+#include "tests/support/utf8_text.h"
 
 // Failures show the text, not its UTF-16 code units.
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -40,15 +41,11 @@ namespace {
 
 using testing::SilentSocket;
 
-QString Text(const char* text) {
-  return QString::fromUtf8(text);
-}
-
 Client Person(const char* name, const QString& birth, const QString& period, int minute) {
   const QStringList b = birth.split(u'.');
   const QStringList p = period.split(u'.');
   return Client{
-      .name = Text(name),
+      .name = Utf8Text(name),
       .birthDay = b.value(0),
       .birthMonth = b.value(1),
       .birthYear = b.value(2),
@@ -71,7 +68,7 @@ const std::vector<Client>& FourPeople() {
 
 QStringList Names(std::initializer_list<const char*> names) {
   QStringList list;
-  for (const char* name : names) list << Text(name);
+  for (const char* name : names) list << Utf8Text(name);
   return list;
 }
 
@@ -169,7 +166,7 @@ TEST_F(ClientsDialogTest, ListsThePeopleRecordedAndTypingNarrowsAtOnce) {
   EXPECT_EQ(Focus(), Dialog()->Search);
   EXPECT_EQ(Rows(),
             Names({"JAN NOVACEK", "JAN NOVÁK", "ANNA KRÁĽOVÁ", "EVA NOVÁKOVÁ", "PETER ŠŤASTNÝ"}));
-  EXPECT_EQ(Selected(), Text("JAN NOVACEK"));
+  EXPECT_EQ(Selected(), Utf8Text("JAN NOVACEK"));
   EXPECT_EQ(Dialog()->Status->text(), "Zobrazenych 5 z 5");
   const ClientTable& model = Dialog()->Model();
   EXPECT_EQ(model.data(model.index(1, ClientTable::kBirthColumn), Qt::DisplayRole).toString(),
@@ -180,7 +177,7 @@ TEST_F(ClientsDialogTest, ListsThePeopleRecordedAndTypingNarrowsAtOnce) {
   // Each key narrows: case and accents do not matter.
   Type("novak");
   EXPECT_EQ(Rows(), Names({"JAN NOVÁK", "EVA NOVÁKOVÁ"}));
-  EXPECT_EQ(Selected(), Text("JAN NOVÁK"));
+  EXPECT_EQ(Selected(), Utf8Text("JAN NOVÁK"));
   EXPECT_EQ(Dialog()->Status->text(), "Zobrazenych 2 z 5");
   Type("o");
   EXPECT_EQ(Rows(), Names({"EVA NOVÁKOVÁ"}));
@@ -206,10 +203,10 @@ TEST_F(ClientsDialogTest, HeadingsSortBirthDatesAndPeriodsAsDates) {
   ClickHeading(ClientTable::kNameColumn);
   EXPECT_EQ(Rows(), Names({"ANNA KRÁĽOVÁ", "EVA NOVÁKOVÁ", "JAN NOVÁK", "PETER ŠŤASTNÝ"}));
   // The selected person stays selected, and the search keeps the order.
-  EXPECT_EQ(Selected(), Text("JAN NOVÁK"));
+  EXPECT_EQ(Selected(), Utf8Text("JAN NOVÁK"));
   Type("nov");
   EXPECT_EQ(Rows(), Names({"EVA NOVÁKOVÁ", "JAN NOVÁK"}));
-  EXPECT_EQ(Selected(), Text("JAN NOVÁK"));
+  EXPECT_EQ(Selected(), Utf8Text("JAN NOVÁK"));
 }
 
 TEST_F(ClientsDialogTest, EnterOrADoubleClickLoadsThePersonIntoTheForm) {
@@ -223,7 +220,7 @@ TEST_F(ClientsDialogTest, EnterOrADoubleClickLoadsThePersonIntoTheForm) {
       {"Enter in the search field",
        "",
        [this] { Type("eva\r"); },
-       {"10", "1", "1990", "1", "2025", Text("EVA NOVÁKOVÁ")}},
+       {"10", "1", "1990", "1", "2025", Utf8Text("EVA NOVÁKOVÁ")}},
       {"the arrow from the search, then Enter",
        "6.2025",
        [this] {
@@ -232,7 +229,7 @@ TEST_F(ClientsDialogTest, EnterOrADoubleClickLoadsThePersonIntoTheForm) {
          EXPECT_EQ(Focus(), Dialog()->Search);
          Type("\r");
        },
-       {"10", "1", "1990", "6", "2025", Text("EVA NOVÁKOVÁ")}},
+       {"10", "1", "1990", "6", "2025", Utf8Text("EVA NOVÁKOVÁ")}},
       {"Enter in the table",
        "6.2025",
        [this] {
@@ -241,14 +238,14 @@ TEST_F(ClientsDialogTest, EnterOrADoubleClickLoadsThePersonIntoTheForm) {
          ASSERT_EQ(Focus(), Dialog()->Table);
          Press(Qt::Key_Return);
        },
-       {"9", "1", "2000", "6", "2025", Text("PETER ŠŤASTNÝ")}},
+       {"9", "1", "2000", "6", "2025", Utf8Text("PETER ŠŤASTNÝ")}},
       {"a double click",
        "",
        [this] {
          QTest::mouseDClick(Dialog()->Table->viewport(), Qt::LeftButton, Qt::NoModifier,
                             Dialog()->Table->visualRect(Dialog()->Model().index(0, 2)).center());
        },
-       {"15", "08", "1985", "3", "2025", Text("JAN NOVÁK")}},
+       {"15", "08", "1985", "3", "2025", Utf8Text("JAN NOVÁK")}},
   };
   Seed(FourPeople());
   for (const Case& c : cases) {
@@ -256,7 +253,7 @@ TEST_F(ClientsDialogTest, EnterOrADoubleClickLoadsThePersonIntoTheForm) {
     // Set as a calculation before left them, without leaving any field
     // (leaving an empty number field writes 0 into it).
     ui_->Input1->setFocus();
-    const QStringList period = Text(c.periodTyped).split(u'.');
+    const QStringList period = Utf8Text(c.periodTyped).split(u'.');
     for (QLineEdit* field : {ui_->Input1, ui_->Input2, ui_->Input3, ui_->I_Meno}) field->clear();
     ui_->I_Obdobie1->setText(period.value(0));
     ui_->I_Obdobie2->setText(period.value(1));
@@ -307,18 +304,18 @@ TEST_F(ClientsDialogTest, DeleteRemovesThePersonOnlyWhenTheQuestionIsAnsweredAno
     EXPECT_EQ(Dialog()->Search->text(), "");
     EXPECT_TRUE(dialogs_->shown.isEmpty());
     Press(Qt::Key_Down);
-    ASSERT_EQ(Selected(), Text("ANNA KRÁĽOVÁ"));
+    ASSERT_EQ(Selected(), Utf8Text("ANNA KRÁĽOVÁ"));
     if (c.inTable) Dialog()->Table->setFocus();
     ASSERT_EQ(Focus(), c.inTable ? static_cast<QWidget*>(Dialog()->Table) : Dialog()->Search);
     Press(Qt::Key_Delete);
-    EXPECT_EQ(
-        dialogs_->shown,
-        QStringList{Text("question|Odstranit klienta|Odstranit klienta ANNA KRÁĽOVÁ (5.3.1970)?")});
+    EXPECT_EQ(dialogs_->shown,
+              QStringList{Utf8Text(
+                  "question|Odstranit klienta|Odstranit klienta ANNA KRÁĽOVÁ (5.3.1970)?")});
     Settle();
     EXPECT_EQ(Rows(), c.rows);
     EXPECT_EQ(InFile(), c.rows);
     // The next person takes the removed one's place.
-    EXPECT_EQ(Selected(), c.answer ? Text("EVA NOVÁKOVÁ") : Text("ANNA KRÁĽOVÁ"));
+    EXPECT_EQ(Selected(), c.answer ? Utf8Text("EVA NOVÁKOVÁ") : Utf8Text("ANNA KRÁĽOVÁ"));
     EXPECT_EQ(Dialog()->Status->text(), QStringLiteral("Zobrazenych %1 z %1").arg(c.rows.size()));
     Press(Qt::Key_Escape);
     ASSERT_TRUE(Closed());
@@ -337,7 +334,7 @@ TEST_F(ClientsDialogTest, ExportWritesTheListTheBatchCharts) {
   OpenWithCtrlK();
   QTest::mouseClick(Dialog()->ExportButton, Qt::LeftButton);
   const QString csv = folder.path() + "/klienti.csv";
-  const QString exported = Text(kExportedText).arg(QDir::toNativeSeparators(csv));
+  const QString exported = Utf8Text(kExportedText).arg(QDir::toNativeSeparators(csv));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Dialog()->Status->text() == exported; }, 60000))
       << Dialog()->Status->text().toStdString();
   EXPECT_EQ(dialogs_->shown, QStringList{"save|CSV (*.csv)"});
@@ -370,7 +367,7 @@ TEST_F(ClientsDialogTest, SortIsKeptForTheNextOpeningAndTheExportFollowsIt) {
   // Narrowed on screen, the export still writes everyone.
   Type("nov");
   QTest::mouseClick(Dialog()->ExportButton, Qt::LeftButton);
-  const QString exported = Text(kExportedText).arg(QDir::toNativeSeparators(csv));
+  const QString exported = Utf8Text(kExportedText).arg(QDir::toNativeSeparators(csv));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Dialog()->Status->text() == exported; }, 60000))
       << Dialog()->Status->text().toStdString();
   QFile file(csv);
@@ -387,7 +384,7 @@ TEST_F(ClientsDialogTest, SortIsKeptForTheNextOpeningAndTheExportFollowsIt) {
 TEST_F(ClientsDialogTest, AnEmptyListSaysHowPeopleGetIntoIt) {
   OpenWithCtrlK();
   EXPECT_EQ(Rows(), QStringList());
-  EXPECT_EQ(Dialog()->Status->text(), Text(kEmptyRegisterText));
+  EXPECT_EQ(Dialog()->Status->text(), Utf8Text(kEmptyRegisterText));
   EXPECT_FALSE(Dialog()->ExportButton->isEnabled());
   EXPECT_FALSE(Dialog()->CopyLocal->isEnabled()) << "the register is not a server's";
 }
@@ -398,7 +395,7 @@ TEST_F(ClientsDialogTest, ExportThatCannotWriteSaysWhy) {
   OpenWithCtrlK();
   QTest::mouseClick(Dialog()->ExportButton, Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([this] { return dialogs_->shown.size() == 2; }, 60000));
-  const QString prefix = Text(kCannotExportMessage)
+  const QString prefix = Utf8Text(kCannotExportMessage)
                              .section("%2", 0, 0)
                              .arg(QDir::toNativeSeparators(*dialogs_->saveAnswer));
   EXPECT_TRUE(dialogs_->shown[1].startsWith("error|" + prefix)) << dialogs_->shown[1].toStdString();
@@ -468,7 +465,7 @@ TEST_F(ClientsDialogTest, ServerSettingsAreKeptAndASilentServerOnlyDelaysTheList
   EXPECT_FALSE(Dialog()->ApplyServer->isEnabled());
 
   EXPECT_TRUE(Dialog()->Loading());
-  EXPECT_EQ(Dialog()->Status->text(), Text(kLoadingClientsText));
+  EXPECT_EQ(Dialog()->Status->text(), Utf8Text(kLoadingClientsText));
   EXPECT_EQ(Dialog()->Model().rowCount(), 0);
   // The window takes keys while the server is waited for.
   Dialog()->Search->setFocus();
@@ -477,7 +474,7 @@ TEST_F(ClientsDialogTest, ServerSettingsAreKeptAndASilentServerOnlyDelaysTheList
   ASSERT_TRUE(QTest::qWaitFor([this] { return !Dialog()->Loading(); }, 60000));
   const QString shown = QStringLiteral("numchart@%1:6543/klienti").arg(sockets.path());
   EXPECT_TRUE(Dialog()->Status->text().startsWith(
-      Text(kCannotOpenRegisterMessage).section("%2", 0, 0).arg(shown)))
+      Utf8Text(kCannotOpenRegisterMessage).section("%2", 0, 0).arg(shown)))
       << Dialog()->Status->text().toStdString();
   EXPECT_EQ(Dialog()->Model().rowCount(), 0);
   // The same server may be tried again once it answers.

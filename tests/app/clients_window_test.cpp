@@ -7,6 +7,7 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include "clients/client_register.h"
@@ -14,21 +15,18 @@
 #include "clients/messages.h"
 #include "tests/app/form_fixture.h"
 #include "tests/support/silent_socket.h"
+#include "tests/support/utf8_text.h"
 
 namespace numchart {
 namespace {
 
 using testing::SilentSocket;
 
-QString Text(const char* text) {
-  return QString::fromUtf8(text);
-}
-
 // The message of a register that cannot be opened, up to the reason the
 // database gives.
 QString CannotOpenPrefix(const QString& shown) {
-  return Text(kClientsCaption) + u'|' +
-         Text(kCannotOpenRegisterMessage).section("%2", 0, 0).arg(shown);
+  return Utf8Text(kClientsCaption) + u'|' +
+         Utf8Text(kCannotOpenRegisterMessage).section("%2", 0, 0).arg(shown);
 }
 
 Client Person(const QString& name, const QString& day, const QString& month, const QString& year,
@@ -265,6 +263,37 @@ TEST_F(ClientsWindowTest, RegisterThatCannotBeOpenedIsReportedOnceAndChartingGoe
   EXPECT_EQ(Painted(kPeriodAt), "4.2024");
   Settle();
   EXPECT_EQ(dialogs_->shown.size(), 1);
+}
+
+// The notice comes with a person recorded, not as a failure: said once, and
+// the person is in the new file.
+TEST_F(ClientsWindowTest, DamagedRegisterSetAsideIsSaidOnceAndThePersonRecorded) {
+  const QByteArray damaged(8192, 'x');
+  {
+    QFile file(RegisterPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(damaged), damaged.size());
+  }
+  FillJanNovak();
+  ClickSpust();
+  EXPECT_TRUE(InChartView());
+  Settle();
+  const QFileInfo registerFile(RegisterPath());
+  const QStringList aside = registerFile.dir().entryList({"klienti.sqlite.poskodeny-*"});
+  ASSERT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
+  const QString asidePath = registerFile.dir().filePath(aside[0]);
+  EXPECT_EQ(
+      dialogs_->shown,
+      QStringList{Utf8Text(kClientsCaption) + u'|' +
+                  Utf8Text(kCorruptRegisterMovedMessage).arg(RegisterPath(), asidePath).arg(0)});
+  QTest::mouseClick(ui_->Novy, Qt::LeftButton);
+  Replace(ui_->I_Obdobie1, "4");
+  ClickSpust();
+  Settle();
+  EXPECT_EQ(dialogs_->shown.size(), 1) << dialogs_->shown.join("\n").toStdString();
+  const std::vector<Client> people = InFile();
+  ASSERT_EQ(people.size(), 1u);
+  EXPECT_EQ(people[0].periodMonth, "4");
 }
 
 TEST_F(ClientsWindowTest, SharedRegisterThatNeverAnswersDoesNotHoldTheChart) {

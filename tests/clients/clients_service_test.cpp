@@ -53,8 +53,9 @@ TEST_F(ClientsServiceTest, AnswersEachCallOnTheCallersThreadInTheOrderAsked) {
   const Client eva = Person("EVA NOVÁKOVÁ", "5.3.1970", 1);
   const Client peter = Person("PETER HORVÁTH", "1.1.1990", 2);
   for (const Client& c : {jan, eva, peter})
-    service.Record(c, &receiver, [&, name = c.name](RegisterResult<Done> done) {
-      note("record " + name + (done ? "" : ": " + done.Error()));
+    service.Record(c, &receiver, [&, name = c.name](RegisterResult<Recorded> recorded) {
+      const std::optional<QString> shown = ShownAfterRecord(recorded);
+      note("record " + name + (shown ? ": " + *shown : QString()));
     });
   service.Find("novak", 20, &receiver,
                [&](std::vector<Client> found) { note("find " + Names(found).join(", ")); });
@@ -84,7 +85,7 @@ TEST_F(ClientsServiceTest, AnswersEachCallOnTheCallersThreadInTheOrderAsked) {
 
 TEST_F(ClientsServiceTest, ReceiverGoneBeforeItsAnswerGetsNothing) {
   ClientsService service(RegisterSettings{}, Path());
-  service.Record(Person("JAN NOVÁK", "15.8.1985", 0), &receiver, [](RegisterResult<Done>) {});
+  service.Record(Person("JAN NOVÁK", "15.8.1985", 0), &receiver, [](RegisterResult<Recorded>) {});
   // The callbacks use their receiver: called after it went, they would touch
   // freed memory.
   auto gone = std::make_unique<QObject>();
@@ -133,7 +134,7 @@ int ClientsServiceTest::GoWithCallsQueuedBehindALock(std::chrono::milliseconds s
   });
   locked.get_future().wait();
   int answered = 0;
-  auto count = [&](RegisterResult<Done>) { ++answered; };
+  auto count = [&](RegisterResult<Recorded>) { ++answered; };
   service->Record(Person("KLIENT", "1.1.1980", 0), &receiver, count);
   // Time for the thread to take the first record and wait on the lock; the
   // checks hold as well when it has not.
@@ -174,7 +175,10 @@ TEST_F(ClientsServiceTest, DropsTheQueuedRecordsOnceTheTimeToStopIsOver) {
 TEST_F(ClientsServiceTest, LaterCallsUseTheChangedSettings) {
   ClientsService service(RegisterSettings{}, Path());
   QStringList answers;
-  auto done = [&](RegisterResult<Done> d) { answers << (d ? "done" : d.Error()); };
+  auto done = [&](RegisterResult<Recorded> recorded) {
+    const std::optional<QString> shown = ShownAfterRecord(recorded);
+    answers << (shown ? *shown : QStringLiteral("done"));
+  };
   service.Record(Person("JAN NOVÁK", "15.8.1985", 0), &receiver, done);
   RegisterSettings off;
   off.recording = false;

@@ -8,8 +8,10 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 #include "clients/client_register.h"
+#include "clients/clients.h"
 #include "tests/clients/postgres_fixture.h"
 
 // Failures show the text, not its UTF-16 code units.
@@ -18,6 +20,15 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 }
 
 namespace numchart::testing {
+
+// What the window shows after Clients::Record: the failure, or the notice
+// that came with the person recorded; nothing when there is nothing to say.
+[[nodiscard]] inline std::optional<QString> ShownAfterRecord(
+    const RegisterResult<Recorded>& recorded) {
+  if (!recorded) return recorded.Error();
+  if (recorded.Value().notice.isEmpty()) return std::nullopt;
+  return recorded.Value().notice;
+}
 
 // A connection of the test's own to the database a register uses, for what the
 // register does not offer: building an old schema, holding a lock, looking

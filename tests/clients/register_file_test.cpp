@@ -23,6 +23,7 @@
 #include "clients/sqlite_library.h"
 #include "tests/clients/register_backends.h"
 #include "tests/support/render_batch.h"
+#include "tests/support/utf8_text.h"
 
 namespace numchart::testing {
 namespace {
@@ -31,10 +32,6 @@ namespace {
 bool MakeFile(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly);
-}
-
-QString Text(const char* message) {
-  return QString::fromUtf8(message);
 }
 
 mode_t ModeOf(const QString& path) {
@@ -133,23 +130,26 @@ TEST(RegisterFile, CorruptFileIsMovedAsideAndANewOneStarted) {
     Clients reading(off, path);
     auto listed = reading.List();
     ASSERT_FALSE(listed.Ok());
-    EXPECT_TRUE(listed.Error().startsWith(Text(kCannotOpenRegisterMessage).section(u'%', 0, 0)))
+    EXPECT_TRUE(listed.Error().startsWith(Utf8Text(kCannotOpenRegisterMessage).section(u'%', 0, 0)))
         << listed.Error().toStdString();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"klienti.sqlite"});
     EXPECT_EQ(Bytes(path), damaged);
   }
   Clients clients(RegisterSettings{}, path);
   auto first = clients.Record(Person("JAN NOVÁK", "15.8.1985", 0));
-  ASSERT_FALSE(first.Ok()) << "the window is told";
+  ASSERT_TRUE(first.Ok()) << first.Error().toStdString();
+  const std::optional<QString> told = ShownAfterRecord(first);
+  ASSERT_TRUE(told) << "the window is told";
   const QStringList aside =
       QDir(folder.path()).entryList({"klienti.sqlite.poskodeny-*"}, QDir::Files);
   ASSERT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
   EXPECT_EQ(Bytes(folder.path() + "/" + aside[0]), damaged);
-  EXPECT_EQ(first.Error(),
-            Text(kCorruptRegisterMovedMessage).arg(path, folder.path() + "/" + aside[0]).arg(0));
+  EXPECT_EQ(
+      *told,
+      Utf8Text(kCorruptRegisterMovedMessage).arg(path, folder.path() + "/" + aside[0]).arg(0));
   // The person was recorded in the new register all the same, and nothing
   // more is said.
-  EXPECT_TRUE(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 1)).Ok());
+  EXPECT_EQ(ShownAfterRecord(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 1))), std::nullopt);
   auto all = clients.List();
   ASSERT_TRUE(all.Ok()) << all.Error().toStdString();
   EXPECT_EQ(all.Value().clients.size(), 2u);
@@ -163,7 +163,7 @@ TEST(RegisterFile, DamageFoundInUseIsSetAsideWithEveryoneReadableCarriedOver) {
   QTemporaryDir folder;
   const QString path = folder.path() + "/klienti.sqlite";
   Clients clients(RegisterSettings{}, path);
-  ASSERT_TRUE(clients.Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
+  ASSERT_EQ(ShownAfterRecord(clients.Record(Person("JAN NOVÁK", "15.8.1985", 0))), std::nullopt);
   constexpr int kMore = 3000;
   {
     auto other = ClientRegister::OpenFile(path);
@@ -194,14 +194,15 @@ TEST(RegisterFile, DamageFoundInUseIsSetAsideWithEveryoneReadableCarriedOver) {
   EXPECT_EQ(Bytes(asidePath), damaged) << "kept as it was found";
   const std::vector<Client>& saved = listed.Value().clients;
   EXPECT_EQ(listed.Value().notice,
-            Text(kCorruptRegisterMovedMessage).arg(path, asidePath).arg(saved.size()));
+            Utf8Text(kCorruptRegisterMovedMessage).arg(path, asidePath).arg(saved.size()));
   EXPECT_GT(saved.size(), static_cast<std::size_t>(kMore / 2));
   EXPECT_LE(saved.size(), static_cast<std::size_t>(kMore + 1));
   for (const Client& c : saved) {
     EXPECT_TRUE(c.name == "JAN NOVÁK" || c.name.startsWith("KLIENT ")) << c.name.toStdString();
   }
   // Said once; later records go into the new file only.
-  ASSERT_TRUE(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", kMore + 1)).Ok());
+  ASSERT_EQ(ShownAfterRecord(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", kMore + 1))),
+            std::nullopt);
   EXPECT_EQ(Bytes(asidePath), damaged);
   auto again = clients.List();
   ASSERT_TRUE(again.Ok()) << again.Error().toStdString();
@@ -218,7 +219,7 @@ TEST(RegisterFile, RecordFailingTheSameWayIsSaidOncePerReason) {
   QTemporaryDir folder;
   const QString path = folder.path() + "/klienti.sqlite";
   Clients clients(RegisterSettings{}, path);
-  ASSERT_TRUE(clients.Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
+  ASSERT_EQ(ShownAfterRecord(clients.Record(Person("JAN NOVÁK", "15.8.1985", 0))), std::nullopt);
   SqliteBackend::RawAt raw(path);
   const auto refuse = [&](const QString& reason) {
     EXPECT_EQ(raw.connection->Exec("DROP TRIGGER IF EXISTS refuse"), QString());
@@ -230,17 +231,18 @@ TEST(RegisterFile, RecordFailingTheSameWayIsSaidOncePerReason) {
   refuse("attempt to write a readonly database");
   std::vector<QString> said;
   for (int minute = 1; minute <= 3; ++minute) {
-    auto recorded = clients.Record(Person("JAN NOVÁK", "15.8.1985", minute));
-    if (!recorded) said.push_back(recorded.Error());
+    if (auto shown = ShownAfterRecord(clients.Record(Person("JAN NOVÁK", "15.8.1985", minute))))
+      said.push_back(*shown);
   }
   refuse("disk I/O error");
   for (int minute = 4; minute <= 5; ++minute) {
-    auto recorded = clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", minute));
-    if (!recorded) said.push_back(recorded.Error());
+    if (auto shown = ShownAfterRecord(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", minute))))
+      said.push_back(*shown);
   }
-  EXPECT_EQ(said, (std::vector<QString>{
-                      Text(kCannotRecordMessage).arg(path, "attempt to write a readonly database"),
-                      Text(kCannotRecordMessage).arg(path, "disk I/O error")}));
+  EXPECT_EQ(said,
+            (std::vector<QString>{
+                Utf8Text(kCannotRecordMessage).arg(path, "attempt to write a readonly database"),
+                Utf8Text(kCannotRecordMessage).arg(path, "disk I/O error")}));
 }
 
 TEST(RegisterFile, ThatCannotBeOpenedIsReportedOnceAndChartingGoesOn) {
@@ -262,11 +264,13 @@ TEST(RegisterFile, ThatCannotBeOpenedIsReportedOnceAndChartingGoesOn) {
     Clients clients(RegisterSettings{}, c.path);
     auto first = clients.Record(Person("JAN NOVÁK", "15.8.1985", 0));
     ASSERT_FALSE(first.Ok()) << c.label;
-    const QString prefix = Text(kCannotOpenRegisterMessage).arg(c.path, "%%").section("%%", 0, 0);
+    const QString prefix =
+        Utf8Text(kCannotOpenRegisterMessage).arg(c.path, "%%").section("%%", 0, 0);
     EXPECT_TRUE(first.Error().startsWith(prefix)) << c.label << ": " << first.Error().toStdString();
-    EXPECT_GT(first.Error().size(), Text(kCannotOpenRegisterMessage).size()) << "with a reason";
+    EXPECT_GT(first.Error().size(), Utf8Text(kCannotOpenRegisterMessage).size()) << "with a reason";
     // Once only: the next calculations record nothing and say nothing.
-    EXPECT_TRUE(clients.Record(Person("JAN NOVÁK", "15.8.1985", 1)).Ok()) << c.label;
+    EXPECT_EQ(ShownAfterRecord(clients.Record(Person("JAN NOVÁK", "15.8.1985", 1))), std::nullopt)
+        << c.label;
     EXPECT_TRUE(clients.Find("novak", 10).empty()) << c.label;
     // The dialog, opened on purpose, says why it is empty.
     auto listed = clients.List();
@@ -293,7 +297,7 @@ TEST(RegisterFile, ThatCannotBeMadeSaysTheSystemsReason) {
     auto opened = ClientRegister::OpenFile(c.path);
     ASSERT_FALSE(opened.Ok()) << c.label;
     EXPECT_EQ(opened.Error(),
-              Text(kCannotOpenRegisterMessage).arg(c.path, qt_error_string(ENOTDIR)))
+              Utf8Text(kCannotOpenRegisterMessage).arg(c.path, qt_error_string(ENOTDIR)))
         << c.label;
   }
   EXPECT_TRUE(QFileInfo(folder.path() + "/a-file").isFile());
@@ -313,15 +317,17 @@ TEST(RegisterFile, ThatIsNoFileSaysWhatIsInItsPlace) {
     QString reason;
   };
   const Case cases[] = {
-      {"a folder", folder.path() + "/a-folder.sqlite", Text(kRegisterIsFolderReason)},
-      {"a link to nothing", folder.path() + "/link.sqlite", Text(kDanglingLinkReason).arg(nowhere)},
+      {"a folder", folder.path() + "/a-folder.sqlite", Utf8Text(kRegisterIsFolderReason)},
+      {"a link to nothing", folder.path() + "/link.sqlite",
+       Utf8Text(kDanglingLinkReason).arg(nowhere)},
   };
   for (const Case& c : cases) {
     for (const auto ifMissing :
          {ClientRegister::IfMissing::Create, ClientRegister::IfMissing::DoNotCreate}) {
       auto opened = ClientRegister::OpenFile(c.path, ifMissing);
       ASSERT_FALSE(opened.Ok()) << c.label;
-      EXPECT_EQ(opened.Error(), Text(kCannotOpenRegisterMessage).arg(c.path, c.reason)) << c.label;
+      EXPECT_EQ(opened.Error(), Utf8Text(kCannotOpenRegisterMessage).arg(c.path, c.reason))
+          << c.label;
     }
   }
   EXPECT_FALSE(QFileInfo::exists(nowhere)) << "nothing made where the link points";
@@ -334,7 +340,7 @@ TEST(RegisterFile, RecordingOffWritesNothing) {
   {
     const QString path = folder.path() + "/new/klienti.sqlite";
     Clients clients(off, path);
-    EXPECT_TRUE(clients.Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
+    EXPECT_EQ(ShownAfterRecord(clients.Record(Person("JAN NOVÁK", "15.8.1985", 0))), std::nullopt);
     EXPECT_TRUE(clients.Find("novak", 10).empty());
     auto listed = clients.List();
     ASSERT_TRUE(listed.Ok()) << listed.Error().toStdString();
@@ -346,11 +352,11 @@ TEST(RegisterFile, RecordingOffWritesNothing) {
   const QString path = folder.path() + "/klienti.sqlite";
   {
     Clients on(RegisterSettings{}, path);
-    ASSERT_TRUE(on.Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
+    ASSERT_EQ(ShownAfterRecord(on.Record(Person("JAN NOVÁK", "15.8.1985", 0))), std::nullopt);
   }
   const QByteArray before = Bytes(path) + Bytes(path + "-wal");
   Clients clients(off, path);
-  EXPECT_TRUE(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 1)).Ok());
+  EXPECT_EQ(ShownAfterRecord(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 1))), std::nullopt);
   EXPECT_EQ(clients.Find("nov", 10).size(), 1u);
   EXPECT_EQ(Bytes(path) + Bytes(path + "-wal"), before);
   EXPECT_TRUE(clients.Remove(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
@@ -468,7 +474,7 @@ TEST(RegisterFile, ThatRunsOutOfRoomFailsWithAMessageAndLosesNothing) {
   ASSERT_GE(output.size(), 2);
   const int recorded = output[0].toInt();
   EXPECT_GT(recorded, 0);
-  EXPECT_TRUE(output[1].startsWith(Text(kCannotRecordMessage).section(u'%', 0, 0)))
+  EXPECT_TRUE(output[1].startsWith(Utf8Text(kCannotRecordMessage).section(u'%', 0, 0)))
       << output[1].toStdString();
 
   auto opened = ClientRegister::OpenFile(path);

@@ -17,17 +17,14 @@
 #include <mutex>
 #include <thread>
 #include "tests/clients/register_backends.h"
+#include "tests/support/utf8_text.h"
 
 namespace numchart::testing {
 namespace {
 
-QString Text(const char* message) {
-  return QString::fromUtf8(message);
-}
-
 // The start of a message before its first place holder.
 QString Lead(const char* message) {
-  return Text(message).section(u'%', 0, 0);
+  return Utf8Text(message).section(u'%', 0, 0);
 }
 
 class RegisterServer : public ::testing::Test {
@@ -53,7 +50,7 @@ TEST_F(RegisterServer, ThatIsNotRunningIsReportedOnceAndChartingGoesOn) {
   EXPECT_TRUE(reason.contains("No such file or directory")) << first.Error().toStdString();
   EXPECT_FALSE(first.Error().contains(u'\t')) << first.Error().toStdString();
   EXPECT_FALSE(first.Error().contains("Is the server running")) << first.Error().toStdString();
-  EXPECT_TRUE(clients.Record(Person("JAN NOVÁK", "15.8.1985", 1)).Ok());
+  EXPECT_EQ(ShownAfterRecord(clients.Record(Person("JAN NOVÁK", "15.8.1985", 1))), std::nullopt);
   EXPECT_TRUE(clients.Find("novak", 10).empty());
 }
 
@@ -98,11 +95,11 @@ TEST_F(RegisterServer, ServiceGoesWhileTheServerIsSilentInACall) {
   });
   bool answered = false;
   service->Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 1), &receiver,
-                  [&](RegisterResult<Done>) { answered = true; });
+                  [&](RegisterResult<Recorded>) { answered = true; });
   // The record is sent to the silent server; a second one waits behind it.
   QThread::msleep(100);
   service->Record(Person("JAN NOVÁK", "15.8.1985", 2), &receiver,
-                  [&](RegisterResult<Done>) { answered = true; });
+                  [&](RegisterResult<Recorded>) { answered = true; });
   service.reset();
   {
     std::lock_guard lock(mutex);
