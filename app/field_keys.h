@@ -3,7 +3,7 @@
 #include <QChar>
 #include <QString>
 
-#include "worksheet/result.h"
+#include "core/result.h"
 
 class QLineEdit;
 class QWidget;

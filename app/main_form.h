@@ -11,8 +11,8 @@
 #include "app/field_keys.h"
 #include "app/year_jobs.h"
 #include "chart/chart_builder.h"
+#include "core/result.h"
 #include "output/outcome.h"
-#include "worksheet/result.h"
 
 class QGroupBox;
 class QLabel;

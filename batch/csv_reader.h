@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "worksheet/result.h"
+#include "core/result.h"
 
 namespace numchart {
 

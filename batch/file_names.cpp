@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "batch/cell_text.h"
-#include "batch/latin_letters.h"
+#include "core/latin_letters.h"
 
 namespace numchart {
 
@@ -88,8 +88,10 @@ std::string FileStems::Take(std::string_view utf8Name, std::size_t row) {
   // namesake took 14 s for 20,000 people of one name.
   std::uint64_t& n = nextNumber_[stem];
   std::string candidate = stem;
-  if (n == 0) n = 2;
-  else candidate = stem + " (" + std::to_string(n++) + ")";
+  if (n == 0)
+    n = 2;
+  else
+    candidate = stem + " (" + std::to_string(n++) + ")";
   while (taken_.contains(candidate)) candidate = stem + " (" + std::to_string(n++) + ")";
   taken_.insert(candidate);
   return candidate;

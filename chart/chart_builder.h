@@ -11,8 +11,8 @@
 #include "chart/display_list.h"
 #include "chart/image_canvas.h"
 #include "chart/values.h"
+#include "core/result.h"
 #include "worksheet/compose.h"
-#include "worksheet/result.h"
 #include "worksheet/stages.h"
 #include "worksheet/worksheet.h"
 

@@ -9,8 +9,8 @@
 
 #include "chart/chart_builder.h"
 #include "chart/display_list.h"
+#include "core/result.h"
 #include "worksheet/compose.h"
-#include "worksheet/result.h"
 #include "worksheet/stages.h"
 
 namespace numchart {

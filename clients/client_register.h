@@ -36,7 +36,7 @@
 #include <optional>
 #include <vector>
 
-#include "worksheet/result.h"
+#include "core/result.h"
 
 namespace numchart {
 

@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/latin_letters.h"
 #include "clients/messages.h"
 #include "clients/register_internal.h"
 #include "clients/sqlite_library.h"
+#include "core/latin_letters.h"
 
 namespace numchart {
 

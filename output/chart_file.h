@@ -4,8 +4,8 @@
 #include <QImage>
 #include <QString>
 
+#include "core/result.h"
 #include "output/safe_file.h"
-#include "worksheet/result.h"
 
 namespace numchart {
 

@@ -4,8 +4,8 @@
 #include <QString>
 #include <vector>
 
+#include "core/result.h"
 #include "output/outcome.h"
-#include "worksheet/result.h"
 
 namespace numchart {
 

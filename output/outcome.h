@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "worksheet/result.h"
+#include "core/result.h"
 
 namespace numchart {
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "chart/year_charts.h"
+#include "core/result.h"
 #include "output/chart_file.h"
 #include "output/chart_page.h"
 #include "output/picture_pdf.h"
 #include "output/safe_file.h"
 #include "output/save_name.h"
-#include "worksheet/result.h"
 
 namespace numchart {
 

@@ -5,8 +5,8 @@
 
 #include "chart/chart_builder.h"
 #include "chart/values.h"
+#include "core/result.h"
 #include "worksheet/calculate.h"
-#include "worksheet/result.h"
 #include "worksheet/stages.h"
 
 namespace numchart {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "chart/year_charts.h"
+#include "core/result.h"
 #include "output/chart_page.h"
 #include "output/outcome.h"
 #include "worksheet/compose.h"
-#include "worksheet/result.h"
 
 namespace numchart::render {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "core/result.h"
 #include "worksheet/compose.h"
-#include "worksheet/result.h"
 
 namespace numchart {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/result.h"
 #include "worksheet/messages.h"
-#include "worksheet/result.h"
 #include "worksheet/worksheet.h"
 
 namespace numchart {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "worksheet/result.h"
+#include "core/result.h"
 
 namespace numchart {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "worksheet/result.h"
+#include "core/result.h"
 
 namespace numchart {
 namespace {

@@ -1,4 +1,4 @@
-#include "batch/latin_letters.h"
+#include "core/latin_letters.h"
 
 #include <array>
 
