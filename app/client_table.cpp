@@ -1,30 +1,17 @@
 #include "app/client_table.h"
 
 #include <algorithm>
-#include <numeric>
+#include <utility>
 
 #include "app/window_texts.h"
+#include "clients/clients_service.h"
 
 namespace numchart {
 
 namespace {
 
-// A date as a number that sorts as the date: a typed field that is no number
-// counts as 0, so it sorts first.
-int DateKey(const QString& year, const QString& month, const QString& day = {}) {
-  return year.toInt() * 10000 + month.toInt() * 100 + day.toInt();
-}
-
-template <typename Key>
-void SortBy(std::vector<int>& order, const std::vector<Key>& keys, Qt::SortOrder sortOrder) {
-  // Stable, from the list's order: people alike in the column stay most
-  // recently charted first either way.
-  if (sortOrder == Qt::AscendingOrder) {
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
-  } else {
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[b] < keys[a]; });
-  }
-}
+constexpr ClientOrder kOrderOf[ClientTable::kColumnCount] = {
+    ClientOrder::kName, ClientOrder::kBirth, ClientOrder::kPeriod, ClientOrder::kCharted};
 
 }  // namespace
 
@@ -64,173 +51,138 @@ QString ShownCharted(const Client& client) {
   return client.charted.toLocalTime().toString(QStringLiteral("d.M.yyyy H:mm"));
 }
 
-ClientTable::ClientTable(QObject* parent) : QAbstractTableModel(parent) {}
+ClientTable::ClientTable(ClientsService& service, QObject* parent)
+    : QAbstractTableModel(parent), service_(service) {}
 
-void ClientTable::SetList(ClientList list) {
+void ClientTable::Reload() {
+  started_ = true;
   beginResetModel();
-  list_ = std::move(list);
-  nameRanks_.clear();
-  const std::size_t count = list_.clients.size();
-  removed_.assign(count, 0);
-  total_ = static_cast<int>(count);
-  matches_.assign(count, 0);
-  if (!search_.isEmpty()) {
-    for (const int i : list_.Matching(search_)) matches_[static_cast<std::size_t>(i)] = 1;
-  }
-  SortAll();
-  Narrow();
+  rows_.clear();
+  matching_ = 0;
+  total_ = 0;
+  complete_ = true;
   endResetModel();
+  AskFirstPage();
 }
 
 void ClientTable::SetSearch(const QString& text) {
-  if (text == search_) return;
-  beginResetModel();
-  search_ = text;
-  std::fill(matches_.begin(), matches_.end(), 0);
-  if (!search_.isEmpty()) {
-    for (const int i : list_.Matching(search_)) matches_[static_cast<std::size_t>(i)] = 1;
-  }
-  Narrow();
-  endResetModel();
-}
-
-void ClientTable::SortAll() {
-  const std::vector<Client>& clients = list_.clients;
-  order_.resize(clients.size());
-  std::iota(order_.begin(), order_.end(), 0);
-  switch (sortColumn_) {
-    case kNameColumn: {
-      SortBy(order_, NameRanks(), sortOrder_);
-      return;
-    }
-    case kBirthColumn: {
-      std::vector<int> keys(clients.size());
-      for (std::size_t i = 0; i < clients.size(); ++i) {
-        keys[i] = DateKey(clients[i].birthYear, clients[i].birthMonth, clients[i].birthDay);
-      }
-      SortBy(order_, keys, sortOrder_);
-      return;
-    }
-    case kPeriodColumn: {
-      // A whole year (month 99) after its December.
-      std::vector<int> keys(clients.size());
-      for (std::size_t i = 0; i < clients.size(); ++i) {
-        keys[i] = DateKey(clients[i].periodYear, clients[i].periodMonth);
-      }
-      SortBy(order_, keys, sortOrder_);
-      return;
-    }
-    default: {
-      std::vector<qint64> keys(clients.size());
-      for (std::size_t i = 0; i < clients.size(); ++i) {
-        keys[i] = clients[i].charted.toMSecsSinceEpoch();
-      }
-      SortBy(order_, keys, sortOrder_);
-      return;
-    }
-  }
-}
-
-const std::vector<int>& ClientTable::NameRanks() {
-  if (nameRanks_.size() == list_.clients.size()) return nameRanks_;
-  // By the name as searched, so that case and accents do not split people
-  // apart ("cyril" beside "CYRIL", "ČERNÝ" among the c's). Comparing 100,000
-  // names is the slow part of sorting by them: done once per list, each
-  // later click sorts numbers.
-  const std::vector<QString>& folded = list_.folded;
-  const std::vector<Client>& clients = list_.clients;
-  std::vector<int> byName(clients.size());
-  std::iota(byName.begin(), byName.end(), 0);
-  const auto compare = [&](int a, int b) {
-    const int byFolded = folded[a].compare(folded[b]);
-    return byFolded != 0 ? byFolded : clients[a].name.compare(clients[b].name);
-  };
-  std::sort(byName.begin(), byName.end(), [&](int a, int b) { return compare(a, b) < 0; });
-  nameRanks_.assign(clients.size(), 0);
-  int rank = 0;
-  for (std::size_t i = 0; i < byName.size(); ++i) {
-    // Namesakes share a rank, so that they stay most recent first either way.
-    if (i > 0 && compare(byName[i - 1], byName[i]) != 0) ++rank;
-    nameRanks_[static_cast<std::size_t>(byName[i])] = rank;
-  }
-  return nameRanks_;
-}
-
-void ClientTable::Narrow() {
-  shown_.clear();
-  const bool all = search_.isEmpty();
-  for (const int i : order_) {
-    const auto at = static_cast<std::size_t>(i);
-    if (!removed_[at] && (all || matches_[at])) shown_.push_back(i);
-  }
+  if (text == query_.search) return;
+  query_.search = text;
+  if (started_) AskFirstPage();
 }
 
 void ClientTable::sort(int column, Qt::SortOrder order) {
   if (column < 0 || column >= kColumnCount) return;
-  if (column == sortColumn_ && order == sortOrder_) return;
-  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-  // The selected row, and any other index kept, follows its person.
-  const QModelIndexList kept = persistentIndexList();
-  std::vector<int> keptPeople;
-  keptPeople.reserve(static_cast<std::size_t>(kept.size()));
-  for (const QModelIndex& index : kept) keptPeople.push_back(shown_[index.row()]);
-  sortColumn_ = column;
-  sortOrder_ = order;
-  SortAll();
-  Narrow();
-  if (!kept.isEmpty()) {
-    std::vector<int> rowOf(list_.clients.size(), -1);
-    for (std::size_t row = 0; row < shown_.size(); ++row) {
-      rowOf[static_cast<std::size_t>(shown_[row])] = static_cast<int>(row);
-    }
-    QModelIndexList moved;
-    moved.reserve(kept.size());
-    for (qsizetype i = 0; i < kept.size(); ++i) {
-      moved.append(index(rowOf[static_cast<std::size_t>(keptPeople[i])], kept[i].column()));
-    }
-    changePersistentIndexList(kept, moved);
+  const ClientQuery sorted{.search = query_.search,
+                           .order = kOrderOf[column],
+                           .descending = order == Qt::DescendingOrder};
+  if (sorted == query_) return;
+  query_ = sorted;
+  if (started_) AskFirstPage();
+}
+
+int ClientTable::SortColumn() const {
+  return static_cast<int>(std::find(std::begin(kOrderOf), std::end(kOrderOf), query_.order) -
+                          std::begin(kOrderOf));
+}
+
+Qt::SortOrder ClientTable::SortOrder() const {
+  return query_.descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+}
+
+void ClientTable::AskFirstPage() {
+  const int asked = ++asked_;
+  waiting_ = true;
+  fetching_ = false;
+  service_.Page(
+      query_, 0, kPageSize, ClientRegister::Count::kYes, this,
+      [this, asked](RegisterResult<ClientPage> page) { FirstPageCame(asked, std::move(page)); });
+}
+
+void ClientTable::FirstPageCame(int asked, RegisterResult<ClientPage> page) {
+  // The answer to a search typed over, or a sort clicked over.
+  if (asked != asked_) return;
+  waiting_ = false;
+  beginResetModel();
+  if (page) {
+    rows_ = std::move(page.Value().clients);
+    matching_ = page.Value().matching;
+    total_ = page.Value().total;
+  } else {
+    rows_.clear();
+    matching_ = 0;
+    total_ = 0;
   }
-  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  complete_ = !page || static_cast<int>(rows_.size()) >= matching_;
+  endResetModel();
+  if (page) {
+    emit Listed(page.Value().notice);
+  } else {
+    emit Failed(page.Error());
+  }
+}
+
+bool ClientTable::canFetchMore(const QModelIndex& parent) const {
+  return !parent.isValid() && !complete_ && !waiting_ && !fetching_;
+}
+
+void ClientTable::fetchMore(const QModelIndex& parent) {
+  if (!canFetchMore(parent)) return;
+  fetching_ = true;
+  const int asked = asked_;
+  // From the rows read: a person removed meanwhile is gone from both.
+  service_.Page(
+      query_, static_cast<int>(rows_.size()), kPageSize, ClientRegister::Count::kNo, this,
+      [this, asked](RegisterResult<ClientPage> page) { NextPageCame(asked, std::move(page)); });
+}
+
+void ClientTable::NextPageCame(int asked, RegisterResult<ClientPage> page) {
+  if (asked != asked_) return;
+  fetching_ = false;
+  if (!page) {
+    // The rows read stay; scrolling on does not ask again and again.
+    complete_ = true;
+    emit Failed(page.Error());
+    return;
+  }
+  std::vector<Client>& more = page.Value().clients;
+  if (more.empty()) {
+    complete_ = true;
+    return;
+  }
+  const int first = static_cast<int>(rows_.size());
+  beginInsertRows({}, first, first + static_cast<int>(more.size()) - 1);
+  rows_.insert(rows_.end(), std::make_move_iterator(more.begin()),
+               std::make_move_iterator(more.end()));
+  endInsertRows();
+  complete_ =
+      static_cast<int>(rows_.size()) >= matching_ || static_cast<int>(more.size()) < kPageSize;
 }
 
 const Client& ClientTable::ClientAt(int row) const {
-  return list_.clients[static_cast<std::size_t>(shown_[static_cast<std::size_t>(row)])];
+  return rows_[static_cast<std::size_t>(row)];
 }
 
 int ClientTable::RowOf(const Client& client) const {
   const QString key = BirthKey(client.birthDay, client.birthMonth, client.birthYear);
-  for (std::size_t row = 0; row < shown_.size(); ++row) {
-    const Client& shown = list_.clients[static_cast<std::size_t>(shown_[row])];
-    if (shown.name == client.name &&
-        BirthKey(shown.birthDay, shown.birthMonth, shown.birthYear) == key) {
-      return static_cast<int>(row);
-    }
-  }
-  return -1;
-}
-
-std::vector<Client> ClientTable::AllInOrder() const {
-  std::vector<Client> all;
-  all.reserve(static_cast<std::size_t>(total_));
-  for (const int i : order_) {
-    const auto at = static_cast<std::size_t>(i);
-    if (!removed_[at]) all.push_back(list_.clients[at]);
-  }
-  return all;
+  const auto found = std::find_if(rows_.begin(), rows_.end(), [&](const Client& shown) {
+    return shown.name == client.name &&
+           BirthKey(shown.birthDay, shown.birthMonth, shown.birthYear) == key;
+  });
+  return found == rows_.end() ? -1 : static_cast<int>(found - rows_.begin());
 }
 
 void ClientTable::RemoveRowOf(int row) {
   if (row < 0 || row >= rowCount()) return;
   beginRemoveRows({}, row, row);
-  const auto at = shown_.begin() + row;
-  removed_[static_cast<std::size_t>(*at)] = 1;
-  shown_.erase(at);
+  rows_.erase(rows_.begin() + row);
+  --matching_;
   --total_;
   endRemoveRows();
 }
 
 int ClientTable::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(shown_.size());
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
 int ClientTable::columnCount(const QModelIndex& parent) const {

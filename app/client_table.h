@@ -8,42 +8,54 @@
 
 namespace numchart {
 
+class ClientsService;
+
 // The register's people as the "Klienti" dialog's table shows them: one row
-// each, narrowed by the search text and sorted by any column. It holds the
-// list read once when the dialog opens and never asks the database. Only the
-// rows the view paints are ever formatted, so 100,000 people cost a sort key
-// each, not four texts each.
+// each, narrowed by the search text and sorted by any column, both by the
+// register (ClientRegister::Page). The rows come from the register's thread a
+// page at a time: the first page of a search or a sort with the counts, and
+// the next ones as the view scrolls down to them (canFetchMore, fetchMore).
+// While a search or a sort is asked for, the rows before it stay; only the
+// answer to the latest one is shown, the answers to searches typed over are
+// dropped. Only the rows the view paints are ever formatted.
 class ClientTable final : public QAbstractTableModel {
   Q_OBJECT
 
  public:
   enum Column : int { kNameColumn, kBirthColumn, kPeriodColumn, kChartedColumn, kColumnCount };
+  // People read at a time: a dialog's screenful many times over, and little
+  // for the register to look up.
+  static constexpr int kPageSize = 200;
 
-  explicit ClientTable(QObject* parent = nullptr);
+  // Asks nothing before Reload.
+  explicit ClientTable(ClientsService& service, QObject* parent = nullptr);
 
-  // Shows this list (most recently charted first), narrowed by the search
-  // text and sorted as before.
-  void SetList(ClientList list);
+  // Shows no one and asks for the first page again: another register, or
+  // people copied into this one.
+  void Reload();
   // Narrows the rows to the people whose name holds text anywhere, ignoring
   // case and accents; empty shows everyone.
   void SetSearch(const QString& text);
-  [[nodiscard]] const QString& Search() const { return search_; }
+  [[nodiscard]] const QString& Search() const { return query_.search; }
+  // The search and the order, as the register is asked.
+  [[nodiscard]] const ClientQuery& Query() const { return query_; }
+  // Whether the rows of the latest search or sort are still on their way.
+  [[nodiscard]] bool Waiting() const { return waiting_; }
 
-  // The person on a row shown (0 <= row < rowCount()).
+  // The person on a row read (0 <= row < rowCount()).
   [[nodiscard]] const Client& ClientAt(int row) const;
-  // The row showing the person with this name and birth date, or -1.
+  // The row read that shows the person with this name and birth date, or -1.
   [[nodiscard]] int RowOf(const Client& client) const;
   // Takes the person on the row out of the table, for good: they were
   // removed from the register.
   void RemoveRowOf(int row);
-  // Everyone in the list, whether the search shows them or not (the removed
-  // not), in the order the table is sorted: what "Exportovat CSV..." writes.
-  [[nodiscard]] std::vector<Client> AllInOrder() const;
-  // People in the list, whether shown or not (the removed not counted).
+  // People the search finds, read or not yet.
+  [[nodiscard]] int Matching() const { return matching_; }
+  // People in the register.
   [[nodiscard]] int Total() const { return total_; }
 
-  [[nodiscard]] int SortColumn() const { return sortColumn_; }
-  [[nodiscard]] Qt::SortOrder SortOrder() const { return sortOrder_; }
+  [[nodiscard]] int SortColumn() const;
+  [[nodiscard]] Qt::SortOrder SortOrder() const;
 
   [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
   [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
@@ -51,26 +63,32 @@ class ClientTable final : public QAbstractTableModel {
   [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
                                     int role) const override;
   void sort(int column, Qt::SortOrder order) override;
+  [[nodiscard]] bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
+
+ signals:
+  // The first page of the latest search or sort replaced the rows; notice is
+  // what the register has to say once (a damaged file replaced), or empty.
+  void Listed(const QString& notice);
+  // The register could not be read; a first page that fails shows no one.
+  void Failed(const QString& reason);
 
  private:
-  // Orders every person of the list by the sort column.
-  void SortAll();
-  // Each person's place among the list's names, made on the first sort by
-  // name.
-  [[nodiscard]] const std::vector<int>& NameRanks();
-  // The rows: the people in order_ that the search keeps and are not removed.
-  void Narrow();
+  // Asks for the first page of query_, dropping any answer still to come.
+  void AskFirstPage();
+  void FirstPageCame(int asked, RegisterResult<ClientPage> page);
+  void NextPageCame(int asked, RegisterResult<ClientPage> page);
 
-  ClientList list_;
-  std::vector<char> removed_;   // per person of list_
-  std::vector<char> matches_;   // per person of list_: the search keeps them
-  std::vector<int> order_;      // every person of list_, sorted
-  std::vector<int> shown_;      // the rows: positions in list_
-  std::vector<int> nameRanks_;  // per person of list_, or empty
-  QString search_;
+  ClientsService& service_;
+  ClientQuery query_;
+  std::vector<Client> rows_;  // the query's first rows, as read so far
+  int matching_ = 0;
   int total_ = 0;
-  int sortColumn_ = kChartedColumn;
-  Qt::SortOrder sortOrder_ = Qt::DescendingOrder;
+  bool started_ = false;   // Reload was called: searches and sorts are asked for
+  int asked_ = 0;          // counts the first pages asked for
+  bool waiting_ = false;   // for the first page of asked_
+  bool fetching_ = false;  // a next page of asked_ is on its way
+  bool complete_ = true;   // every row of the query has been read, or cannot be
 };
 
 // The name as the window shows it: the characters that turn the direction

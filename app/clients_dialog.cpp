@@ -78,7 +78,7 @@ void ClientsDialog::CreateControls() {
   searchRow->addWidget(searchLabel);
   searchRow->addWidget(Search, 1);
 
-  model_ = new ClientTable(this);
+  model_ = new ClientTable(links_.service, this);
   Table = new QTableView(this);
   Table->setObjectName(QStringLiteral("Table"));
   Table->setModel(model_);
@@ -182,7 +182,20 @@ void ClientsDialog::CreateControls() {
   // Enter and Delete mean the selected person wherever the user is typing.
   Search->installEventFilter(this);
   Table->installEventFilter(this);
-  connect(Search, &QLineEdit::textChanged, this, &ClientsDialog::Narrow);
+  connect(Search, &QLineEdit::textChanged, model_, &ClientTable::SetSearch);
+  connect(model_, &ClientTable::Listed, this, &ClientsDialog::Listed);
+  connect(model_, &ClientTable::Failed, this, &ClientsDialog::Failed);
+  // The person selected stays selected while the new rows still show them.
+  connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+    const int selected = SelectedRow();
+    keptSelection_ =
+        selected >= 0 ? std::optional<Client>(model_->ClientAt(selected)) : std::nullopt;
+  });
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    const int row = keptSelection_ ? model_->RowOf(*keptSelection_) : -1;
+    keptSelection_.reset();
+    SelectRow(row >= 0 ? row : 0);
+  });
   connect(Table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
     SelectRow(index.row());
     LoadSelected();
@@ -208,48 +221,42 @@ void ClientsDialog::CreateControls() {
 void ClientsDialog::Reload() {
   loading_ = true;
   listFailed_ = false;
-  const int asked = ++listsAsked_;
   // Nobody of the register used before is shown as if they were in this one.
-  model_->SetList({});
+  model_->Reload();
   SetStatus(Text(kLoadingClientsText));
   Table->setCursor(Qt::BusyCursor);
   UpdateButtons();
-  links_.service.List(this, [this, asked](RegisterResult<ClientList> listed) {
-    // A list asked for before the settings changed is of another register.
-    if (asked == listsAsked_) Listed(std::move(listed));
-  });
 }
 
-void ClientsDialog::Listed(RegisterResult<ClientList> listed) {
+void ClientsDialog::Listed(const QString& notice) {
+  const bool opened = std::exchange(loading_, false);
+  Table->unsetCursor();
+  listFailed_ = false;
+  UpdateButtons();
+  // Said once: the register answers with it only the first time.
+  if (!notice.isEmpty()) dialogs_->ShowMessage(notice, QString::fromLatin1(kClientsCaption));
+  ShowCount();
+  if (const QString note = opened ? std::exchange(listNote_, {}) : QString(); !note.isEmpty())
+    SetStatus(note + u' ' + Status->text());
+  PressHeldKeys();
+}
+
+void ClientsDialog::Failed(const QString& reason) {
   loading_ = false;
   Table->unsetCursor();
-  listFailed_ = !listed;
-  if (!listed) listNote_.clear();
+  listFailed_ = true;
+  listNote_.clear();
   UpdateButtons();
-  if (!listed) {
-    model_->SetList({});
-    SetStatus(listed.Error());
-    return;
-  }
-  // Said once: the register answers with it only the first time.
-  if (const QString notice = listed.Value().notice; !notice.isEmpty())
-    dialogs_->ShowMessage(notice, QString::fromLatin1(kClientsCaption));
-  model_->SetList(std::move(listed).Value());
-  SelectRow(0);
-  ShowCount();
-  if (const QString note = std::exchange(listNote_, {}); !note.isEmpty())
-    SetStatus(note + u' ' + Status->text());
+  SetStatus(reason);
+  PressHeldKeys();
 }
 
-void ClientsDialog::Narrow(const QString& text) {
-  // The person selected stays selected while they are still shown.
-  const int selected = SelectedRow();
-  const std::optional<Client> kept =
-      selected >= 0 ? std::optional<Client>(model_->ClientAt(selected)) : std::nullopt;
-  model_->SetSearch(text);
-  const int row = kept ? model_->RowOf(*kept) : -1;
-  SelectRow(row >= 0 ? row : 0);
-  if (!loading_) ShowCount();
+void ClientsDialog::PressHeldKeys() {
+  for (const HeldKey& held : std::exchange(held_, {})) {
+    if (!held.target) continue;
+    QKeyEvent again(QEvent::KeyPress, held.key, held.modifiers, held.text);
+    QCoreApplication::sendEvent(held.target, &again);
+  }
 }
 
 void ClientsDialog::SelectRow(int row) {
@@ -273,7 +280,7 @@ void ClientsDialog::ShowCount() {
     SetStatus(Text(kEmptyRegisterText));
     return;
   }
-  SetStatus(Text(kClientCountText).arg(model_->rowCount()).arg(model_->Total()));
+  SetStatus(Text(kClientCountText).arg(model_->Matching()).arg(model_->Total()));
 }
 
 void ClientsDialog::UpdateButtons() {
@@ -343,14 +350,14 @@ void ClientsDialog::ExportCsv() {
   if (!chosen) return;
   QString path = *chosen;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
-  links_.service.ExportCsv(
-      path, model_->AllInOrder(), this, [this, path](RegisterResult<Done> exported) {
-        if (!exported) {
-          dialogs_->ShowErrorReport(exported.Error());
-          return;
-        }
-        SetStatus(Text(kExportedText).arg(QDir::toNativeSeparators(path)));
-      });
+  links_.service.ExportCsv(path, model_->Query(), this,
+                           [this, path](RegisterResult<Done> exported) {
+                             if (!exported) {
+                               dialogs_->ShowErrorReport(exported.Error());
+                               return;
+                             }
+                             SetStatus(Text(kExportedText).arg(QDir::toNativeSeparators(path)));
+                           });
 }
 
 void ClientsDialog::CopyLocalToServer() {
@@ -391,19 +398,33 @@ void ClientsDialog::ApplyServerSettings() {
   if (settings.shared) listNote_ = Text(kServerConnectedText).arg(ServerShown(settings.server));
 }
 
+bool ClientsDialog::ActsOnSelection(const QObject* watched, const QKeyEvent& key) const {
+  if (IsEnter(key) ||
+      (watched == Search && (key.key() == Qt::Key_Up || key.key() == Qt::Key_Down ||
+                             key.key() == Qt::Key_PageUp || key.key() == Qt::Key_PageDown)))
+    return true;
+  // In the search field Delete removes a character while there is one after
+  // the cursor (or a selection), as in any field; at the end of the text it
+  // removes the person, as in the table.
+  return key.key() == Qt::Key_Delete && key.modifiers() == Qt::NoModifier &&
+         (watched == Table || (watched == Search && !Search->hasSelectedText() &&
+                               Search->cursorPosition() == Search->text().size()));
+}
+
 bool ClientsDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
+  // "eva" and Enter typed at once mean the Eva the search is finding, not
+  // whoever was selected before its rows came.
+  if (model_->Waiting() && !loading_ && ActsOnSelection(watched, *key)) {
+    held_.push_back({watched, key->key(), key->modifiers(), key->text()});
+    return true;
+  }
   if (IsEnter(*key)) {
     LoadSelected();
     return true;
   }
-  // In the search field Delete removes a character while there is one after
-  // the cursor (or a selection), as in any field; at the end of the text it
-  // removes the person, as in the table.
-  if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier &&
-      (watched == Table || (watched == Search && !Search->hasSelectedText() &&
-                            Search->cursorPosition() == Search->text().size()))) {
+  if (key->key() == Qt::Key_Delete && ActsOnSelection(watched, *key)) {
     RemoveSelected();
     return true;
   }
@@ -455,10 +476,10 @@ void ClientsDialog::KeepEveryControlWhole() {
   // so the height is what the layout needs at the smallest width.
   QLayout* whole = layout();
   const int smallestWidth = whole->minimumSize().width();
-  setMinimumSize(smallestWidth,
-                 std::max(whole->minimumSize().height(),
-                          whole->hasHeightForWidth() ? whole->totalHeightForWidth(smallestWidth)
-                                                     : 0));
+  setMinimumSize(
+      smallestWidth,
+      std::max(whole->minimumSize().height(),
+               whole->hasHeightForWidth() ? whole->totalHeightForWidth(smallestWidth) : 0));
 }
 
 void ClientsDialog::SetStatus(const QString& text) {

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
+#include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/dialogs.h"
 #include "clients/clients.h"
@@ -22,7 +26,10 @@ class ClientsService;
 // "Klienti": the register's people, found by typing, loaded into the form,
 // removed, exported for the batch; and the register's settings. Everything
 // the register does runs on the service's thread: the dialog shows at once,
-// says it is loading, and fills the table when the list comes back.
+// says it is loading, and fills the table when the first page comes back;
+// each search or sort is answered the same way (ClientTable). A key that acts
+// on the selected person (Enter, Delete, the arrows from the search) pressed
+// while the rows of a search are on their way waits for them.
 class ClientsDialog final : public QDialog {
   Q_OBJECT
 
@@ -58,7 +65,8 @@ class ClientsDialog final : public QDialog {
   QPushButton* CopyLocal = nullptr;
 
   [[nodiscard]] const ClientTable& Model() const { return *model_; }
-  // Whether the list has been asked for and has not come back yet.
+  // Whether the register's list has been asked for (on opening, after a
+  // change of settings) and its first page has not come back yet.
   [[nodiscard]] bool Loading() const { return loading_; }
 
   // Loads the selected person into the form and closes.
@@ -77,10 +85,14 @@ class ClientsDialog final : public QDialog {
   void CreateControls();
   void KeepEveryControlWhole();
   void SetStatus(const QString& text);
-  // Asks the service for the whole list again.
+  // Asks the register for the list again.
   void Reload();
-  void Listed(RegisterResult<ClientList> listed);
-  void Narrow(const QString& text);
+  void Listed(const QString& notice);
+  void Failed(const QString& reason);
+  // Whether the key, pressed in watched, acts on the selected person.
+  [[nodiscard]] bool ActsOnSelection(const QObject* watched, const QKeyEvent& key) const;
+  // Presses the keys held while the rows were on their way, in order.
+  void PressHeldKeys();
   // Selects the row, or none when there are no rows.
   void SelectRow(int row);
   [[nodiscard]] int SelectedRow() const;
@@ -102,8 +114,16 @@ class ClientsDialog final : public QDialog {
   // Said before the count when the list asked for comes back (the server's
   // connection works, the local people were copied).
   QString listNote_;
-  // Counts the lists asked for: only the answer to the last one is shown.
-  int listsAsked_ = 0;
+  // The person selected when the rows are replaced: selected again if the
+  // new rows show them.
+  std::optional<Client> keptSelection_;
+  struct HeldKey {
+    QPointer<QObject> target;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+  };
+  std::vector<HeldKey> held_;
 };
 
 // Writes the register's settings to the program's QSettings, where the window

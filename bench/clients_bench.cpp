@@ -1,6 +1,6 @@
 // The register of clients with 100,000 people in a SQLite file: the
-// completer's search on a keystroke, the dialog's list, its narrowing search,
-// and recording a calculation.
+// completer's search on a keystroke, the dialog's first page, its narrowing
+// search, and recording a calculation.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -68,27 +68,44 @@ void BM_ClientsCompleterFind(benchmark::State& state) {
 }
 BENCHMARK(BM_ClientsCompleterFind)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// The dialog opens: everyone, most recent first.
-void BM_ClientsListAll(benchmark::State& state) {
+// The dialog opens: the first page, most recent first, and the counts.
+void BM_ClientsFirstPage(benchmark::State& state) {
   ClientRegister& reg = *Filled().reg;
   for (auto _ : state) {
-    auto all = reg.List();
-    if (!all || all.Value().clients.size() < kPeople) state.SkipWithError("list failed");
-    benchmark::DoNotOptimize(all);
+    auto page = reg.Page({}, 0, 200, ClientRegister::Count::kYes);
+    if (!page || page.Value().total < kPeople) state.SkipWithError("page failed");
+    benchmark::DoNotOptimize(page);
   }
 }
-BENCHMARK(BM_ClientsListAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientsFirstPage)->Unit(benchmark::kMillisecond);
 
-// Typing in the dialog's search field narrows the list it opened with, one
-// letter more each time.
+// Typing in the dialog's search field: the first page of the people found
+// and their count, one letter more each time.
 const QString kNarrowing[] = {"n", "no", "nov", "nova", "novak 1"};
 
 void BM_ClientsNarrowingSearch(benchmark::State& state) {
-  static const ClientList list = Filled().reg->List().Value();
-  const QString& text = kNarrowing[state.range(0)];
-  for (auto _ : state) benchmark::DoNotOptimize(list.Matching(text));
+  ClientRegister& reg = *Filled().reg;
+  const ClientQuery query{.search = kNarrowing[state.range(0)]};
+  for (auto _ : state) {
+    auto page = reg.Page(query, 0, 200, ClientRegister::Count::kYes);
+    if (!page) state.SkipWithError("page failed");
+    benchmark::DoNotOptimize(page);
+  }
 }
 BENCHMARK(BM_ClientsNarrowingSearch)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The first page sorted by each column, ascending.
+void BM_ClientsSortedPage(benchmark::State& state) {
+  ClientRegister& reg = *Filled().reg;
+  const ClientQuery query{
+      .search = {}, .order = static_cast<ClientOrder>(state.range(0)), .descending = false};
+  for (auto _ : state) {
+    auto page = reg.Page(query, 0, 200, ClientRegister::Count::kYes);
+    if (!page) state.SkipWithError("page failed");
+    benchmark::DoNotOptimize(page);
+  }
+}
+BENCHMARK(BM_ClientsSortedPage)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // The same searches asked of the database, for comparison.
 void BM_ClientsFindEveryMatch(benchmark::State& state) {

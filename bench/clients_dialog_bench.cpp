@@ -1,6 +1,6 @@
 // The "Klienti" dialog over a register of 100,000 people: opening it until its
-// table is filled and painted, a keystroke in its search field, a click on a
-// column's heading.
+// table is filled and painted, a keystroke in its search field and a click on
+// a column's heading until the register's answer is in the table and painted.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractEventDispatcher>
@@ -63,6 +63,12 @@ bool Filled(ClientsDialog& dialog) {
   return dialog.Model().rowCount() > 0;
 }
 
+// Waits for the rows of the latest search or sort, then paints them.
+void Answered(ClientsDialog& dialog) {
+  while (dialog.Model().Waiting()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  dialog.Table->viewport()->repaint();
+}
+
 // From the call to the shown, filled table. With the register open already
 // (the window has charted or offered names before), and on its first use
 // (the register's thread starts and the file is opened).
@@ -112,13 +118,15 @@ void BM_ClientsDialogNarrows(benchmark::State& state) {
   const QString& longer = kNarrowing[state.range(0)];
   const QString shorter = longer.chopped(1);
   dialog.Search->setText(shorter);
+  Answered(dialog);
   for (auto _ : state) {
     dialog.Search->setText(longer);
-    dialog.Table->viewport()->repaint();
+    Answered(dialog);
     dialog.Search->setText(shorter);
-    dialog.Table->viewport()->repaint();
+    Answered(dialog);
   }
   dialog.Search->clear();
+  Answered(dialog);
 }
 BENCHMARK(BM_ClientsDialogNarrows)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
@@ -130,10 +138,11 @@ void BM_ClientsDialogSorts(benchmark::State& state) {
   for (auto _ : state) {
     for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
       dialog.Table->sortByColumn(column, order);
-      dialog.Table->viewport()->repaint();
+      Answered(dialog);
     }
   }
   dialog.Table->sortByColumn(ClientTable::kChartedColumn, Qt::DescendingOrder);
+  Answered(dialog);
 }
 BENCHMARK(BM_ClientsDialogSorts)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 

@@ -12,11 +12,12 @@
 //   shows each name (ShownName) with its BirthKey; choosing one fills the
 //   three birth fields with birthDay, birthMonth, birthYear and leaves the
 //   period alone;
-// - the "Klienti" dialog asks List() when it opens and hands the ClientList
-//   to its table model (ClientTable, app/client_table.h), which keeps it,
-//   narrows it with ClientList::Matching as the search field changes (no
-//   database on each key) and sorts it itself; Remove after the question;
-//   "Exportovat CSV..." writes the table's people in the order shown with
+// - the "Klienti" dialog's table (ClientTable, app/client_table.h) asks for
+//   its rows a page at a time with Page: the people the search field's text
+//   finds, in the order of the column the user sorted by, so that the
+//   database narrows and sorts 100,000 people and only the rows scrolled to
+//   are read; Remove after the question; "Exportovat CSV..." writes every
+//   person in the order shown (Page with no search and no limit) with
 //   WriteRegisterCsv.
 // A connection belongs to the thread that opened it: a ClientRegister is
 // made, used and destroyed on one thread. The SQLite busy wait and the
@@ -72,21 +73,32 @@ inline constexpr int kStatementTimeoutMs = 5000;
 // How long a write waits for another program's write to the same file.
 inline constexpr int kBusyTimeoutMs = 5000;
 // The schema this program writes; older ones are upgraded on opening.
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 
-// Everyone in the register, as the dialog lists them, with each name as
-// searched: the dialog's search field narrows this list in memory, without
-// asking the database on each key.
-struct ClientList {
-  std::vector<Client> clients;  // most recently charted first
-  std::vector<QString> folded;  // FoldedName of each client's name
+// What the dialog's list can be sorted by, one per column.
+enum class ClientOrder { kName, kBirth, kPeriod, kCharted };
+
+// The people the dialog lists: those whose name holds search anywhere,
+// ignoring case and accents (blank: everyone), sorted by one column either
+// way; people alike in it (namesakes, the same birth date) are most recently
+// charted first in both directions. Names sort as searched, so that case and
+// accents do not split people apart ("cyril" beside "CYRIL", "ČERNÝ" among
+// the c's); birth dates and periods as dates, not as the text typed.
+struct ClientQuery {
+  QString search;
+  ClientOrder order = ClientOrder::kCharted;
+  bool descending = true;
+  bool operator==(const ClientQuery&) const = default;
+};
+
+// A stretch of a query's people, and, when asked for, how many there are.
+struct ClientPage {
+  std::vector<Client> clients;
+  int matching = -1;  // people the query finds in all; -1 when not counted
+  int total = -1;     // people in the register; -1 when not counted
   // What the user should hear once about the register (a damaged file
-  // replaced while listing), or empty.
+  // replaced while reading), or empty.
   QString notice;
-
-  // The positions of the clients whose name holds text anywhere, ignoring
-  // case and accents, in the list's order.
-  [[nodiscard]] std::vector<int> Matching(const QString& text) const;
 };
 
 class ClientRegister {
@@ -137,8 +149,12 @@ class ClientRegister {
   // most recently charted first; at most limit of them (0: all).
   [[nodiscard]] RegisterResult<std::vector<Client>> Find(const QString& text, int limit) const;
   [[nodiscard]] RegisterResult<std::vector<Client>> All() const { return Find(QString(), 0); }
-  // Everyone, for the dialog.
-  [[nodiscard]] RegisterResult<ClientList> List() const;
+  enum class Count { kNo, kYes };
+  // The query's people from offset (0: the first) on, at most limit of them
+  // (0: to the end); with Count::kYes the page also says how many the query
+  // finds and how many the register holds.
+  [[nodiscard]] RegisterResult<ClientPage> Page(const ClientQuery& query, int offset, int limit,
+                                                Count count = Count::kNo) const;
   // Removes the person with this name and birth date; the rest of client is
   // not looked at. Removing someone not there is not a failure.
   [[nodiscard]] RegisterResult<Done> Remove(const Client& client);
@@ -167,7 +183,8 @@ class ClientRegister {
   enum class Newer { Given, Later };
   [[nodiscard]] StepResult<Done> RecordAllOnce(const std::vector<Client>& clients, Newer newer);
   [[nodiscard]] StepResult<std::vector<Client>> FindOnce(const QString& text, int limit) const;
-  [[nodiscard]] StepResult<ClientList> ListOnce() const;
+  [[nodiscard]] StepResult<ClientPage> PageOnce(const ClientQuery& query, int offset, int limit,
+                                                Count count) const;
   [[nodiscard]] StepResult<Done> RemoveOnce(const Client& client);
   [[nodiscard]] StepResult<Done> Prepare() const;
   [[nodiscard]] StepResult<Done> Migrate() const;

@@ -102,10 +102,12 @@ std::vector<Client> Clients::Find(const QString& text, int limit) {
   return found ? std::move(found).Value() : std::vector<Client>{};
 }
 
-RegisterResult<ClientList> Clients::List() {
-  auto listed = OnRegister<ClientList>(WhenMissing(), [](ClientRegister& r) { return r.List(); });
-  if (listed) listed.Value().notice = TakeNotice();
-  return listed;
+RegisterResult<ClientPage> Clients::Page(const ClientQuery& query, int offset, int limit,
+                                         ClientRegister::Count count) {
+  auto page = OnRegister<ClientPage>(
+      WhenMissing(), [&](ClientRegister& r) { return r.Page(query, offset, limit, count); });
+  if (page) page.Value().notice = TakeNotice();
+  return page;
 }
 
 RegisterResult<Done> Clients::Remove(const Client& client) {

@@ -54,9 +54,11 @@ class Clients {
   [[nodiscard]] RegisterResult<Recorded> Record(Client client);
   // For the completer: nothing when the register cannot be opened.
   [[nodiscard]] std::vector<Client> Find(const QString& text, int limit);
-  // For the dialog, which shows each failure; a notice not yet given comes
-  // in ClientList::notice.
-  [[nodiscard]] RegisterResult<ClientList> List();
+  // For the dialog, which shows each failure (ClientRegister::Page); a
+  // notice not yet given comes in ClientPage::notice.
+  [[nodiscard]] RegisterResult<ClientPage> Page(
+      const ClientQuery& query, int offset, int limit,
+      ClientRegister::Count count = ClientRegister::Count::kNo);
   [[nodiscard]] RegisterResult<Done> Remove(const Client& client);
   [[nodiscard]] RegisterResult<Done> ExportCsv(const QString& path);
   // With a shared register: copies everyone of the local file to it (one

@@ -120,10 +120,15 @@ void ClientsService::Find(QString text, int limit, QObject* receiver,
       std::move(found));
 }
 
-void ClientsService::List(QObject* receiver,
-                          std::function<void(RegisterResult<ClientList>)> listed) {
-  Ask<RegisterResult<ClientList>>(
-      Kind::kRead, receiver, [](Clients& c) { return c.List(); }, std::move(listed));
+void ClientsService::Page(ClientQuery query, int offset, int limit, ClientRegister::Count count,
+                          QObject* receiver,
+                          std::function<void(RegisterResult<ClientPage>)> paged) {
+  Ask<RegisterResult<ClientPage>>(
+      Kind::kRead, receiver,
+      [query = std::move(query), offset, limit, count](Clients& c) {
+        return c.Page(query, offset, limit, count);
+      },
+      std::move(paged));
 }
 
 void ClientsService::Remove(Client client, QObject* receiver,
@@ -140,12 +145,15 @@ void ClientsService::ExportCsv(QString path, QObject* receiver,
       std::move(done));
 }
 
-void ClientsService::ExportCsv(QString path, std::vector<Client> clients, QObject* receiver,
+void ClientsService::ExportCsv(QString path, ClientQuery order, QObject* receiver,
                                std::function<void(RegisterResult<Done>)> done) {
+  order.search.clear();
   Ask<RegisterResult<Done>>(
       Kind::kChange, receiver,
-      [path = std::move(path), clients = std::move(clients)](Clients&) {
-        return WriteRegisterCsv(path, clients);
+      [path = std::move(path), order = std::move(order)](Clients& c) -> RegisterResult<Done> {
+        auto everyone = c.Page(order, 0, 0, ClientRegister::Count::kNo);
+        if (!everyone) return RegisterResult<Done>::Fail(everyone.Error());
+        return WriteRegisterCsv(path, everyone.Value().clients);
       },
       std::move(done));
 }

@@ -47,12 +47,14 @@ class ClientsService final : public QObject {
               std::function<void(RegisterResult<Recorded>)> recorded);
   void Find(QString text, int limit, QObject* receiver,
             std::function<void(std::vector<Client>)> found);
-  void List(QObject* receiver, std::function<void(RegisterResult<ClientList>)> listed);
+  // A page of the dialog's list (ClientRegister::Page).
+  void Page(ClientQuery query, int offset, int limit, ClientRegister::Count count,
+            QObject* receiver, std::function<void(RegisterResult<ClientPage>)> paged);
   void Remove(Client client, QObject* receiver, std::function<void(RegisterResult<Done>)> done);
   void ExportCsv(QString path, QObject* receiver, std::function<void(RegisterResult<Done>)> done);
-  // Writes these people, in this order (the dialog's), without asking the
-  // register.
-  void ExportCsv(QString path, std::vector<Client> clients, QObject* receiver,
+  // Writes everyone in the order of the dialog's list: the query's order,
+  // whatever its search.
+  void ExportCsv(QString path, ClientQuery order, QObject* receiver,
                  std::function<void(RegisterResult<Done>)> done);
   // Copies the people of the local file into the shared register; answers
   // how many were copied.

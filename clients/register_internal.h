@@ -3,8 +3,6 @@
 // What the files of ClientRegister (clients/register_*.cpp) share, and no
 // one else uses.
 
-#include <sqlite3.h>
-
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,6 +13,14 @@ namespace numchart::register_internal {
 inline QString Utf8Text(const char* message) {
   return QString::fromUtf8(message);
 }
+
+// SQLite's primary result codes the register tells apart, as sqlite3.h numbers
+// them (fixed by SQLite's interface; the header is not needed for four
+// numbers).
+inline constexpr int kSqliteBusy = 5;
+inline constexpr int kSqliteLocked = 6;
+inline constexpr int kSqliteCorrupt = 11;
+inline constexpr int kSqliteNotADatabase = 26;
 
 // SQLite's primary result code of an error (the extended codes keep it in the
 // low byte), or -1 for an error without a number.
@@ -27,7 +33,7 @@ inline int SqliteCode(const QSqlError& error) {
 // A file that is not a database, or is damaged.
 inline bool IsCorrupt(const QSqlError& error) {
   const int code = SqliteCode(error);
-  return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+  return code == kSqliteCorrupt || code == kSqliteNotADatabase;
 }
 
 // The database's own words in one line: libpq adds hints on further lines,
@@ -50,6 +56,13 @@ inline QSqlError Exec(QSqlDatabase& db, const QString& sql) {
   QSqlQuery query(db);
   if (!query.exec(sql)) return query.lastError();
   return {};
+}
+
+// A date as a number that sorts as the date: a field that is no number
+// counts as 0, so it sorts first. A period's whole year (month 99) follows its
+// December.
+inline int DateOrder(const QString& year, const QString& month, const QString& day = {}) {
+  return year.toInt() * 10000 + month.toInt() * 100 + day.toInt();
 }
 
 // What a search gives back, in the order ClientFrom reads it; the rescue of a

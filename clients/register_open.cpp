@@ -5,7 +5,6 @@
 #include "clients/client_register.h"
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,7 +47,7 @@ QString NextConnectionName() {
 
 bool IsBusy(const QSqlError& error) {
   const int code = SqliteCode(error);
-  return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+  return code == register_internal::kSqliteBusy || code == register_internal::kSqliteLocked;
 }
 
 // What is in the register file's place that SQLite cannot open, or empty

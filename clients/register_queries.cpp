@@ -1,13 +1,11 @@
-// The register's people: the keys a person is known and searched by
-// (BirthKey, FoldedName), and the calls that record, merge, find, list and
-// remove them, each made again once on a server whose connection was lost.
+// The register's people: the keys a person is known, searched and sorted by
+// (BirthKey, FoldedName, DateOrder), and the calls that record, merge, find,
+// page through and remove them, each made again once on a server whose connection was lost.
 
 #include "clients/client_register.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -18,11 +16,11 @@
 
 #include "clients/messages.h"
 #include "clients/register_internal.h"
-#include "clients/sqlite_library.h"
 #include "core/latin_letters.h"
 
 namespace numchart {
 
+using register_internal::DateOrder;
 using register_internal::Exec;
 using register_internal::IsCorrupt;
 using register_internal::kClientColumns;
@@ -97,11 +95,13 @@ ClientRegister::StepResult<Done> ClientRegister::RecordAllOnce(const std::vector
   if (!query.prepare(
           QStringLiteral(
               "INSERT INTO people (name, folded, birth_day, birth_month, birth_year, birth_key, "
-              "period_month, period_year, charted_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
+              "period_month, period_year, charted_at, birth_order, period_order) "
+              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
               "ON CONFLICT (name, birth_key) DO UPDATE SET birth_day = excluded.birth_day, "
               "birth_month = excluded.birth_month, birth_year = excluded.birth_year, "
               "period_month = excluded.period_month, period_year = excluded.period_year, "
-              "charted_at = excluded.charted_at") +
+              "charted_at = excluded.charted_at, birth_order = excluded.birth_order, "
+              "period_order = excluded.period_order") +
           (newer == Newer::Later ? QStringLiteral(" WHERE excluded.charted_at > people.charted_at")
                                  : QString())))
     return fail(query.lastError());
@@ -114,7 +114,9 @@ ClientRegister::StepResult<Done> ClientRegister::RecordAllOnce(const std::vector
                                BirthKey(client.birthDay, client.birthMonth, client.birthYear),
                                client.periodMonth,
                                client.periodYear,
-                               QVariant::fromValue<qint64>(client.charted.toMSecsSinceEpoch())};
+                               QVariant::fromValue<qint64>(client.charted.toMSecsSinceEpoch()),
+                               DateOrder(client.birthYear, client.birthMonth, client.birthDay),
+                               DateOrder(client.periodYear, client.periodMonth)};
     for (int i = 0; i < static_cast<int>(std::size(values)); ++i) query.bindValue(i, values[i]);
     if (!query.exec()) return fail(query.lastError());
   }
@@ -123,130 +125,84 @@ ClientRegister::StepResult<Done> ClientRegister::RecordAllOnce(const std::vector
   return Done{};
 }
 
-std::vector<int> ClientList::Matching(const QString& text) const {
-  const QString wanted = FoldedName(text.trimmed());
-  std::vector<int> matching;
-  for (std::size_t i = 0; i < folded.size(); ++i) {
-    if (folded[i].contains(wanted)) matching.push_back(static_cast<int>(i));
-  }
-  return matching;
-}
-
 namespace {
 
-// The query of the list: everyone, most recent first, with the folded name
-// last (ListColumn gives the positions).
-const char kListSql[] =
-    "SELECT name, birth_day, birth_month, birth_year, period_month, period_year, charted_at, "
-    "folded FROM people ORDER BY charted_at DESC, folded DESC";
-
-// The short fields (days, months, years) of 100,000 people take few values:
-// each is made once and shared, instead of once per person.
-class ShortTexts {
- public:
-  QString Get(const char* utf8, int size) {
-    if (size <= 0) return {};
-    if (size > kLongest) return QString::fromUtf8(utf8, size);
-    quint64 key = static_cast<quint64>(size) << 56;
-    for (int i = 0; i < size; ++i) key |= quint64{static_cast<unsigned char>(utf8[i])} << (8 * i);
-    auto found = texts_.constFind(key);
-    if (found == texts_.cend()) found = texts_.insert(key, QString::fromUtf8(utf8, size));
-    return *found;
+// The ORDER BY of a query: its column either way, then the most recently
+// charted first. PostgreSQL compares text by the server's locale unless told
+// otherwise; SQLite, and the name as searched, by code point.
+QString OrderBy(const ClientQuery& query, bool postgres) {
+  const QString collate = postgres ? QStringLiteral(" COLLATE \"C\"") : QString();
+  const QString way = query.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+  const QString recent =
+      QStringLiteral("charted_at DESC, folded") + collate + QStringLiteral(" DESC");
+  switch (query.order) {
+    case ClientOrder::kName:
+      return QStringLiteral("folded") + collate + way + QStringLiteral(", name") + collate + way +
+             QStringLiteral(", ") + recent;
+    case ClientOrder::kBirth:
+      return QStringLiteral("birth_order") + way + QStringLiteral(", ") + recent;
+    case ClientOrder::kPeriod:
+      return QStringLiteral("period_order") + way + QStringLiteral(", ") + recent;
+    case ClientOrder::kCharted:
+      break;
   }
-
- private:
-  static constexpr int kLongest = 7;  // bytes that fit in the key beside the size
-  QHash<quint64, QString> texts_;
-};
-
-// The list read with SQLite's own calls: through QSqlQuery each field of each
-// person is converted to UTF-16 by SQLite, wrapped in a QVariant and copied
-// out again, which for 100,000 people costs more than reading the file.
-Result<ClientList, QSqlError> ListSqlite(const SqliteLibrary& sqlite, sqlite3* db) {
-  const auto fail = [&] {
-    return Result<ClientList, QSqlError>::Fail(
-        QSqlError(QString(), QString::fromUtf8(sqlite.sqlite3_errmsg(db)),
-                  QSqlError::StatementError, QString::number(sqlite.sqlite3_errcode(db))));
-  };
-  ClientList list;
-  sqlite3_stmt* statement = nullptr;
-  // Room for everyone at once: 100,000 people grown step by step cost more
-  // than the count.
-  if (sqlite.sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM people", -1, &statement, nullptr) !=
-      SQLITE_OK)
-    return fail();
-  if (sqlite.sqlite3_step(statement) == SQLITE_ROW) {
-    const auto count = static_cast<std::size_t>(sqlite.sqlite3_column_int64(statement, 0));
-    list.clients.reserve(count);
-    list.folded.reserve(count);
-  }
-  sqlite.sqlite3_finalize(statement);
-  if (sqlite.sqlite3_prepare_v2(db, kListSql, -1, &statement, nullptr) != SQLITE_OK) return fail();
-  const auto text = [&](int column) {
-    return QString::fromUtf8(
-        reinterpret_cast<const char*>(sqlite.sqlite3_column_text(statement, column)),
-        sqlite.sqlite3_column_bytes(statement, column));
-  };
-  ShortTexts shortTexts;
-  const auto shortText = [&](int column) {
-    const char* utf8 = reinterpret_cast<const char*>(sqlite.sqlite3_column_text(statement, column));
-    return shortTexts.Get(utf8, sqlite.sqlite3_column_bytes(statement, column));
-  };
-  int stepped = SQLITE_ROW;
-  while ((stepped = sqlite.sqlite3_step(statement)) == SQLITE_ROW) {
-    list.clients.push_back(Client{.name = text(0),
-                                  .birthDay = shortText(1),
-                                  .birthMonth = shortText(2),
-                                  .birthYear = shortText(3),
-                                  .periodMonth = shortText(4),
-                                  .periodYear = shortText(5),
-                                  .charted = QDateTime::fromMSecsSinceEpoch(
-                                      sqlite.sqlite3_column_int64(statement, 6), Qt::UTC)});
-    list.folded.push_back(text(7));
-  }
-  sqlite.sqlite3_finalize(statement);
-  if (stepped != SQLITE_DONE) return fail();
-  return list;
-}
-
-// SQLite's own handle of a connection made by Qt's QSQLITE driver.
-sqlite3* SqliteHandle(const QSqlDatabase& db) {
-  const QVariant handle = db.driver()->handle();
-  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
-  return *static_cast<sqlite3* const*>(handle.constData());
+  return QStringLiteral("charted_at") + way + QStringLiteral(", folded") + collate +
+         QStringLiteral(" DESC");
 }
 
 }  // namespace
 
-ClientRegister::StepResult<ClientList> ClientRegister::ListOnce() const {
+ClientRegister::StepResult<ClientPage> ClientRegister::PageOnce(const ClientQuery& query,
+                                                                int offset, int limit,
+                                                                Count count) const {
   const QSqlDatabase db = QSqlDatabase::database(connection_, false);
-  const auto fail = [&](const QSqlError& error) {
-    return StepResult<ClientList>::Fail(
-        {Utf8Text(kCannotReadRegisterMessage).arg(shown_, Reason(error)), error});
+  QSqlQuery read(db);
+  read.setForwardOnly(true);
+  const auto fail = [&] {
+    return StepResult<ClientPage>::Fail(
+        {Utf8Text(kCannotReadRegisterMessage).arg(shown_, Reason(read.lastError())),
+         read.lastError()});
   };
-  if (dialect_ == Dialect::Sqlite) {
-    const SqliteLibrary* const sqlite = SqliteOfTheDriver();
-    if (sqlite3* handle = SqliteHandle(db); handle != nullptr && sqlite != nullptr) {
-      auto listed = ListSqlite(*sqlite, handle);
-      if (listed) return std::move(listed).Value();
-      return fail(listed.Error());
+  const QString folded = FoldedName(query.search.trimmed());
+  const QString where =
+      folded.isEmpty() ? QString() : QStringLiteral(" WHERE folded LIKE ? ESCAPE '\\'");
+  const QString pattern = ContainsPattern(folded);
+  ClientPage page;
+  // A count without a search is the register's total; SQLite counts a
+  // table through its smallest index, without reading the rows.
+  if (count == Count::kYes) {
+    if (!read.exec(QStringLiteral("SELECT COUNT(*) FROM people")) || !read.next()) return fail();
+    page.total = read.value(0).toInt();
+    read.finish();
+    page.matching = page.total;
+    if (!folded.isEmpty()) {
+      if (!read.prepare(QStringLiteral("SELECT COUNT(*) FROM people") + where)) return fail();
+      read.bindValue(0, pattern);
+      if (!read.exec() || !read.next()) return fail();
+      page.matching = read.value(0).toInt();
+      read.finish();
     }
   }
-  QSqlQuery query(db);
-  query.setForwardOnly(true);
-  ClientList list;
-  if (query.exec(QStringLiteral("SELECT COUNT(*) FROM people")) && query.next()) {
-    list.clients.reserve(query.value(0).toULongLong());
-    list.folded.reserve(query.value(0).toULongLong());
+  QString sql = QStringLiteral("SELECT ") + QLatin1String(kClientColumns) +
+                QStringLiteral(" FROM people") + where + QStringLiteral(" ORDER BY ") +
+                OrderBy(query, dialect_ == Dialect::Postgres);
+  // SQLite takes an OFFSET only after a LIMIT, where -1 means none.
+  if (limit > 0) {
+    sql += QStringLiteral(" LIMIT ?");
+  } else if (offset > 0 && dialect_ == Dialect::Sqlite) {
+    sql += QStringLiteral(" LIMIT -1");
   }
-  query.finish();
-  if (!query.exec(QString::fromLatin1(kListSql))) return fail(query.lastError());
-  while (query.next()) {
-    list.clients.push_back(ClientFrom(query));
-    list.folded.push_back(query.value(7).toString());
-  }
-  if (query.lastError().isValid()) return fail(query.lastError());
-  return list;
+  if (offset > 0) sql += QStringLiteral(" OFFSET ?");
+  if (!read.prepare(sql)) return fail();
+  int next = 0;
+  if (!folded.isEmpty()) read.bindValue(next++, pattern);
+  if (limit > 0) read.bindValue(next++, limit);
+  if (offset > 0) read.bindValue(next++, offset);
+  if (!read.exec()) return fail();
+  if (limit > 0) page.clients.reserve(static_cast<std::size_t>(limit));
+  while (read.next()) page.clients.push_back(ClientFrom(read));
+  if (read.lastError().isValid()) return fail();
+  return page;
 }
 
 ClientRegister::StepResult<std::vector<Client>> ClientRegister::FindOnce(const QString& text,
@@ -349,8 +305,10 @@ RegisterResult<Done> ClientRegister::Merge(const std::vector<Client>& clients) {
                          [&] { return RecordAllOnce(clients, Newer::Later); });
 }
 
-RegisterResult<ClientList> ClientRegister::List() const {
-  return Connected<ClientList>(kCannotReadRegisterMessage, [&] { return ListOnce(); });
+RegisterResult<ClientPage> ClientRegister::Page(const ClientQuery& query, int offset, int limit,
+                                                Count count) const {
+  return Connected<ClientPage>(kCannotReadRegisterMessage,
+                               [&] { return PageOnce(query, offset, limit, count); });
 }
 
 RegisterResult<std::vector<Client>> ClientRegister::Find(const QString& text, int limit) const {

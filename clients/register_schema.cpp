@@ -17,6 +17,7 @@
 
 namespace numchart {
 
+using register_internal::DateOrder;
 using register_internal::Exec;
 using register_internal::Reason;
 using register_internal::Utf8Text;
@@ -70,9 +71,57 @@ QSqlError AddFoldedName(QSqlDatabase& db) {
               "birth_month, birth_year, period_month, period_year)");
 }
 
+// Version 4 keeps the birth date and the period as numbers that sort as the
+// dates (DateOrder), and an index for each of the dialog's columns, so that
+// the database sorts 100,000 people for the dialog and reads only the page
+// shown.
+QSqlError AddDateOrders(QSqlDatabase& db) {
+  for (const char* sql :
+       {"ALTER TABLE people ADD COLUMN birth_order INTEGER NOT NULL DEFAULT 0",
+        "ALTER TABLE people ADD COLUMN period_order INTEGER NOT NULL DEFAULT 0"}) {
+    if (QSqlError error = Exec(db, QString::fromLatin1(sql)); error.isValid()) return error;
+  }
+  QSqlQuery people(db);
+  people.setForwardOnly(true);
+  if (!people.exec("SELECT name, birth_key, birth_day, birth_month, birth_year, period_month, "
+                   "period_year FROM people"))
+    return people.lastError();
+  struct Orders {
+    QString name;
+    QString birthKey;
+    int birth;
+    int period;
+  };
+  std::vector<Orders> all;
+  while (people.next()) {
+    all.push_back({people.value(0).toString(), people.value(1).toString(),
+                   DateOrder(people.value(4).toString(), people.value(3).toString(),
+                             people.value(2).toString()),
+                   DateOrder(people.value(6).toString(), people.value(5).toString())});
+  }
+  people.finish();
+  QSqlQuery update(db);
+  if (!update.prepare("UPDATE people SET birth_order = ?, period_order = ? "
+                      "WHERE name = ? AND birth_key = ?"))
+    return update.lastError();
+  for (const Orders& orders : all) {
+    update.bindValue(0, orders.birth);
+    update.bindValue(1, orders.period);
+    update.bindValue(2, orders.name);
+    update.bindValue(3, orders.birthKey);
+    if (!update.exec()) return update.lastError();
+  }
+  for (const char* sql : {"CREATE INDEX people_by_name ON people (folded, name)",
+                          "CREATE INDEX people_by_birth ON people (birth_order, charted_at)",
+                          "CREATE INDEX people_by_period ON people (period_order, charted_at)"}) {
+    if (QSqlError error = Exec(db, QString::fromLatin1(sql)); error.isValid()) return error;
+  }
+  return {};
+}
+
 const std::vector<Step>& Steps() {
   // Version 3 folds the letters that have no decomposition (Ł, Ø, ß...) too.
-  static const std::vector<Step> steps{CreatePeople, AddFoldedName, FoldNames};
+  static const std::vector<Step> steps{CreatePeople, AddFoldedName, FoldNames, AddDateOrders};
   return steps;
 }
 

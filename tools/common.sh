@@ -16,8 +16,6 @@ numchart_packages=(
   # the register of clients: Qt's SQLite and PostgreSQL drivers, and the
   # server its tests start privately
   libqt6sql6-sqlite libqt6sql6-psql postgresql
-  # the dialog's list is read with SQLite's own calls
-  libsqlite3-dev
   # fontconfig starts on a thread of its own while the application starts
   libfontconfig-dev
   # checks the JSON of numchart-render --values against its schema

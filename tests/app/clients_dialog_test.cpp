@@ -120,7 +120,14 @@ class ClientsDialogTest : public FormTest {
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Dialog()->Loading(); }, 60000));
   }
 
+  // The register answers each search and sort from its thread: the rows, the
+  // selection and the count are read once its answer is in.
+  void Answered() const {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Dialog()->Model().Waiting(); }, 60000));
+  }
+
   QStringList Rows() const {
+    Answered();
     QStringList names;
     const ClientTable& model = Dialog()->Model();
     for (int row = 0; row < model.rowCount(); ++row) names << model.ClientAt(row).name;
@@ -128,6 +135,7 @@ class ClientsDialogTest : public FormTest {
   }
 
   QString Selected() const {
+    Answered();
     const QModelIndexList rows = Dialog()->Table->selectionModel()->selectedRows();
     return rows.size() == 1 ? Dialog()->Model().ClientAt(rows.front().row()).name : QString();
   }

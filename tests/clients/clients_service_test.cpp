@@ -62,9 +62,11 @@ TEST_F(ClientsServiceTest, AnswersEachCallOnTheCallersThreadInTheOrderAsked) {
   service.Remove(eva, &receiver, [&](RegisterResult<Done> done) {
     note(done ? "remove" : "remove: " + done.Error());
   });
-  service.List(&receiver, [&](RegisterResult<ClientList> listed) {
-    note(listed ? "list " + Names(listed.Value().clients).join(", ") : "list: " + listed.Error());
-  });
+  service.Page({}, 0, 0, ClientRegister::Count::kNo, &receiver,
+               [&](RegisterResult<ClientPage> listed) {
+                 note(listed ? "list " + Names(listed.Value().clients).join(", ")
+                             : "list: " + listed.Error());
+               });
   const QString csv = folder.path() + "/klienti.csv";
   service.ExportCsv(csv, &receiver, [&](RegisterResult<Done> done) {
     note(done ? "export" : "export: " + done.Error());

@@ -1,8 +1,6 @@
 // The register's SQLite file: where and how it is made, what stays in its
 // bytes, and what happens when it cannot be used.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <QCoreApplication>
@@ -10,9 +8,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,7 +21,6 @@
 #include "clients/client_register.h"
 #include "clients/clients.h"
 #include "clients/messages.h"
-#include "clients/sqlite_library.h"
 #include "tests/clients/register_backends.h"
 #include "tests/support/render_batch.h"
 #include "tests/support/utf8_text.h"
@@ -58,32 +58,6 @@ TEST(RegisterFile, IsCreatedOnFirstUseForItsOwnerOnlyInWalMode) {
   EXPECT_EQ(ModeOf(path + "-wal"), 0600u);
   SqliteBackend::RawAt raw(path);
   EXPECT_EQ(raw.connection->Value("PRAGMA journal_mode").toString(), "wal");
-}
-
-// The shared object a function comes from.
-std::string LibraryOf(const void* function) {
-  Dl_info info{};
-  return dladdr(function, &info) != 0 && info.dli_fname != nullptr ? info.dli_fname : "";
-}
-
-TEST(RegisterFile, IsListedWithTheSqliteOfQtsDriver) {
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  auto opened = ClientRegister::OpenFile(folder.path() + "/klienti.sqlite");
-  ASSERT_TRUE(opened.Ok()) << opened.Error().toStdString();
-  ASSERT_TRUE(opened.Value()->Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
-  // Found by its soname once the driver is loaded: the one library this
-  // process has, the same that sqlite3.h came with (this test links it).
-  const SqliteLibrary* const sqlite = SqliteOfTheDriver();
-  ASSERT_NE(sqlite, nullptr);
-  const std::string library = LibraryOf(reinterpret_cast<const void*>(&::sqlite3_step));
-  ASSERT_FALSE(library.empty());
-  EXPECT_EQ(LibraryOf(reinterpret_cast<const void*>(sqlite->sqlite3_step)), library);
-  EXPECT_EQ(LibraryOf(reinterpret_cast<const void*>(sqlite->sqlite3_column_text)), library);
-  auto listed = opened.Value()->List();
-  ASSERT_TRUE(listed.Ok()) << listed.Error().toStdString();
-  ASSERT_EQ(listed.Value().clients.size(), 1u);
-  EXPECT_EQ(listed.Value().clients[0].name, QStringLiteral("JAN NOVÁK"));
 }
 
 TEST(RegisterFile, RemovedPersonIsGoneFromTheFileBytes) {
@@ -128,7 +102,7 @@ TEST(RegisterFile, CorruptFileIsMovedAsideAndANewOneStarted) {
     RegisterSettings off;
     off.recording = false;
     Clients reading(off, path);
-    auto listed = reading.List();
+    auto listed = reading.Page({}, 0, 0);
     ASSERT_FALSE(listed.Ok());
     EXPECT_TRUE(listed.Error().startsWith(Utf8Text(kCannotOpenRegisterMessage).section(u'%', 0, 0)))
         << listed.Error().toStdString();
@@ -150,7 +124,7 @@ TEST(RegisterFile, CorruptFileIsMovedAsideAndANewOneStarted) {
   // The person was recorded in the new register all the same, and nothing
   // more is said.
   EXPECT_EQ(ShownAfterRecord(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 1))), std::nullopt);
-  auto all = clients.List();
+  auto all = clients.Page({}, 0, 0);
   ASSERT_TRUE(all.Ok()) << all.Error().toStdString();
   EXPECT_EQ(all.Value().clients.size(), 2u);
   EXPECT_EQ(ModeOf(path), 0600u);
@@ -185,7 +159,7 @@ TEST(RegisterFile, DamageFoundInUseIsSetAsideWithEveryoneReadableCarriedOver) {
     ASSERT_EQ(file.write(damaged), damaged.size());
   }
 
-  auto listed = clients.List();
+  auto listed = clients.Page({}, 0, 0);
   ASSERT_TRUE(listed.Ok()) << listed.Error().toStdString();
   const QStringList aside =
       QDir(folder.path()).entryList({"klienti.sqlite.poskodeny-*"}, QDir::Files);
@@ -204,7 +178,7 @@ TEST(RegisterFile, DamageFoundInUseIsSetAsideWithEveryoneReadableCarriedOver) {
   ASSERT_EQ(ShownAfterRecord(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", kMore + 1))),
             std::nullopt);
   EXPECT_EQ(Bytes(asidePath), damaged);
-  auto again = clients.List();
+  auto again = clients.Page({}, 0, 0);
   ASSERT_TRUE(again.Ok()) << again.Error().toStdString();
   EXPECT_EQ(again.Value().notice, QString());
   EXPECT_EQ(again.Value().clients.size(), saved.size() + 1);
@@ -273,7 +247,7 @@ TEST(RegisterFile, ThatCannotBeOpenedIsReportedOnceAndChartingGoesOn) {
         << c.label;
     EXPECT_TRUE(clients.Find("novak", 10).empty()) << c.label;
     // The dialog, opened on purpose, says why it is empty.
-    auto listed = clients.List();
+    auto listed = clients.Page({}, 0, 0);
     ASSERT_FALSE(listed.Ok()) << c.label;
     EXPECT_EQ(listed.Error(), first.Error()) << c.label;
   }
@@ -342,7 +316,7 @@ TEST(RegisterFile, RecordingOffWritesNothing) {
     Clients clients(off, path);
     EXPECT_EQ(ShownAfterRecord(clients.Record(Person("JAN NOVÁK", "15.8.1985", 0))), std::nullopt);
     EXPECT_TRUE(clients.Find("novak", 10).empty());
-    auto listed = clients.List();
+    auto listed = clients.Page({}, 0, 0);
     ASSERT_TRUE(listed.Ok()) << listed.Error().toStdString();
     EXPECT_TRUE(listed.Value().clients.empty());
     EXPECT_FALSE(QFileInfo::exists(folder.path() + "/new"));
@@ -423,16 +397,31 @@ TEST(RegisterFile, OpensANewFileThatAnotherProgramIsWriting) {
   QTemporaryDir folder;
   const QString path = folder.path() + "/klienti.sqlite";
   QFile(path).open(QIODevice::WriteOnly);
-  sqlite3* writer = nullptr;
-  ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &writer), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  std::thread done([writer] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
+  // The other program: a connection of its own, on a thread of its own,
+  // holding the write lock for 300 ms.
+  std::promise<bool> locked;
+  std::thread writer([&path, &locked] {
+    bool began = false;
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "writer");
+      db.setDatabaseName(path);
+      {
+        QSqlQuery query(db);
+        began = db.open() && query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        locked.set_value(began);
+        if (began) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          query.exec(QStringLiteral("COMMIT"));
+        }
+      }
+      db.close();
+    }
+    QSqlDatabase::removeDatabase("writer");
   });
+  const bool held = locked.get_future().get();
   auto opened = ClientRegister::OpenFile(path);
-  done.join();
-  sqlite3_close(writer);
+  writer.join();
+  ASSERT_TRUE(held);
   ASSERT_TRUE(opened.Ok()) << opened.Error().toStdString();
   EXPECT_TRUE(opened.Value()->Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
   EXPECT_EQ(opened.Value()->Find("novak", 10).Value().size(), 1u);

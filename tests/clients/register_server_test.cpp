@@ -163,7 +163,7 @@ TEST_F(RegisterServer, ThatRestartsIsConnectedToAgainOnTheNextUse) {
   ASSERT_TRUE(reg.Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
   ActivePostgres()->Stop();
   auto down = reg.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 1));
-  auto listed = reg.List();
+  auto listed = reg.Page({}, 0, 0);
   std::string error;
   ASSERT_TRUE(ActivePostgres()->StartAgain(error)) << error;
   ASSERT_FALSE(down.Ok());
@@ -175,7 +175,7 @@ TEST_F(RegisterServer, ThatRestartsIsConnectedToAgainOnTheNextUse) {
   }
   auto back = reg.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 2));
   ASSERT_TRUE(back.Ok()) << back.Error().toStdString();
-  auto all = reg.List();
+  auto all = reg.Page({}, 0, 0);
   ASSERT_TRUE(all.Ok()) << all.Error().toStdString();
   ASSERT_EQ(all.Value().clients.size(), 2u);
   EXPECT_EQ(all.Value().clients[0].name, "EVA NOVÁKOVÁ");
@@ -215,7 +215,7 @@ TEST_F(RegisterServer, LocalPeopleAreCopiedToItKeepingTheLaterPeriod) {
   auto copied = clients.CopyLocalToServer();
   ASSERT_TRUE(copied.Ok()) << copied.Error().toStdString();
   EXPECT_EQ(copied.Value(), 3);
-  auto listed = clients.List();
+  auto listed = clients.Page({}, 0, 0);
   ASSERT_TRUE(listed.Ok()) << listed.Error().toStdString();
   QStringList people;
   for (const Client& c : listed.Value().clients) people << c.name + u' ' + c.periodMonth;

@@ -115,18 +115,17 @@ TYPED_TEST(RegisterTest, FindsAnywhereInTheNameIgnoringCaseAndAccents) {
        {"ŁUKASZ ØSTERGÅRD 2.2.1992", "O'BRIEN; \"MIKE\" 4.7.1976", "ANNA_100% 9.9.1999",
         "EVA NOVÁKOVÁ 5.3.1970", "PETER ŠŤASTNÝ 1.1.1970", "JAN NOVÁK 15.8.1985"}},
   };
-  // The dialog's list narrows in memory and must agree with the database.
-  auto list = reg->List();
-  ASSERT_TRUE(list.Ok()) << list.Error().toStdString();
+  // The dialog's list is narrowed the same way, and its count agrees.
   for (const Case& c : cases) {
     auto found = reg->Find(c.text, c.limit);
     ASSERT_TRUE(found.Ok()) << c.label << ": " << found.Error().toStdString();
     EXPECT_EQ(Names(found.Value()), c.expected) << c.label;
     if (c.limit != 0) continue;
-    std::vector<Client> narrowed;
-    for (const int i : list.Value().Matching(c.text))
-      narrowed.push_back(list.Value().clients[static_cast<std::size_t>(i)]);
-    EXPECT_EQ(Names(narrowed), c.expected) << c.label << " (the dialog's list)";
+    auto narrowed = reg->Page({.search = c.text}, 0, 0, ClientRegister::Count::kYes);
+    ASSERT_TRUE(narrowed.Ok()) << c.label << ": " << narrowed.Error().toStdString();
+    EXPECT_EQ(Names(narrowed.Value().clients), c.expected) << c.label << " (the dialog's list)";
+    EXPECT_EQ(narrowed.Value().matching, static_cast<int>(c.expected.size())) << c.label;
+    EXPECT_EQ(narrowed.Value().total, static_cast<int>(std::size(people))) << c.label;
   }
   auto all = reg->All();
   ASSERT_TRUE(all.Ok());
@@ -134,9 +133,9 @@ TYPED_TEST(RegisterTest, FindsAnywhereInTheNameIgnoringCaseAndAccents) {
 }
 
 // The dialog's list holds every field as recorded, the same as a search gives
-// back, with each name folded as searched. The short fields differ in ways a
-// list that shares equal texts between people could mix up ("1", "01", "10",
-// an empty field, a field longer than a year).
+// back. The short fields differ in ways a reader that shares equal texts
+// between people could mix up ("1", "01", "10", an empty field, a field
+// longer than a year).
 TYPED_TEST(RegisterTest, ListHoldsEveryFieldAsRecorded) {
   auto reg = this->Open();
   ASSERT_TRUE(reg);
@@ -151,16 +150,108 @@ TYPED_TEST(RegisterTest, ListHoldsEveryFieldAsRecorded) {
   people[4].charted = people[4].charted.addMSecs(123);
   for (const Client& p : people) ASSERT_TRUE(reg->Record(p).Ok());
 
-  auto list = reg->List();
+  auto list = reg->Page({}, 0, 0);
   ASSERT_TRUE(list.Ok()) << list.Error().toStdString();
   const std::vector<Client> expected(people.rbegin(), people.rend());
   EXPECT_EQ(list.Value().clients, expected);
   auto all = reg->All();
   ASSERT_TRUE(all.Ok());
   EXPECT_EQ(list.Value().clients, all.Value());
-  ASSERT_EQ(list.Value().folded.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i)
-    EXPECT_EQ(list.Value().folded[i], FoldedName(expected[i].name)) << i;
+}
+
+// People whose names, birth dates and periods sort differently as text than
+// as what they are, recorded most recent last: two namesakes ANNA, one of
+// them born the same day as ČERNÝ.
+std::vector<Client> SortedPeople() {
+  const auto with = [](const char* name, const char* birth, const char* month, const char* year,
+                       int minute) {
+    Client c = Person(QString::fromUtf8(name), QString::fromLatin1(birth), minute);
+    c.periodMonth = QString::fromLatin1(month);
+    c.periodYear = QString::fromLatin1(year);
+    return c;
+  };
+  return {with("ANNA", "10.1.1990", "1", "2023", 0),   with("ANNA", "5.3.1970", "3", "2024", 1),
+          with("Bohuš", "01.02.1999", "1", "2024", 2), with("ADAM", "1.12.1999", "99", "2024", 3),
+          with("ČERNÝ", "10.1.1990", "12", "2023", 4), with("cyril", "9.1.2000", "3", "2024", 5)};
+}
+
+QStringList Utf8(std::initializer_list<const char*> names) {
+  QStringList list;
+  for (const char* name : names) list << QString::fromUtf8(name);
+  return list;
+}
+
+// The dialog's list is sorted and narrowed by the register: by each column
+// either way, people alike in it most recently charted first both ways, and
+// read page by page the same as at once.
+TYPED_TEST(RegisterTest, PagesSortEachColumnByWhatItHoldsAndNarrowByTheSearch) {
+  auto reg = this->Open();
+  ASSERT_TRUE(reg);
+  ASSERT_TRUE(reg->RecordAll(SortedPeople()).Ok());
+  struct Case {
+    const char* label;
+    const char* search;
+    ClientOrder order;
+    bool descending;
+    QStringList expected;
+  };
+  const Case cases[] = {
+      {"names ignoring case and accents", "", ClientOrder::kName, false,
+       Utf8({"ADAM 1.12.1999", "ANNA 5.3.1970", "ANNA 10.1.1990", "Bohuš 1.2.1999",
+             "ČERNÝ 10.1.1990", "cyril 9.1.2000"})},
+      {"names backwards, namesakes still the most recent first", "", ClientOrder::kName, true,
+       Utf8({"cyril 9.1.2000", "ČERNÝ 10.1.1990", "Bohuš 1.2.1999", "ANNA 5.3.1970",
+             "ANNA 10.1.1990", "ADAM 1.12.1999"})},
+      {"birth dates as dates, not text", "", ClientOrder::kBirth, false,
+       Utf8({"ANNA 5.3.1970", "ČERNÝ 10.1.1990", "ANNA 10.1.1990", "Bohuš 1.2.1999",
+             "ADAM 1.12.1999", "cyril 9.1.2000"})},
+      {"youngest first", "", ClientOrder::kBirth, true,
+       Utf8({"cyril 9.1.2000", "ADAM 1.12.1999", "Bohuš 1.2.1999", "ČERNÝ 10.1.1990",
+             "ANNA 10.1.1990", "ANNA 5.3.1970"})},
+      // A whole year (month 99) follows its December.
+      {"periods as dates", "", ClientOrder::kPeriod, false,
+       Utf8({"ANNA 10.1.1990", "ČERNÝ 10.1.1990", "Bohuš 1.2.1999", "cyril 9.1.2000",
+             "ANNA 5.3.1970", "ADAM 1.12.1999"})},
+      {"latest period first", "", ClientOrder::kPeriod, true,
+       Utf8({"ADAM 1.12.1999", "cyril 9.1.2000", "ANNA 5.3.1970", "Bohuš 1.2.1999",
+             "ČERNÝ 10.1.1990", "ANNA 10.1.1990"})},
+      {"charted longest ago first", "", ClientOrder::kCharted, false,
+       Utf8({"ANNA 10.1.1990", "ANNA 5.3.1970", "Bohuš 1.2.1999", "ADAM 1.12.1999",
+             "ČERNÝ 10.1.1990", "cyril 9.1.2000"})},
+      {"charted most recently first", "", ClientOrder::kCharted, true,
+       Utf8({"cyril 9.1.2000", "ČERNÝ 10.1.1990", "ADAM 1.12.1999", "Bohuš 1.2.1999",
+             "ANNA 5.3.1970", "ANNA 10.1.1990"})},
+      {"a letter, names sorted", "c", ClientOrder::kName, false,
+       Utf8({"ČERNÝ 10.1.1990", "cyril 9.1.2000"})},
+      {"an accented capital finds the plain letters", "Č", ClientOrder::kBirth, true,
+       Utf8({"cyril 9.1.2000", "ČERNÝ 10.1.1990"})},
+      {"inside a name, blanks around", "  nN ", ClientOrder::kCharted, true,
+       Utf8({"ANNA 5.3.1970", "ANNA 10.1.1990"})},
+      {"no one", "xyz", ClientOrder::kName, false, {}},
+  };
+  for (const Case& c : cases) {
+    const ClientQuery query{
+        .search = QString::fromUtf8(c.search), .order = c.order, .descending = c.descending};
+    auto whole = reg->Page(query, 0, 0, ClientRegister::Count::kYes);
+    ASSERT_TRUE(whole.Ok()) << c.label << ": " << whole.Error().toStdString();
+    EXPECT_EQ(Names(whole.Value().clients), c.expected) << c.label;
+    EXPECT_EQ(whole.Value().matching, static_cast<int>(c.expected.size())) << c.label;
+    EXPECT_EQ(whole.Value().total, 6) << c.label;
+    // Two at a time: nobody twice, nobody left out, and not counted unless
+    // asked.
+    std::vector<Client> paged;
+    for (int offset = 0; offset < 8; offset += 2) {
+      auto page = reg->Page(query, offset, 2);
+      ASSERT_TRUE(page.Ok()) << c.label << ": " << page.Error().toStdString();
+      EXPECT_LE(page.Value().clients.size(), 2u) << c.label;
+      EXPECT_EQ(page.Value().matching, -1) << c.label;
+      paged.insert(paged.end(), page.Value().clients.begin(), page.Value().clients.end());
+    }
+    EXPECT_EQ(Names(paged), c.expected) << c.label << " (page by page)";
+    auto rest = reg->Page(query, 3, 0);
+    ASSERT_TRUE(rest.Ok()) << c.label << ": " << rest.Error().toStdString();
+    EXPECT_EQ(Names(rest.Value().clients), c.expected.mid(3)) << c.label << " (from the fourth)";
+  }
 }
 
 TYPED_TEST(RegisterTest, RemovesOnlyThePersonWithThatNameAndBirthDate) {
@@ -246,6 +337,42 @@ TYPED_TEST(RegisterTest, UpgradesTheSecondSchemaFoldingEveryLatinLetter) {
   auto found = reg->Find("lukasz ostergard", 10);
   ASSERT_TRUE(found.Ok()) << found.Error().toStdString();
   EXPECT_EQ(Names(found.Value()), QStringList{"ŁUKASZ ØSTERGÅRD 2.2.1992"});
+}
+
+// The third schema: no birth dates or periods kept as numbers to sort by.
+const char* const kSchemaVersion3[] = {
+    "CREATE TABLE schema_version (version INTEGER NOT NULL)",
+    "INSERT INTO schema_version (version) VALUES (3)",
+    "CREATE TABLE people (name TEXT NOT NULL, birth_day TEXT NOT NULL, birth_month TEXT NOT NULL, "
+    "birth_year TEXT NOT NULL, birth_key TEXT NOT NULL, period_month TEXT NOT NULL, "
+    "period_year TEXT NOT NULL, charted_at BIGINT NOT NULL, folded TEXT NOT NULL DEFAULT '', "
+    "PRIMARY KEY (name, birth_key))",
+    "CREATE INDEX people_recent_folded ON people (charted_at, folded, name, birth_day, "
+    "birth_month, birth_year, period_month, period_year)",
+    "INSERT INTO people VALUES ('EVA', '10', '01', '1990', '10.1.1990', '99', '2024', "
+    "1709287200000, 'eva')",
+    "INSERT INTO people VALUES ('JAN', '9', '1', '2000', '9.1.2000', '12', '2024', "
+    "1709287300000, 'jan')",
+    "INSERT INTO people VALUES ('ANNA', '5', '3', '1970', '5.3.1970', '3', '2025', "
+    "1709287400000, 'anna')",
+};
+
+TYPED_TEST(RegisterTest, UpgradesTheThirdSchemaSortingWhoIsThereByDate) {
+  {
+    const auto raw = this->backend.Raw();
+    ASSERT_TRUE(raw->Ok());
+    for (const char* sql : kSchemaVersion3) ASSERT_EQ(raw->Exec(sql), QString()) << sql;
+  }
+  auto reg = this->Open();
+  ASSERT_TRUE(reg);
+  for (const auto& [order, expected] : std::vector<std::pair<ClientOrder, QStringList>>{
+           {ClientOrder::kBirth, {"ANNA 5.3.1970", "EVA 10.1.1990", "JAN 9.1.2000"}},
+           {ClientOrder::kPeriod, {"JAN 9.1.2000", "EVA 10.1.1990", "ANNA 5.3.1970"}},
+           {ClientOrder::kName, {"ANNA 5.3.1970", "EVA 10.1.1990", "JAN 9.1.2000"}}}) {
+    auto page = reg->Page({.search = {}, .order = order, .descending = false}, 0, 10);
+    ASSERT_TRUE(page.Ok()) << page.Error().toStdString();
+    EXPECT_EQ(Names(page.Value().clients), expected) << static_cast<int>(order);
+  }
 }
 
 TYPED_TEST(RegisterTest, RefusesASchemaFromANewerProgramAndLeavesItAlone) {
