@@ -31,7 +31,7 @@ namespace numchart {
 
 namespace {
 
-QString Text(const char* text) {
+QString Latin1Text(const char* text) {
   return QString::fromLatin1(text);
 }
 
@@ -41,7 +41,7 @@ bool IsEnter(const QKeyEvent& key) {
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
-  auto* button = new QPushButton(Text(text), parent);
+  auto* button = new QPushButton(Latin1Text(text), parent);
   button->setObjectName(QString::fromLatin1(name));
   return button;
 }
@@ -57,7 +57,7 @@ ClientsDialog::ClientsDialog(Links links, QWidget* parent)
     : QDialog(parent), links_(std::move(links)), dialogs_(links_.dialogs.For(this)) {
   UseDialogFont();
   setObjectName(QStringLiteral("ClientsDialog"));
-  setWindowTitle(Text(kClientsTitle));
+  setWindowTitle(Latin1Text(kClientsTitle));
   setWindowModality(Qt::WindowModal);
   CreateControls();
   ShowServerSettings(links_.service.Settings());
@@ -69,7 +69,7 @@ ClientsDialog::ClientsDialog(Links links, QWidget* parent)
 ClientsDialog::~ClientsDialog() = default;
 
 void ClientsDialog::CreateControls() {
-  auto* searchLabel = new QLabel(Text(kClientSearchLabel), this);
+  auto* searchLabel = new QLabel(Latin1Text(kClientSearchLabel), this);
   Search = new QLineEdit(this);
   Search->setObjectName(QStringLiteral("Search"));
   Search->setClearButtonEnabled(true);
@@ -133,9 +133,9 @@ void ClientsDialog::CreateControls() {
   buttons->addStretch(1);
   buttons->addWidget(CloseButton);
 
-  Recording = new QCheckBox(Text(kRecordClientsText), this);
+  Recording = new QCheckBox(Latin1Text(kRecordClientsText), this);
   Recording->setObjectName(QStringLiteral("Recording"));
-  Shared = new QCheckBox(Text(kSharedRegisterText), this);
+  Shared = new QCheckBox(Latin1Text(kSharedRegisterText), this);
   Shared->setObjectName(QStringLiteral("Shared"));
   Host = new QLineEdit(this);
   Host->setObjectName(QStringLiteral("Host"));
@@ -148,17 +148,17 @@ void ClientsDialog::CreateControls() {
   User->setObjectName(QStringLiteral("User"));
   ApplyServer = MakeButton(this, "ApplyServer", kApplyServerText);
   CopyLocal = MakeButton(this, "CopyLocal", kCopyLocalText);
-  auto* passwordNote = new QLabel(Text(kPasswordNote), this);
+  auto* passwordNote = new QLabel(Latin1Text(kPasswordNote), this);
   passwordNote->setObjectName(QStringLiteral("PasswordNote"));
   passwordNote->setWordWrap(true);
   for (QWidget* field : std::initializer_list<QWidget*>{Host, Port, Database, User}) {
-    field->setToolTip(Text(kPasswordNote));
+    field->setToolTip(Latin1Text(kPasswordNote));
   }
   auto* server = new QFormLayout;
-  server->addRow(Text(kServerHostLabel), Host);
-  server->addRow(Text(kServerPortLabel), Port);
-  server->addRow(Text(kServerDatabaseLabel), Database);
-  server->addRow(Text(kServerUserLabel), User);
+  server->addRow(Latin1Text(kServerHostLabel), Host);
+  server->addRow(Latin1Text(kServerPortLabel), Port);
+  server->addRow(Latin1Text(kServerDatabaseLabel), Database);
+  server->addRow(Latin1Text(kServerUserLabel), User);
   auto* apply = new QHBoxLayout;
   apply->addWidget(passwordNote, 1);
   apply->addWidget(ApplyServer, 0, Qt::AlignBottom);
@@ -223,7 +223,7 @@ void ClientsDialog::Reload() {
   listFailed_ = false;
   // Nobody of the register used before is shown as if they were in this one.
   model_->Reload();
-  SetStatus(Text(kLoadingClientsText));
+  SetStatus(Latin1Text(kLoadingClientsText));
   Table->setCursor(Qt::BusyCursor);
   UpdateButtons();
 }
@@ -277,10 +277,10 @@ int ClientsDialog::SelectedRow() const {
 
 void ClientsDialog::ShowCount() {
   if (model_->Total() == 0) {
-    SetStatus(Text(kEmptyRegisterText));
+    SetStatus(Latin1Text(kEmptyRegisterText));
     return;
   }
-  SetStatus(Text(kClientCountText).arg(model_->Matching()).arg(model_->Total()));
+  SetStatus(Latin1Text(kClientCountText).arg(model_->Matching()).arg(model_->Total()));
 }
 
 void ClientsDialog::UpdateButtons() {
@@ -326,8 +326,8 @@ void ClientsDialog::RemoveSelected() {
   if (row < 0) return;
   const Client client = model_->ClientAt(row);
   if (!dialogs_->AskQuestion(
-          Text(kRemoveClientQuestion).arg(ShownName(client.name), ShownBirthDate(client)),
-          Text(kRemoveClientCaption))) {
+          Latin1Text(kRemoveClientQuestion).arg(ShownName(client.name), ShownBirthDate(client)),
+          Latin1Text(kRemoveClientCaption))) {
     return;
   }
   links_.service.Remove(client, this, [this, client](RegisterResult<Done> removed) {
@@ -346,18 +346,18 @@ void ClientsDialog::RemoveSelected() {
 }
 
 void ClientsDialog::ExportCsv() {
-  const std::optional<QString> chosen = dialogs_->ExecuteSaveDialog(Text(kCsvFilter));
+  const std::optional<QString> chosen = dialogs_->ExecuteSaveDialog(Latin1Text(kCsvFilter));
   if (!chosen) return;
   QString path = *chosen;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
-  links_.service.ExportCsv(path, model_->Query(), this,
-                           [this, path](RegisterResult<Done> exported) {
-                             if (!exported) {
-                               dialogs_->ShowErrorReport(exported.Error());
-                               return;
-                             }
-                             SetStatus(Text(kExportedText).arg(QDir::toNativeSeparators(path)));
-                           });
+  links_.service.ExportCsv(
+      path, model_->Query(), this, [this, path](RegisterResult<Done> exported) {
+        if (!exported) {
+          dialogs_->ShowErrorReport(exported.Error());
+          return;
+        }
+        SetStatus(Latin1Text(kExportedText).arg(QDir::toNativeSeparators(path)));
+      });
 }
 
 void ClientsDialog::CopyLocalToServer() {
@@ -369,7 +369,7 @@ void ClientsDialog::CopyLocalToServer() {
       return;
     }
     Reload();
-    listNote_ = Text(kCopiedLocalText).arg(copied.Value());
+    listNote_ = Latin1Text(kCopiedLocalText).arg(copied.Value());
   });
 }
 
@@ -395,7 +395,8 @@ void ClientsDialog::ApplyServerSettings() {
   ChangeSettings(settings);
   // Another register: its own people.
   Reload();
-  if (settings.shared) listNote_ = Text(kServerConnectedText).arg(ServerShown(settings.server));
+  if (settings.shared)
+    listNote_ = Latin1Text(kServerConnectedText).arg(ServerShown(settings.server));
 }
 
 bool ClientsDialog::ActsOnSelection(const QObject* watched, const QKeyEvent& key) const {
