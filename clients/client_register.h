@@ -158,8 +158,11 @@ class ClientRegister {
   // Removes the person with this name and birth date; the rest of client is
   // not looked at. Removing someone not there is not a failure.
   [[nodiscard]] RegisterResult<Done> Remove(const Client& client);
-  // Writes every person as the CSV list numchart-render --batch reads.
-  [[nodiscard]] RegisterResult<Done> ExportCsv(const QString& path) const;
+  // Writes every person as the CSV list numchart-render --batch reads, in
+  // the query's order (its search is not looked at): the most recently
+  // charted first unless told.
+  [[nodiscard]] RegisterResult<Done> ExportCsv(const QString& path,
+                                               const ClientQuery& order = {}) const;
 
   // The schema version the database holds.
   [[nodiscard]] RegisterResult<int> SchemaVersion() const;

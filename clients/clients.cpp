@@ -127,8 +127,9 @@ RegisterResult<int> Clients::CopyLocalToServer() {
   return static_cast<int>(all.Value().size());
 }
 
-RegisterResult<Done> Clients::ExportCsv(const QString& path) {
-  return OnRegister<Done>(WhenMissing(), [&](ClientRegister& r) { return r.ExportCsv(path); });
+RegisterResult<Done> Clients::ExportCsv(const QString& path, const ClientQuery& order) {
+  return OnRegister<Done>(WhenMissing(),
+                          [&](ClientRegister& r) { return r.ExportCsv(path, order); });
 }
 
 }  // namespace numchart

@@ -60,7 +60,7 @@ class Clients {
       const ClientQuery& query, int offset, int limit,
       ClientRegister::Count count = ClientRegister::Count::kNo);
   [[nodiscard]] RegisterResult<Done> Remove(const Client& client);
-  [[nodiscard]] RegisterResult<Done> ExportCsv(const QString& path);
+  [[nodiscard]] RegisterResult<Done> ExportCsv(const QString& path, const ClientQuery& order = {});
   // With a shared register: copies everyone of the local file to it (one
   // already there keeps the later of the two periods); how many were copied.
   [[nodiscard]] RegisterResult<int> CopyLocalToServer();

@@ -138,22 +138,12 @@ void ClientsService::Remove(Client client, QObject* receiver,
       [client = std::move(client)](Clients& c) { return c.Remove(client); }, std::move(done));
 }
 
-void ClientsService::ExportCsv(QString path, QObject* receiver,
-                               std::function<void(RegisterResult<Done>)> done) {
-  Ask<RegisterResult<Done>>(
-      Kind::kChange, receiver, [path = std::move(path)](Clients& c) { return c.ExportCsv(path); },
-      std::move(done));
-}
-
 void ClientsService::ExportCsv(QString path, ClientQuery order, QObject* receiver,
                                std::function<void(RegisterResult<Done>)> done) {
-  order.search.clear();
   Ask<RegisterResult<Done>>(
       Kind::kChange, receiver,
-      [path = std::move(path), order = std::move(order)](Clients& c) -> RegisterResult<Done> {
-        auto everyone = c.Page(order, 0, 0, ClientRegister::Count::kNo);
-        if (!everyone) return RegisterResult<Done>::Fail(everyone.Error());
-        return WriteRegisterCsv(path, everyone.Value().clients);
+      [path = std::move(path), order = std::move(order)](Clients& c) {
+        return c.ExportCsv(path, order);
       },
       std::move(done));
 }

@@ -51,7 +51,6 @@ class ClientsService final : public QObject {
   void Page(ClientQuery query, int offset, int limit, ClientRegister::Count count,
             QObject* receiver, std::function<void(RegisterResult<ClientPage>)> paged);
   void Remove(Client client, QObject* receiver, std::function<void(RegisterResult<Done>)> done);
-  void ExportCsv(QString path, QObject* receiver, std::function<void(RegisterResult<Done>)> done);
   // Writes everyone in the order of the dialog's list: the query's order,
   // whatever its search.
   void ExportCsv(QString path, ClientQuery order, QObject* receiver,

@@ -57,10 +57,13 @@ QByteArray RegisterCsv(const std::vector<Client>& clients) {
   return csv;
 }
 
-RegisterResult<Done> ClientRegister::ExportCsv(const QString& path) const {
-  auto all = All();
+RegisterResult<Done> ClientRegister::ExportCsv(const QString& path,
+                                               const ClientQuery& order) const {
+  ClientQuery everyone = order;
+  everyone.search.clear();
+  auto all = Page(everyone, 0, 0);
   if (!all) return RegisterResult<Done>::Fail(all.Error());
-  return WriteRegisterCsv(path, all.Value());
+  return WriteRegisterCsv(path, all.Value().clients);
 }
 
 RegisterResult<Done> WriteRegisterCsv(const QString& path, const std::vector<Client>& clients) {

@@ -68,7 +68,7 @@ TEST_F(ClientsServiceTest, AnswersEachCallOnTheCallersThreadInTheOrderAsked) {
                              : "list: " + listed.Error());
                });
   const QString csv = folder.path() + "/klienti.csv";
-  service.ExportCsv(csv, &receiver, [&](RegisterResult<Done> done) {
+  service.ExportCsv(csv, {}, &receiver, [&](RegisterResult<Done> done) {
     note(done ? "export" : "export: " + done.Error());
   });
   // Nothing is answered inside the calls themselves.
