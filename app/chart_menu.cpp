@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "app/window_texts.h"
+#include "translations/translated.h"
 
 namespace numchart {
 
@@ -25,6 +26,7 @@ ChartMenu::ChartMenu(QWidget* chart, QWidget* window, Commands commands)
   // The register is as near from the chart as from the entry form.
   Add("KlientiZGrafu", kClientsMenuText, QKeySequence(Qt::CTRL | Qt::Key_K),
       std::move(commands.clients));
+  Retranslate();
   Enable(chart_->isVisible());
   chart_->installEventFilter(this);
   window_->installEventFilter(this);
@@ -34,7 +36,8 @@ ChartMenu::~ChartMenu() = default;
 
 QAction* ChartMenu::Add(const char* name, const char* text, QKeySequence shortcut,
                         std::function<void()> command) {
-  auto* action = new QAction(QString::fromLatin1(text), window_);
+  auto* action = new QAction(window_);
+  texts_.emplace_back(action, text);
   action->setObjectName(QString::fromLatin1(name));
   action->setShortcut(shortcut);
   action->setShortcutContext(Qt::WindowShortcut);
@@ -51,6 +54,10 @@ void ChartMenu::Enable(bool shown) {
   for (QAction* action : menu_->actions()) action->setEnabled(shown);
 }
 
+void ChartMenu::Retranslate() {
+  for (const auto& [action, text] : texts_) action->setText(Translated(text));
+}
+
 void ChartMenu::Popup(QPoint atChart) {
   menu_->popup(chart_->mapToGlobal(atChart));
 }
@@ -59,6 +66,7 @@ bool ChartMenu::eventFilter(QObject* watched, QEvent* event) {
   if (watched == chart_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
     Enable(event->type() == QEvent::Show);
   }
+  if (watched == window_ && event->type() == QEvent::LanguageChange) Retranslate();
   // The right button on the chart reaches the chart; the Menu key reaches
   // the focused button and, unanswered there, the window.
   if (event->type() == QEvent::ContextMenu && chart_->isVisible()) {

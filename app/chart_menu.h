@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -45,10 +47,13 @@ class ChartMenu final : public QObject {
   // The shortcuts work only while the chart is shown: in the entry form
   // Ctrl+C belongs to the fields.
   void Enable(bool shown);
+  void Retranslate();
 
   QWidget* chart_;
   QWidget* window_;
   QMenu* menu_;
+  // Each entry with the text it shows, as written (window_texts.h).
+  std::vector<std::pair<QAction*, const char*>> texts_;
 };
 
 }  // namespace numchart

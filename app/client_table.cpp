@@ -5,6 +5,7 @@
 
 #include "app/window_texts.h"
 #include "clients/clients_service.h"
+#include "translations/translated.h"
 
 namespace numchart {
 
@@ -213,7 +214,7 @@ QVariant ClientTable::headerData(int section, Qt::Orientation orientation, int r
   static constexpr const char* kHeadings[kColumnCount] = {kClientNameHeading, kBirthDateHeading,
                                                           kLastPeriodHeading, kLastChartedHeading};
   if (section < 0 || section >= kColumnCount) return {};
-  return QString::fromLatin1(kHeadings[section]);
+  return Translated(kHeadings[section]);
 }
 
 }  // namespace numchart

@@ -26,14 +26,11 @@
 #include "clients/clients_service.h"
 #include "clients/messages.h"
 #include "clients/settings_keys.h"
+#include "translations/translated.h"
 
 namespace numchart {
 
 namespace {
-
-QString Latin1Text(const char* text) {
-  return QString::fromLatin1(text);
-}
 
 bool IsEnter(const QKeyEvent& key) {
   return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
@@ -41,7 +38,7 @@ bool IsEnter(const QKeyEvent& key) {
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
-  auto* button = new QPushButton(Latin1Text(text), parent);
+  auto* button = new QPushButton(Translated(text), parent);
   button->setObjectName(QString::fromLatin1(name));
   return button;
 }
@@ -57,7 +54,7 @@ ClientsDialog::ClientsDialog(Links links, QWidget* parent)
     : QDialog(parent), links_(std::move(links)), dialogs_(links_.dialogs.For(this)) {
   UseDialogFont();
   setObjectName(QStringLiteral("ClientsDialog"));
-  setWindowTitle(Latin1Text(kClientsTitle));
+  setWindowTitle(Translated(kClientsTitle));
   setWindowModality(Qt::WindowModal);
   CreateControls();
   ShowServerSettings(links_.service.Settings());
@@ -69,7 +66,7 @@ ClientsDialog::ClientsDialog(Links links, QWidget* parent)
 ClientsDialog::~ClientsDialog() = default;
 
 void ClientsDialog::CreateControls() {
-  auto* searchLabel = new QLabel(Latin1Text(kClientSearchLabel), this);
+  auto* searchLabel = new QLabel(Translated(kClientSearchLabel), this);
   Search = new QLineEdit(this);
   Search->setObjectName(QStringLiteral("Search"));
   Search->setClearButtonEnabled(true);
@@ -133,9 +130,9 @@ void ClientsDialog::CreateControls() {
   buttons->addStretch(1);
   buttons->addWidget(CloseButton);
 
-  Recording = new QCheckBox(Latin1Text(kRecordClientsText), this);
+  Recording = new QCheckBox(Translated(kRecordClientsText), this);
   Recording->setObjectName(QStringLiteral("Recording"));
-  Shared = new QCheckBox(Latin1Text(kSharedRegisterText), this);
+  Shared = new QCheckBox(Translated(kSharedRegisterText), this);
   Shared->setObjectName(QStringLiteral("Shared"));
   Host = new QLineEdit(this);
   Host->setObjectName(QStringLiteral("Host"));
@@ -148,17 +145,17 @@ void ClientsDialog::CreateControls() {
   User->setObjectName(QStringLiteral("User"));
   ApplyServer = MakeButton(this, "ApplyServer", kApplyServerText);
   CopyLocal = MakeButton(this, "CopyLocal", kCopyLocalText);
-  auto* passwordNote = new QLabel(Latin1Text(kPasswordNote), this);
+  auto* passwordNote = new QLabel(Translated(kPasswordNote), this);
   passwordNote->setObjectName(QStringLiteral("PasswordNote"));
   passwordNote->setWordWrap(true);
   for (QWidget* field : std::initializer_list<QWidget*>{Host, Port, Database, User}) {
-    field->setToolTip(Latin1Text(kPasswordNote));
+    field->setToolTip(Translated(kPasswordNote));
   }
   auto* server = new QFormLayout;
-  server->addRow(Latin1Text(kServerHostLabel), Host);
-  server->addRow(Latin1Text(kServerPortLabel), Port);
-  server->addRow(Latin1Text(kServerDatabaseLabel), Database);
-  server->addRow(Latin1Text(kServerUserLabel), User);
+  server->addRow(Translated(kServerHostLabel), Host);
+  server->addRow(Translated(kServerPortLabel), Port);
+  server->addRow(Translated(kServerDatabaseLabel), Database);
+  server->addRow(Translated(kServerUserLabel), User);
   auto* apply = new QHBoxLayout;
   apply->addWidget(passwordNote, 1);
   apply->addWidget(ApplyServer, 0, Qt::AlignBottom);
@@ -223,7 +220,7 @@ void ClientsDialog::Reload() {
   listFailed_ = false;
   // Nobody of the register used before is shown as if they were in this one.
   model_->Reload();
-  SetStatus(Latin1Text(kLoadingClientsText));
+  SetStatus(Translated(kLoadingClientsText));
   Table->setCursor(Qt::BusyCursor);
   UpdateButtons();
 }
@@ -234,7 +231,7 @@ void ClientsDialog::Listed(const QString& notice) {
   listFailed_ = false;
   UpdateButtons();
   // Said once: the register answers with it only the first time.
-  if (!notice.isEmpty()) dialogs_->ShowMessage(notice, QString::fromLatin1(kClientsCaption));
+  if (!notice.isEmpty()) dialogs_->ShowMessage(notice, Translated(kClientsCaption));
   ShowCount();
   if (const QString note = opened ? std::exchange(listNote_, {}) : QString(); !note.isEmpty())
     SetStatus(note + u' ' + Status->text());
@@ -277,10 +274,10 @@ int ClientsDialog::SelectedRow() const {
 
 void ClientsDialog::ShowCount() {
   if (model_->Total() == 0) {
-    SetStatus(Latin1Text(kEmptyRegisterText));
+    SetStatus(Translated(kEmptyRegisterText));
     return;
   }
-  SetStatus(Latin1Text(kClientCountText).arg(model_->Matching()).arg(model_->Total()));
+  SetStatus(Translated(kClientCountText).arg(model_->Matching()).arg(model_->Total()));
 }
 
 void ClientsDialog::UpdateButtons() {
@@ -326,8 +323,8 @@ void ClientsDialog::RemoveSelected() {
   if (row < 0) return;
   const Client client = model_->ClientAt(row);
   if (!dialogs_->AskQuestion(
-          Latin1Text(kRemoveClientQuestion).arg(ShownName(client.name), ShownBirthDate(client)),
-          Latin1Text(kRemoveClientCaption))) {
+          Translated(kRemoveClientQuestion).arg(ShownName(client.name), ShownBirthDate(client)),
+          Translated(kRemoveClientCaption))) {
     return;
   }
   links_.service.Remove(client, this, [this, client](RegisterResult<Done> removed) {
@@ -346,7 +343,7 @@ void ClientsDialog::RemoveSelected() {
 }
 
 void ClientsDialog::ExportCsv() {
-  const std::optional<QString> chosen = dialogs_->ExecuteSaveDialog(Latin1Text(kCsvFilter));
+  const std::optional<QString> chosen = dialogs_->ExecuteSaveDialog(Translated(kCsvFilter));
   if (!chosen) return;
   QString path = *chosen;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
@@ -356,7 +353,7 @@ void ClientsDialog::ExportCsv() {
           dialogs_->ShowErrorReport(exported.Error());
           return;
         }
-        SetStatus(Latin1Text(kExportedText).arg(QDir::toNativeSeparators(path)));
+        SetStatus(Translated(kExportedText).arg(QDir::toNativeSeparators(path)));
       });
 }
 
@@ -369,7 +366,7 @@ void ClientsDialog::CopyLocalToServer() {
       return;
     }
     Reload();
-    listNote_ = Latin1Text(kCopiedLocalText).arg(copied.Value());
+    listNote_ = Translated(kCopiedLocalText).arg(copied.Value());
   });
 }
 
@@ -396,7 +393,7 @@ void ClientsDialog::ApplyServerSettings() {
   // Another register: its own people.
   Reload();
   if (settings.shared)
-    listNote_ = Latin1Text(kServerConnectedText).arg(ServerShown(settings.server));
+    listNote_ = Translated(kServerConnectedText).arg(ServerShown(settings.server));
 }
 
 bool ClientsDialog::ActsOnSelection(const QObject* watched, const QKeyEvent& key) const {

@@ -9,17 +9,19 @@
 
 #include "app/dialog_font.h"
 #include "app/window_texts.h"
+#include "translations/stage_text.h"
+#include "translations/translated.h"
 #include "worksheet/messages.h"
 
 namespace numchart {
 
 void ShowBuildMessages(FormDialogs& dialogs, const std::vector<StageMessage>& messages) {
   for (const StageMessage& message : messages) {
-    const QString text = QString::fromStdString(message.text);
+    const QString text = StageMessageText(message);
     if (message.kind == MessageKind::ConversionError) {
       dialogs.ShowErrorReport(text);
     } else {
-      dialogs.ShowMessage(text, QString::fromLatin1(kCheckCaption));
+      dialogs.ShowMessage(text, Translated(kCheckCaption));
     }
   }
 }
@@ -81,8 +83,8 @@ std::unique_ptr<FormDialogs> QtFormDialogs::For(QWidget* window) {
 bool QtFormDialogs::AskQuestion(const QString& text, const QString& caption) {
   UseDialogFont();
   QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent_);
-  QPushButton* yes = box.addButton(QString::fromLatin1(kYesText), QMessageBox::YesRole);
-  QPushButton* no = box.addButton(QString::fromLatin1(kNoText), QMessageBox::NoRole);
+  QPushButton* yes = box.addButton(Translated(kYesText), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(Translated(kNoText), QMessageBox::NoRole);
   // A stray Enter keeps what the question is about.
   box.setDefaultButton(no);
   box.setEscapeButton(no);
@@ -114,7 +116,7 @@ namespace {
 class ProgressDialog final : public JobProgress {
  public:
   ProgressDialog(const QString& label, QWidget* parent)
-      : dialog_(label, QString::fromLatin1(kCancelText), 0, 1, parent) {
+      : dialog_(label, Translated(kCancelText), 0, 1, parent) {
     dialog_.setWindowModality(Qt::WindowModal);
     dialog_.setMinimumDuration(kShowAfterMs);
     dialog_.setAutoReset(false);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "translations/stage_text.h"
 #include "worksheet/convert.h"
 
 namespace numchart {
@@ -35,7 +36,7 @@ Result<QString, QString> NormalisedNumber(const QString& text) {
   const std::string number = text.isEmpty() ? std::string("0") : text.toStdString();
   const std::optional<std::int32_t> value = StrToInt(number);
   if (!value) {
-    return Result<QString, QString>::Fail(QString::fromStdString(NotAnIntegerMessage(number)));
+    return Result<QString, QString>::Fail(NotAnIntegerText(QString::fromStdString(number)));
   }
   return QString::number(*value);
 }

@@ -25,6 +25,7 @@
 #include "app/image_control.h"
 #include "app/name_completer.h"
 #include "app/program.h"
+#include "app/window_language.h"
 #include "app/window_place.h"
 #include "app/window_texts.h"
 #include "chart/chart_assets.h"
@@ -33,6 +34,8 @@
 #include "output/jpeg_writer.h"
 #include "output/printing.h"
 #include "output/save_name.h"
+#include "translations/stage_text.h"
+#include "translations/translated.h"
 #include "worksheet/calculate.h"
 #include "worksheet/convert.h"
 #include "worksheet/messages.h"
@@ -112,15 +115,17 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect geometry, int maxLe
   return edit;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const char* caption) {
-  auto* label = new QLabel(QString::fromLatin1(caption), parent);
+// Its caption is written by TForm1::Retranslate.
+QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry) {
+  auto* label = new QLabel(parent);
   label->setObjectName(QString::fromLatin1(name));
   label->setGeometry(geometry);
   return label;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, QRect geometry, const char* caption) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+// Its caption is written by TForm1::Retranslate.
+QPushButton* MakeButton(QWidget* parent, const char* name, QRect geometry) {
+  auto* button = new QPushButton(parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setGeometry(geometry);
   button->setAutoDefault(false);
@@ -130,7 +135,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, QRect geometry, const
 
 }  // namespace
 
-TForm1::TForm1(std::unique_ptr<FormDialogs> dialogs, Clock clock, QWidget* parent)
+TForm1::TForm1(std::unique_ptr<FormDialogs> dialogs, Clock clock, QWidget* parent,
+               Language language)
     : QWidget(parent),
       dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtFormDialogs>(this)),
       clock_(std::move(clock)),
@@ -153,7 +159,9 @@ TForm1::TForm1(std::unique_ptr<FormDialogs> dialogs, Clock clock, QWidget* paren
   // The chart is never clipped: the client area keeps the chart's margins
   // on its right and bottom too.
   setMinimumSize(kChartLeft + kChartWidth + kChartLeft, kChartTop + kChartHeight + kChartTop);
+  catalogues_.Use(language);
   CreateControls();
+  Retranslate();
   // FormCreate runs right after the window's first paint (event()), so the
   // window shows before the template is decoded: 5% sooner on X (Xvfb, 80
   // alternating starts: 67 ms against 70 ms with FormCreate made here). A
@@ -235,9 +243,9 @@ void TForm1::CreateControls() {
   Group->setObjectName(QStringLiteral("Group"));
   Group->setGeometry(160, 176, 337, 153);
 
-  Label1 = MakeLabel(Group, "Label1", {24, 32, 112, 16}, "Datum narodenia:");
-  Label4 = MakeLabel(Group, "Label4", {24, 72, 98, 16}, "Zadaj obdobie:");
-  Label2 = MakeLabel(Group, "Label2", {24, 112, 126, 16}, "Meno a priezvisko:");
+  Label1 = MakeLabel(Group, "Label1", {24, 32, 112, 16});
+  Label4 = MakeLabel(Group, "Label4", {24, 72, 98, 16});
+  Label2 = MakeLabel(Group, "Label2", {24, 112, 126, 16});
 
   Input1 = MakeEdit(Group, "Input1", {154, 30, 21, 24}, 2);
   Input2 = MakeEdit(Group, "Input2", {186, 30, 21, 24}, 2);
@@ -246,15 +254,15 @@ void TForm1::CreateControls() {
   I_Obdobie2 = MakeEdit(Group, "I_Obdobie2", {186, 70, 39, 24}, 4);
   I_Meno = MakeEdit(Group, "I_Meno", {154, 108, 167, 24}, 0);
 
-  Tlac = MakeButton(this, "Tlac", {97, 504, 75, 25}, "Tlac");
-  Prev = MakeButton(this, "Prev", {185, 504, 75, 25}, "Predch.");
-  Novy = MakeButton(this, "Novy", {273, 504, 115, 25}, "Novy vypocet");
-  Spust = MakeButton(this, "Spust", {288, 501, 91, 25}, "Prepocitaj");
-  Next = MakeButton(this, "Next", {401, 504, 75, 25}, "Dalsi");
-  Uloz = MakeButton(this, "Uloz", {497, 504, 75, 25}, "Uloz");
+  Tlac = MakeButton(this, "Tlac", {97, 504, 75, 25});
+  Prev = MakeButton(this, "Prev", {185, 504, 75, 25});
+  Novy = MakeButton(this, "Novy", {273, 504, 115, 25});
+  Spust = MakeButton(this, "Spust", {288, 501, 91, 25});
+  Next = MakeButton(this, "Next", {401, 504, 75, 25});
+  Uloz = MakeButton(this, "Uloz", {497, 504, 75, 25});
   for (QPushButton* hidden : {Tlac, Prev, Novy, Next, Uloz}) hidden->hide();
   // The keys a desktop user tries first. A button's shortcut works only while
-  // the button is shown; its tooltip tells the key.
+  // the button is shown; its tooltip tells the key (Retranslate).
   const std::pair<QPushButton*, QKeySequence> shortcuts[] = {
       {Tlac, QKeySequence::Print},
       {Uloz, QKeySequence::Save},
@@ -262,10 +270,7 @@ void TForm1::CreateControls() {
       {Prev, QKeySequence(Qt::Key_PageUp)},
       {Next, QKeySequence(Qt::Key_PageDown)},
   };
-  for (const auto& [button, keys] : shortcuts) {
-    button->setShortcut(keys);
-    button->setToolTip(keys.toString(QKeySequence::NativeText));
-  }
+  for (const auto& [button, keys] : shortcuts) button->setShortcut(keys);
 
   // The group's fields in their order, then the form's buttons in theirs.
   QWidget* const tabOrder[] = {Input1, Input2, Input3, I_Obdobie1, I_Obdobie2, I_Meno,
@@ -310,9 +315,45 @@ void TForm1::CreateControls() {
                               .saveYearJpeg = [this] { yearJobs_.SaveYearJpeg(charted_); },
                               .printYear = [this] { yearJobs_.PrintYear(charted_); },
                               .clients = [this] { ShowClients(); }});
-  entryMenu_ = new EntryMenu(Group, this, {.clients = [this] { ShowClients(); }});
+  entryMenu_ = new EntryMenu(Group, this,
+                             {.clients = [this] { ShowClients(); },
+                              .language = [this](Language language) { ChooseLanguage(language); }});
+  entryMenu_->MarkLanguage(WindowLanguage());
 
   Input1->setFocus();
+}
+
+void TForm1::Retranslate() {
+  const std::pair<QLabel*, const char*> labels[] = {
+      {Label1, kBirthDateLabel}, {Label4, kPeriodLabel}, {Label2, kNameLabel}};
+  for (const auto& [label, text] : labels) label->setText(Translated(text));
+  const std::pair<QPushButton*, const char*> buttons[] = {{Tlac, kTlacText}, {Prev, kPrevText},
+                                                          {Novy, kNovyText}, {Spust, kSpustText},
+                                                          {Next, kNextText}, {Uloz, kUlozText}};
+  for (const auto& [button, text] : buttons) {
+    // A new text would replace the button's shortcut by its mnemonic.
+    const QKeySequence keys = button->shortcut();
+    button->setText(Translated(text));
+    button->setShortcut(keys);
+    // Qt writes the keys' names in the language in use too.
+    if (!keys.isEmpty()) button->setToolTip(keys.toString(QKeySequence::NativeText));
+  }
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) Retranslate();
+  QWidget::changeEvent(event);
+}
+
+void TForm1::UseLanguage(Language language) {
+  catalogues_.Use(language);
+  entryMenu_->MarkLanguage(language);
+}
+
+void TForm1::ChooseLanguage(Language language) {
+  UseLanguage(language);
+  QSettings settings;
+  KeepChosenLanguage(settings, language);
 }
 
 void TForm1::FormCreate() {
@@ -456,8 +497,7 @@ BuildResult TForm1::RunChartBuilder(const FieldTexts& fields) {
 void TForm1::SpustClick() {
   const Result<CalculateRun, Refusal> prepared = PrepareCalculation(CurrentFields());
   if (!prepared) {
-    dialogs_->ShowMessage(QString::fromStdString(prepared.Error().message),
-                          QString::fromLatin1(kCheckCaption));
+    dialogs_->ShowMessage(Translated(prepared.Error().message.c_str()), Translated(kCheckCaption));
     return;
   }
   const CalculateRun& run = prepared.Value();
@@ -515,7 +555,7 @@ void TForm1::StepMonth(int bound, int delta) {
   const std::string text = I_Obdobie1->text().toStdString();
   const std::optional<std::int32_t> month = StrToInt(text);
   if (!month) {
-    dialogs_->ShowErrorReport(QString::fromStdString(NotAnIntegerMessage(text)));
+    dialogs_->ShowErrorReport(NotAnIntegerText(I_Obdobie1->text()));
     return;
   }
   if (*month == bound) return;
@@ -554,8 +594,7 @@ void TForm1::PrintFinished(const DoneOrMessage& printed) {
 }
 
 void TForm1::UlozClick() {
-  const std::optional<QString> chosen =
-      dialogs_->ExecuteSaveDialog(QString::fromLatin1(kSaveFilter));
+  const std::optional<QString> chosen = dialogs_->ExecuteSaveDialog(Translated(kSaveFilter));
   if (!chosen) return;
   const DoneOrMessage saved = SaveChartJpeg(Image->Picture(), SaveFileName(*chosen));
   if (!saved) dialogs_->ShowErrorReport(saved.Error());
@@ -589,9 +628,9 @@ void TForm1::RecordCharted() {
                 .charted = QDateTime::currentDateTimeUtc()};
   Clients().Record(std::move(client), this, [this](const RegisterResult<Recorded>& recorded) {
     if (!recorded) {
-      dialogs_->ShowMessage(recorded.Error(), QString::fromLatin1(kClientsCaption));
+      dialogs_->ShowMessage(recorded.Error(), Translated(kClientsCaption));
     } else if (!recorded.Value().notice.isEmpty()) {
-      dialogs_->ShowMessage(recorded.Value().notice, QString::fromLatin1(kClientsCaption));
+      dialogs_->ShowMessage(recorded.Value().notice, Translated(kClientsCaption));
     }
   });
 }

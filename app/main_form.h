@@ -11,8 +11,10 @@
 #include "app/field_keys.h"
 #include "app/year_jobs.h"
 #include "chart/chart_builder.h"
+#include "core/language.h"
 #include "core/result.h"
 #include "output/outcome.h"
+#include "translations/catalogues.h"
 
 class QGroupBox;
 class QLabel;
@@ -37,9 +39,11 @@ class TForm1 final : public QWidget {
   Q_OBJECT
 
  public:
-  // Without dialogs of its own the form uses the real ones.
+  // Without dialogs of its own the form uses the real ones. The form speaks
+  // `language` (the program's start chooses it, StartLanguage) and installs
+  // its catalogues and Qt's into the application: one window at a time.
   explicit TForm1(std::unique_ptr<FormDialogs> dialogs = nullptr, Clock clock = SystemClock,
-                  QWidget* parent = nullptr);
+                  QWidget* parent = nullptr, Language language = Language::kSlovak);
   ~TForm1() override;
 
   // The outer size of the window, frame included, and its place on screen.
@@ -79,6 +83,15 @@ class TForm1 final : public QWidget {
   // The focus goes to the period's month, selected, to type over.
   void LoadClient(const Client& client);
 
+  // The language of the window's texts and of the next chart. Changing it
+  // retranslates the window at once; the chart shown stays as it was painted
+  // until the next calculation.
+  [[nodiscard]] Language WindowLanguage() const { return catalogues_.InUse(); }
+  void UseLanguage(Language language);
+  // The entry menu's choice: used at once and kept in the settings for the
+  // next start.
+  void ChooseLanguage(Language language);
+
   // The chart's context menu and what it offers.
   [[nodiscard]] ChartMenu* GetChartMenu() const { return chartMenu_; }
   void CopyChart();
@@ -92,9 +105,12 @@ class TForm1 final : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void CreateControls();
+  // Writes every text of the window in the language in use.
+  void Retranslate();
   // Sets the client size so that the frame the window manager drew fits the
   // outer size, and where that does not fit the screen, brings the window
   // into the screen's free area; once, when the frame is first known.
@@ -146,6 +162,8 @@ class TForm1 final : public QWidget {
   QPushButton* Next = nullptr;
   QPushButton* Uloz = nullptr;
 
+  // Before every control: their texts come from it.
+  Catalogues catalogues_{Catalogues::QtTexts::kYes};
   std::unique_ptr<FormDialogs> dialogs_;
   Clock clock_;
   // Loading the template and the chart font's layouts waits until the window

@@ -4,11 +4,14 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QSettings>
 #include <thread>
 
 #include "app/dialog_font.h"
 #include "app/main_form.h"
+#include "app/window_language.h"
 #include "clients/clients.h"
+#include "translations/catalogues.h"
 
 namespace numchart {
 
@@ -37,7 +40,8 @@ int RunProgram(int argc, char** argv, const std::function<void(QWidget&)>& shown
   QApplication::setWindowIcon(ProgramIcon());
   // Message boxes, file dialogs and menus; the window keeps its chart font.
   UseDialogFont();
-  TForm1 Form1;
+  // The language chosen in the entry menu before, or the desktop's.
+  TForm1 Form1(nullptr, SystemClock, nullptr, StartLanguage(QSettings(), DesktopLanguage()));
   Form1.show();
   if (shown) shown(Form1);
   return application.exec();

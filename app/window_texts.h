@@ -1,65 +1,97 @@
 #pragma once
 
-// The texts of the window's additions (menus, dialogs, progress), in the
-// window's own style: Slovak without diacritics.
+#include "core/translatable.h"
+
+// The texts of the window (its labels and buttons, menus, dialogs, progress),
+// in the window's own style: Slovak without diacritics.
 namespace numchart {
 
-// The filter of Uloz's save dialog, and of the year's twelve JPEGs.
-inline constexpr char kSaveFilter[] = "JPEG Image File (*.jpg)";
+// The entry form's labels and the window's buttons.
+inline constexpr char kBirthDateLabel[] = NUMCHART_TRANSLATABLE("numchart", "Datum narodenia:");
+inline constexpr char kPeriodLabel[] = NUMCHART_TRANSLATABLE("numchart", "Zadaj obdobie:");
+inline constexpr char kNameLabel[] = NUMCHART_TRANSLATABLE("numchart", "Meno a priezvisko:");
+inline constexpr char kTlacText[] = NUMCHART_TRANSLATABLE("numchart", "Tlac");
+inline constexpr char kPrevText[] = NUMCHART_TRANSLATABLE("numchart", "Predch.");
+inline constexpr char kNovyText[] = NUMCHART_TRANSLATABLE("numchart", "Novy vypocet");
+inline constexpr char kSpustText[] = NUMCHART_TRANSLATABLE("numchart", "Prepocitaj");
+inline constexpr char kNextText[] = NUMCHART_TRANSLATABLE("numchart", "Dalsi");
+inline constexpr char kUlozText[] = NUMCHART_TRANSLATABLE("numchart", "Uloz");
 
-inline constexpr char kCopyText[] = "Kopirovat";
-inline constexpr char kSaveYearPdfText[] = "Ulozit cely rok ako PDF...";
-inline constexpr char kSaveYearJpegText[] = "Ulozit cely rok ako JPEG...";
-inline constexpr char kPrintYearText[] = "Tlacit cely rok";
-inline constexpr char kPdfFilter[] = "PDF (*.pdf)";
-inline constexpr char kSavingYearText[] = "Ukladam cely rok...";
-inline constexpr char kPrintingYearText[] = "Pripravujem tlac celeho roka...";
-inline constexpr char kCancelText[] = "Zrusit";
-inline constexpr char kYesText[] = "Ano";
-inline constexpr char kNoText[] = "Nie";
-inline constexpr char kReplaceFilesCaption[] = "Nahradit subory";
+// The entry form's choice of language: the same words in every language, so
+// that whoever cannot read the one shown still finds their own.
+inline constexpr char kLanguageMenuText[] = "Jazyk / Language";
+inline constexpr char kSlovakName[] = "Slovencina";
+inline constexpr char kEnglishName[] = "English";
+
+// The filter of Uloz's save dialog, and of the year's twelve JPEGs.
+inline constexpr char kSaveFilter[] = NUMCHART_TRANSLATABLE("numchart", "JPEG Image File (*.jpg)");
+
+inline constexpr char kCopyText[] = NUMCHART_TRANSLATABLE("numchart", "Kopirovat");
+inline constexpr char kSaveYearPdfText[] =
+    NUMCHART_TRANSLATABLE("numchart", "Ulozit cely rok ako PDF...");
+inline constexpr char kSaveYearJpegText[] =
+    NUMCHART_TRANSLATABLE("numchart", "Ulozit cely rok ako JPEG...");
+inline constexpr char kPrintYearText[] = NUMCHART_TRANSLATABLE("numchart", "Tlacit cely rok");
+inline constexpr char kPdfFilter[] = NUMCHART_TRANSLATABLE("numchart", "PDF (*.pdf)");
+inline constexpr char kSavingYearText[] = NUMCHART_TRANSLATABLE("numchart", "Ukladam cely rok...");
+inline constexpr char kPrintingYearText[] =
+    NUMCHART_TRANSLATABLE("numchart", "Pripravujem tlac celeho roka...");
+inline constexpr char kCancelText[] = NUMCHART_TRANSLATABLE("numchart", "Zrusit");
+inline constexpr char kYesText[] = NUMCHART_TRANSLATABLE("numchart", "Ano");
+inline constexpr char kNoText[] = NUMCHART_TRANSLATABLE("numchart", "Nie");
+inline constexpr char kReplaceFilesCaption[] = NUMCHART_TRANSLATABLE("numchart", "Nahradit subory");
 // %1 files of %2 exist, %3 the first one's name.
-inline constexpr char kReplaceFilesQuestion[] =
-    "Subory, ktore uz existuju: %1 z %2 (prvy z nich %3). Nahradit ich?";
+inline constexpr char kReplaceFilesQuestion[] = NUMCHART_TRANSLATABLE(
+    "numchart", "Subory, ktore uz existuju: %1 z %2 (prvy z nich %3). Nahradit ich?");
 
 // The "Klienti" dialog and the entry form's menu that opens it.
-inline constexpr char kClientsMenuText[] = "Klienti...";
-inline constexpr char kClientsTitle[] = "Klienti";
-inline constexpr char kClientSearchLabel[] = "Hladat:";
-inline constexpr char kClientNameHeading[] = "Meno";
-inline constexpr char kBirthDateHeading[] = "Datum narodenia";
-inline constexpr char kLastPeriodHeading[] = "Posledne obdobie";
-inline constexpr char kLastChartedHeading[] = "Naposledy";
-inline constexpr char kLoadClientText[] = "Nacitat";
-inline constexpr char kRemoveClientText[] = "Odstranit...";
-inline constexpr char kExportCsvText[] = "Exportovat CSV...";
-inline constexpr char kCsvFilter[] = "CSV (*.csv)";
-inline constexpr char kCloseText[] = "Zavriet";
-inline constexpr char kRecordClientsText[] = "Ukladat klientov";
-inline constexpr char kSharedRegisterText[] = "Spolocny zoznam na serveri (PostgreSQL)";
-inline constexpr char kServerHostLabel[] = "Server:";
-inline constexpr char kServerPortLabel[] = "Port:";
-inline constexpr char kServerDatabaseLabel[] = "Databaza:";
-inline constexpr char kServerUserLabel[] = "Pouzivatel:";
-inline constexpr char kApplyServerText[] = "Pouzit";
-inline constexpr char kPasswordNote[] =
+inline constexpr char kClientsMenuText[] = NUMCHART_TRANSLATABLE("numchart", "Klienti...");
+inline constexpr char kClientsTitle[] = NUMCHART_TRANSLATABLE("numchart", "Klienti");
+inline constexpr char kClientSearchLabel[] = NUMCHART_TRANSLATABLE("numchart", "Hladat:");
+inline constexpr char kClientNameHeading[] = NUMCHART_TRANSLATABLE("numchart", "Meno");
+inline constexpr char kBirthDateHeading[] = NUMCHART_TRANSLATABLE("numchart", "Datum narodenia");
+inline constexpr char kLastPeriodHeading[] = NUMCHART_TRANSLATABLE("numchart", "Posledne obdobie");
+inline constexpr char kLastChartedHeading[] = NUMCHART_TRANSLATABLE("numchart", "Naposledy");
+inline constexpr char kLoadClientText[] = NUMCHART_TRANSLATABLE("numchart", "Nacitat");
+inline constexpr char kRemoveClientText[] = NUMCHART_TRANSLATABLE("numchart", "Odstranit...");
+inline constexpr char kExportCsvText[] = NUMCHART_TRANSLATABLE("numchart", "Exportovat CSV...");
+inline constexpr char kCsvFilter[] = NUMCHART_TRANSLATABLE("numchart", "CSV (*.csv)");
+inline constexpr char kCloseText[] = NUMCHART_TRANSLATABLE("numchart", "Zavriet");
+inline constexpr char kRecordClientsText[] = NUMCHART_TRANSLATABLE("numchart", "Ukladat klientov");
+inline constexpr char kSharedRegisterText[] =
+    NUMCHART_TRANSLATABLE("numchart", "Spolocny zoznam na serveri (PostgreSQL)");
+inline constexpr char kServerHostLabel[] = NUMCHART_TRANSLATABLE("numchart", "Server:");
+inline constexpr char kServerPortLabel[] = NUMCHART_TRANSLATABLE("numchart", "Port:");
+inline constexpr char kServerDatabaseLabel[] = NUMCHART_TRANSLATABLE("numchart", "Databaza:");
+inline constexpr char kServerUserLabel[] = NUMCHART_TRANSLATABLE("numchart", "Pouzivatel:");
+inline constexpr char kApplyServerText[] = NUMCHART_TRANSLATABLE("numchart", "Pouzit");
+inline constexpr char kPasswordNote[] = NUMCHART_TRANSLATABLE(
+    "numchart",
     "Heslo sa tu nezadava ani neuklada: cita sa zo suboru ~/.pgpass alebo z premennej "
-    "PGPASSWORD.";
-inline constexpr char kLoadingClientsText[] = "Nacitavam zoznam klientov...";
+    "PGPASSWORD.");
+inline constexpr char kLoadingClientsText[] =
+    NUMCHART_TRANSLATABLE("numchart", "Nacitavam zoznam klientov...");
 // %1 people shown of %2.
-inline constexpr char kClientCountText[] = "Zobrazenych %1 z %2";
-inline constexpr char kRemoveClientCaption[] = "Odstranit klienta";
+inline constexpr char kClientCountText[] = NUMCHART_TRANSLATABLE("numchart", "Zobrazenych %1 z %2");
+inline constexpr char kRemoveClientCaption[] =
+    NUMCHART_TRANSLATABLE("numchart", "Odstranit klienta");
 // %1 the name, %2 the birth date.
-inline constexpr char kRemoveClientQuestion[] = "Odstranit klienta %1 (%2)?";
+inline constexpr char kRemoveClientQuestion[] =
+    NUMCHART_TRANSLATABLE("numchart", "Odstranit klienta %1 (%2)?");
 // %1 the file.
-inline constexpr char kExportedText[] = "Zoznam klientov sa zapisal do %1";
-inline constexpr char kEmptyRegisterText[] =
+inline constexpr char kExportedText[] =
+    NUMCHART_TRANSLATABLE("numchart", "Zoznam klientov sa zapisal do %1");
+inline constexpr char kEmptyRegisterText[] = NUMCHART_TRANSLATABLE(
+    "numchart",
     "Zoznam je prazdny. Klient sa don zapise po kazdom vypocte grafu, ked je zapnute "
-    "\"Ukladat klientov\".";
+    "\"Ukladat klientov\".");
 // %1 the server as user@host:port/database; a count follows.
-inline constexpr char kServerConnectedText[] = "Spojenie so serverom %1 funguje.";
-inline constexpr char kCopyLocalText[] = "Kopirovat miestnych klientov na server";
+inline constexpr char kServerConnectedText[] =
+    NUMCHART_TRANSLATABLE("numchart", "Spojenie so serverom %1 funguje.");
+inline constexpr char kCopyLocalText[] =
+    NUMCHART_TRANSLATABLE("numchart", "Kopirovat miestnych klientov na server");
 // %1 how many.
-inline constexpr char kCopiedLocalText[] = "Na server sa skopirovalo %1 miestnych klientov.";
+inline constexpr char kCopiedLocalText[] =
+    NUMCHART_TRANSLATABLE("numchart", "Na server sa skopirovalo %1 miestnych klientov.");
 
 }  // namespace numchart

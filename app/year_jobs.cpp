@@ -8,6 +8,7 @@
 #include "app/window_texts.h"
 #include "app/year_saves.h"
 #include "output/save_name.h"
+#include "translations/translated.h"
 
 namespace numchart {
 
@@ -26,7 +27,7 @@ YearJobs::YearJobs(Window window) : window_(std::move(window)) {}
 std::optional<QString> YearJobs::ChooseYearFile(const FieldTexts& charted, const char* filter,
                                                 const QString& extension, bool dialogAsks) {
   const std::optional<QString> chosen = window_.dialogs.ExecuteSaveDialog(
-      QString::fromLatin1(filter),
+      Translated(filter),
       {.folder = YearSaveFolder(lastYearFile_),
        .name = YearFileName(QString::fromStdString(charted.Name),
                             QString::fromStdString(charted.PeriodYear), extension),
@@ -43,8 +44,7 @@ std::optional<std::vector<QImage>> YearJobs::RunWithProgress(const FieldTexts& c
   QString report;
   {
     // Gone before any message: a progress dialog shown late would cover it.
-    const std::unique_ptr<JobProgress> progress =
-        window_.dialogs.StartProgress(QString::fromLatin1(label));
+    const std::unique_ptr<JobProgress> progress = window_.dialogs.StartProgress(Translated(label));
     // Twelve charts, then the twelve pages or files made of them.
     const int steps = then ? 2 * kMonthsInYear : kMonthsInYear;
     const YearLook look{.time = window_.clock(),
@@ -91,7 +91,7 @@ void YearJobs::SaveYearJpeg(const FieldTexts& charted) {
   if (const QStringList existing = ExistingFiles(targets);
       !existing.isEmpty() &&
       !window_.dialogs.AskQuestion(ReplaceFilesQuestion(existing, static_cast<int>(targets.size())),
-                                   QString::fromLatin1(kReplaceFilesCaption))) {
+                                   Translated(kReplaceFilesCaption))) {
     return;
   }
   RunWithProgress(charted, kSavingYearText,

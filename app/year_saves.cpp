@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "app/window_texts.h"
+#include "translations/translated.h"
 
 namespace numchart {
 
@@ -49,7 +50,7 @@ QStringList ExistingFiles(const QStringList& paths) {
 }
 
 QString ReplaceFilesQuestion(const QStringList& existing, int total) {
-  return QString::fromLatin1(kReplaceFilesQuestion)
+  return Translated(kReplaceFilesQuestion)
       .arg(existing.size())
       .arg(total)
       .arg(existing.isEmpty() ? QString() : QFileInfo(existing.front()).fileName());

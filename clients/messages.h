@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/translatable.h"
+
 namespace numchart {
 
 // The texts the window shows about the register of clients, each written here
@@ -7,27 +9,37 @@ namespace numchart {
 // (a file or a server) and the reason the database gives.
 
 // The caption of the message boxes that show these.
-inline constexpr char kClientsCaption[] = "Klienti";
+inline constexpr char kClientsCaption[] = NUMCHART_TRANSLATABLE("numchart", "Klienti");
 
-inline constexpr char kCannotOpenRegisterMessage[] =
-    "Zoznam klientov %1 sa neda otvorit: %2\nGrafy sa robia dalej, klienti sa neukladaju.";
+inline constexpr char kCannotOpenRegisterMessage[] = NUMCHART_TRANSLATABLE(
+    "numchart",
+    "Zoznam klientov %1 sa neda otvorit: %2\nGrafy sa robia dalej, klienti sa neukladaju.");
 inline constexpr char kNewerRegisterMessage[] =
-    "Zoznam klientov %1 je z novsej verzie programu (verzia %2)";
-inline constexpr char kCorruptRegisterMovedMessage[] =
+    NUMCHART_TRANSLATABLE("numchart", "Zoznam klientov %1 je z novsej verzie programu (verzia %2)");
+inline constexpr char kCorruptRegisterMovedMessage[] = NUMCHART_TRANSLATABLE(
+    "numchart",
     "Zoznam klientov %1 bol poskodeny: odlozil sa ako %2 a zacal sa novy. Prenieslo sa don "
-    "%3 klientov, ktori sa dali precitat.";
+    "%3 klientov, ktori sa dali precitat.");
 inline constexpr char kCannotMoveCorruptMessage[] =
-    "Zoznam klientov %1 je poskodeny a neda sa odlozit: %2";
-inline constexpr char kNoDriverMessage[] = "Chyba ovladac databazy %1 (Debian: balik %2)";
-inline constexpr char kCannotRecordMessage[] = "Klient sa neda ulozit do zoznamu %1: %2";
-inline constexpr char kCannotReadRegisterMessage[] = "Zoznam klientov %1 sa neda precitat: %2";
-inline constexpr char kCannotRemoveMessage[] = "Klient sa neda odstranit zo zoznamu %1: %2";
-inline constexpr char kCannotExportMessage[] = "Subor %1 sa neda zapisat: %2";
+    NUMCHART_TRANSLATABLE("numchart", "Zoznam klientov %1 je poskodeny a neda sa odlozit: %2");
+inline constexpr char kNoDriverMessage[] =
+    NUMCHART_TRANSLATABLE("numchart", "Chyba ovladac databazy %1 (Debian: balik %2)");
+inline constexpr char kCannotRecordMessage[] =
+    NUMCHART_TRANSLATABLE("numchart", "Klient sa neda ulozit do zoznamu %1: %2");
+inline constexpr char kCannotReadRegisterMessage[] =
+    NUMCHART_TRANSLATABLE("numchart", "Zoznam klientov %1 sa neda precitat: %2");
+inline constexpr char kCannotRemoveMessage[] =
+    NUMCHART_TRANSLATABLE("numchart", "Klient sa neda odstranit zo zoznamu %1: %2");
+inline constexpr char kCannotExportMessage[] =
+    NUMCHART_TRANSLATABLE("numchart", "Subor %1 sa neda zapisat: %2");
 // Why a register file cannot be opened, where SQLite says only "unable to
 // open database file".
-inline constexpr char kRegisterIsFolderReason[] = "na mieste suboru je priecinok";
+inline constexpr char kRegisterIsFolderReason[] =
+    NUMCHART_TRANSLATABLE("numchart", "na mieste suboru je priecinok");
 // %1 the file the link points to.
-inline constexpr char kDanglingLinkReason[] = "je to odkaz na %1, ktory neexistuje";
-inline constexpr char kUnreadableReason[] = "tento pouzivatel nema pravo subor citat";
+inline constexpr char kDanglingLinkReason[] =
+    NUMCHART_TRANSLATABLE("numchart", "je to odkaz na %1, ktory neexistuje");
+inline constexpr char kUnreadableReason[] =
+    NUMCHART_TRANSLATABLE("numchart", "tento pouzivatel nema pravo subor citat");
 
 }  // namespace numchart

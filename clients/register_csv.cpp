@@ -11,10 +11,9 @@
 
 #include "clients/messages.h"
 #include "clients/register_internal.h"
+#include "translations/translated.h"
 
 namespace numchart {
-
-using register_internal::Utf8Text;
 
 namespace {
 
@@ -75,11 +74,11 @@ RegisterResult<Done> WriteRegisterCsv(const QString& path, const std::vector<Cli
   if (!file.open(QIODevice::WriteOnly) ||
       !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
     return RegisterResult<Done>::Fail(
-        Utf8Text(kCannotExportMessage).arg(shown, file.errorString()));
+        Translated(kCannotExportMessage).arg(shown, file.errorString()));
   const QByteArray csv = RegisterCsv(clients);
   if (file.write(csv) != csv.size() || !file.commit())
     return RegisterResult<Done>::Fail(
-        Utf8Text(kCannotExportMessage).arg(shown, file.errorString()));
+        Translated(kCannotExportMessage).arg(shown, file.errorString()));
   return Done{};
 }
 

@@ -10,10 +10,6 @@
 
 namespace numchart::register_internal {
 
-inline QString Utf8Text(const char* message) {
-  return QString::fromUtf8(message);
-}
-
 // SQLite's primary result codes the register tells apart, as sqlite3.h numbers
 // them (fixed by SQLite's interface; the header is not needed for four
 // numbers).

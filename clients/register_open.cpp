@@ -28,6 +28,7 @@
 
 #include "clients/messages.h"
 #include "clients/register_internal.h"
+#include "translations/translated.h"
 
 namespace numchart {
 
@@ -36,7 +37,6 @@ using register_internal::IsCorrupt;
 using register_internal::kClientColumns;
 using register_internal::Reason;
 using register_internal::SqliteCode;
-using register_internal::Utf8Text;
 
 namespace {
 
@@ -55,10 +55,10 @@ bool IsBusy(const QSqlError& error) {
 QString WhyNotAFile(const QString& path) {
   const QFileInfo file(path);
   if (file.isSymLink() && !file.exists())
-    return Utf8Text(kDanglingLinkReason).arg(QDir::toNativeSeparators(file.symLinkTarget()));
-  if (file.isDir()) return Utf8Text(kRegisterIsFolderReason);
+    return Translated(kDanglingLinkReason).arg(QDir::toNativeSeparators(file.symLinkTarget()));
+  if (file.isDir()) return Translated(kRegisterIsFolderReason);
   if (file.exists() && ::access(QFile::encodeName(path).constData(), R_OK) != 0)
-    return Utf8Text(kUnreadableReason);
+    return Translated(kUnreadableReason);
   return {};
 }
 
@@ -119,10 +119,10 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenFile(const Q
   using Opened = RegisterResult<std::unique_ptr<ClientRegister>>;
   const QString shown = QDir::toNativeSeparators(path);
   const auto cannotOpen = [&](const QString& reason) {
-    return Opened::Fail(Utf8Text(kCannotOpenRegisterMessage).arg(shown, reason));
+    return Opened::Fail(Translated(kCannotOpenRegisterMessage).arg(shown, reason));
   };
   if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
-    return Opened::Fail(Utf8Text(kNoDriverMessage).arg("SQLite", "libqt6sql6-sqlite"));
+    return Opened::Fail(Translated(kNoDriverMessage).arg("SQLite", "libqt6sql6-sqlite"));
 
   // Said as it is where SQLite would say only "unable to open database
   // file"; a link to nothing SQLite would even follow, making a file
@@ -257,17 +257,17 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::StartAgainFrom(
     if (!QFileInfo::exists(path + suffix)) continue;
     if (::rename(QFile::encodeName(path + suffix).constData(),
                  QFile::encodeName(aside + suffix).constData()) != 0) {
-      return Opened::Fail(Utf8Text(kCannotMoveCorruptMessage).arg(shown, qt_error_string(errno)));
+      return Opened::Fail(Translated(kCannotMoveCorruptMessage).arg(shown, qt_error_string(errno)));
     }
   }
   if (Made created = CreateForOwnerOnly(path); !created)
-    return Opened::Fail(Utf8Text(kCannotOpenRegisterMessage).arg(shown, created.Error()));
+    return Opened::Fail(Translated(kCannotOpenRegisterMessage).arg(shown, created.Error()));
   auto opened = OpenFile(path);
   if (!opened) return opened;
   const std::vector<Client> rescued = ReadableClients(aside);
   if (auto recorded = opened.Value()->RecordAll(rescued); !recorded)
     return Opened::Fail(recorded.Error());
-  opened.Value()->notice_ = Utf8Text(kCorruptRegisterMovedMessage)
+  opened.Value()->notice_ = Translated(kCorruptRegisterMovedMessage)
                                 .arg(shown, QDir::toNativeSeparators(aside))
                                 .arg(rescued.size());
   return opened;
@@ -287,7 +287,7 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenServer(
   using Opened = RegisterResult<std::unique_ptr<ClientRegister>>;
   const QString shown = ServerShown(server);
   if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-    return Opened::Fail(Utf8Text(kNoDriverMessage).arg("PostgreSQL", "libqt6sql6-psql"));
+    return Opened::Fail(Translated(kNoDriverMessage).arg("PostgreSQL", "libqt6sql6-psql"));
   std::unique_ptr<ClientRegister> reg(
       new ClientRegister(NextConnectionName(), Dialect::Postgres, shown));
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), reg->connection_);
@@ -303,7 +303,7 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenServer(
           .arg(kConnectTimeoutSeconds)
           .arg(kStatementTimeoutMs * 2));
   if (!db.open())
-    return Opened::Fail(Utf8Text(kCannotOpenRegisterMessage).arg(shown, Reason(db.lastError())));
+    return Opened::Fail(Translated(kCannotOpenRegisterMessage).arg(shown, Reason(db.lastError())));
   if (auto prepared = reg->Prepare(); !prepared) return Opened::Fail(prepared.Error().message);
   return reg;
 }
@@ -333,7 +333,7 @@ ClientRegister::StepResult<Done> ClientRegister::Prepare() const {
     }
     if (error.isValid()) {
       return StepResult<Done>::Fail(
-          {Utf8Text(kCannotOpenRegisterMessage).arg(shown_, Reason(error)), error});
+          {Translated(kCannotOpenRegisterMessage).arg(shown_, Reason(error)), error});
     }
   }
   return Migrate();

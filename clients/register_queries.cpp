@@ -17,6 +17,7 @@
 #include "clients/messages.h"
 #include "clients/register_internal.h"
 #include "core/latin_letters.h"
+#include "translations/translated.h"
 
 namespace numchart {
 
@@ -25,7 +26,6 @@ using register_internal::Exec;
 using register_internal::IsCorrupt;
 using register_internal::kClientColumns;
 using register_internal::Reason;
-using register_internal::Utf8Text;
 
 namespace {
 
@@ -86,7 +86,7 @@ ClientRegister::StepResult<Done> ClientRegister::RecordAllOnce(const std::vector
   const auto fail = [&](const QSqlError& error) {
     Exec(db, QStringLiteral("ROLLBACK"));
     return StepResult<Done>::Fail(
-        {Utf8Text(kCannotRecordMessage).arg(shown_, Reason(error)), error});
+        {Translated(kCannotRecordMessage).arg(shown_, Reason(error)), error});
   };
   if (QSqlError e = Exec(db, QStringLiteral("BEGIN")); e.isValid()) return fail(e);
   QSqlQuery query(db);
@@ -160,7 +160,7 @@ ClientRegister::StepResult<ClientPage> ClientRegister::PageOnce(const ClientQuer
   read.setForwardOnly(true);
   const auto fail = [&] {
     return StepResult<ClientPage>::Fail(
-        {Utf8Text(kCannotReadRegisterMessage).arg(shown_, Reason(read.lastError())),
+        {Translated(kCannotReadRegisterMessage).arg(shown_, Reason(read.lastError())),
          read.lastError()});
   };
   const QString folded = FoldedName(query.search.trimmed());
@@ -217,7 +217,7 @@ ClientRegister::StepResult<std::vector<Client>> ClientRegister::FindOnce(const Q
   if (limit > 0) sql += QStringLiteral(" LIMIT ?");
   const auto fail = [&] {
     return StepResult<std::vector<Client>>::Fail(
-        {Utf8Text(kCannotReadRegisterMessage).arg(shown_, Reason(query.lastError())),
+        {Translated(kCannotReadRegisterMessage).arg(shown_, Reason(query.lastError())),
          query.lastError()});
   };
   if (!query.prepare(sql)) return fail();
@@ -236,7 +236,7 @@ ClientRegister::StepResult<Done> ClientRegister::RemoveOnce(const Client& client
   const auto fail = [&](const QSqlError& error) {
     Exec(db, QStringLiteral("ROLLBACK"));
     return StepResult<Done>::Fail(
-        {Utf8Text(kCannotRemoveMessage).arg(shown_, Reason(error)), error});
+        {Translated(kCannotRemoveMessage).arg(shown_, Reason(error)), error});
   };
   if (QSqlError e = Exec(db, QStringLiteral("BEGIN")); e.isValid()) return fail(e);
   QSqlQuery query(db);
@@ -284,13 +284,13 @@ RegisterResult<T> ClientRegister::Connected(const char* message,
     return Told(std::move(result));
   db.close();
   if (!db.open())
-    return RegisterResult<T>::Fail(Utf8Text(message).arg(shown_, Reason(db.lastError())));
+    return RegisterResult<T>::Fail(Translated(message).arg(shown_, Reason(db.lastError())));
   if (auto prepared = Prepare(); !prepared) {
     // The database's last word: Prepare's, or the work's when Prepare
     // refused for a reason of its own.
     const QSqlError last =
         prepared.Error().error.value_or(result.Error().error.value_or(QSqlError()));
-    return RegisterResult<T>::Fail(Utf8Text(message).arg(shown_, Reason(last)));
+    return RegisterResult<T>::Fail(Translated(message).arg(shown_, Reason(last)));
   }
   return Told(work());
 }

@@ -14,13 +14,13 @@
 
 #include "clients/messages.h"
 #include "clients/register_internal.h"
+#include "translations/translated.h"
 
 namespace numchart {
 
 using register_internal::DateOrder;
 using register_internal::Exec;
 using register_internal::Reason;
-using register_internal::Utf8Text;
 
 namespace {
 
@@ -132,7 +132,7 @@ ClientRegister::StepResult<Done> ClientRegister::Migrate() const {
   const auto fail = [&](const QSqlError& error) {
     Exec(db, QStringLiteral("ROLLBACK"));
     return StepResult<Done>::Fail(
-        {Utf8Text(kCannotOpenRegisterMessage).arg(shown_, Reason(error)), error});
+        {Translated(kCannotOpenRegisterMessage).arg(shown_, Reason(error)), error});
   };
   // Two programs opening a new register at once: the second waits for the
   // first to finish the schema, then finds it done.
@@ -157,8 +157,8 @@ ClientRegister::StepResult<Done> ClientRegister::Migrate() const {
   if (version > kSchemaVersion) {
     Exec(db, QStringLiteral("ROLLBACK"));
     return StepResult<Done>::Fail(
-        {Utf8Text(kCannotOpenRegisterMessage)
-             .arg(shown_, Utf8Text(kNewerRegisterMessage).arg(shown_).arg(version)),
+        {Translated(kCannotOpenRegisterMessage)
+             .arg(shown_, Translated(kNewerRegisterMessage).arg(shown_).arg(version)),
          std::nullopt});
   }
   if (version == kSchemaVersion) {
@@ -182,7 +182,7 @@ RegisterResult<int> ClientRegister::SchemaVersion() const {
   QSqlQuery query(QSqlDatabase::database(connection_, false));
   if (!query.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) || !query.next())
     return RegisterResult<int>::Fail(
-        Utf8Text(kCannotReadRegisterMessage).arg(shown_, Reason(query.lastError())));
+        Translated(kCannotReadRegisterMessage).arg(shown_, Reason(query.lastError())));
   return query.value(0).toInt();
 }
 

@@ -6,6 +6,7 @@
 
 #include "output/jpeg_writer.h"
 #include "output/messages.h"
+#include "translations/translated.h"
 
 namespace numchart {
 
@@ -31,7 +32,7 @@ Result<QByteArray, QString> EncodeChart(const QImage& chart, ChartFormat format)
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "PNG");
   if (!writer.write(chart)) {
-    return Encoded::Fail(QString::fromLatin1(kPngErrorMessage).arg(writer.errorString()));
+    return Encoded::Fail(Translated(kPngErrorMessage).arg(writer.errorString()));
   }
   return bytes;
 }

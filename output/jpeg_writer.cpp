@@ -2,6 +2,7 @@
 
 #include "output/messages.h"
 #include "output/safe_file.h"
+#include "translations/translated.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -141,7 +142,7 @@ bool Compress(Encoder& enc, const QImage& picture, unsigned char* row) {
 
 Result<std::vector<unsigned char>, QString> EncodeJpeg(const QImage& chart) {
   using Encoded = Result<std::vector<unsigned char>, QString>;
-  if (chart.isNull()) return Encoded::Fail(QString::fromLatin1(kEmptyPictureMessage));
+  if (chart.isNull()) return Encoded::Fail(Translated(kEmptyPictureMessage));
   std::vector<unsigned char> stream;
   const QImage picture =
       chart.format() == QImage::Format_RGB32 ? chart : chart.convertToFormat(QImage::Format_RGB32);
@@ -152,7 +153,7 @@ Result<std::vector<unsigned char>, QString> EncodeJpeg(const QImage& chart) {
   if (enc.created) jpeg_destroy_compress(&enc.cinfo);
   if (!ok) {
     return Encoded::Fail(
-        QString::fromLatin1(kJpegErrorMessage).arg(QString::fromLocal8Bit(enc.errors.message)));
+        Translated(kJpegErrorMessage).arg(QString::fromLocal8Bit(enc.errors.message)));
   }
   return stream;
 }

@@ -11,6 +11,7 @@
 #include "output/chart_page.h"
 #include "output/messages.h"
 #include "output/qt_cups_engine.h"
+#include "translations/translated.h"
 
 namespace numchart {
 
@@ -22,7 +23,7 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr double kWaitSliceSeconds = 0.25;
 
 DoneOrMessage NoDefaultPrinter() {
-  return DoneOrMessage::Fail(QString::fromLatin1(kNoDefaultPrinterMessage));
+  return DoneOrMessage::Fail(Translated(kNoDefaultPrinterMessage));
 }
 
 // The server as the user would name it: a local socket's path, or host:port.
@@ -33,13 +34,13 @@ QString ServerName() {
 }
 
 DoneOrMessage DoesNotAnswer() {
-  return DoneOrMessage::Fail(QString::fromLatin1(kServerSilentMessage).arg(ServerName()));
+  return DoneOrMessage::Fail(Translated(kServerSilentMessage).arg(ServerName()));
 }
 
 DoneOrMessage DoesNotAcceptJobs(const QString& printer, const QString& reason) {
   return DoneOrMessage::Fail(
-      QString::fromLatin1(kNotAcceptingJobsMessage)
-          .arg(printer, reason.isEmpty() ? QString::fromLatin1(kNoReasonGiven) : reason));
+      Translated(kNotAcceptingJobsMessage)
+          .arg(printer, reason.isEmpty() ? Translated(kNoReasonGiven) : reason));
 }
 
 using Http = std::unique_ptr<http_t, decltype(&::httpClose)>;
@@ -167,7 +168,7 @@ DoneOrMessage PrintCharts(const std::vector<QImage>& charts, PrintCancel* cancel
   QPainter painter;
   if (!painter.begin(&printer)) {
     return DoneOrMessage::Fail(
-        QString::fromLatin1(kCannotStartPrintingMessage).arg(defaultPrinter.printerName()));
+        Translated(kCannotStartPrintingMessage).arg(defaultPrinter.printerName()));
   }
   // The paint device's size is the printable area in device pixels, and the
   // painter's origin is that area's top-left corner.
@@ -178,7 +179,7 @@ DoneOrMessage PrintCharts(const std::vector<QImage>& charts, PrintCancel* cancel
   }
   if (!painter.end() || !paged || printer.printerState() == QPrinter::Error) {
     return DoneOrMessage::Fail(
-        QString::fromLatin1(kPrintingFailedMessage).arg(defaultPrinter.printerName()));
+        Translated(kPrintingFailedMessage).arg(defaultPrinter.printerName()));
   }
   // Ending the painter submits the job (cupsPrintFile on this thread) but
   // Qt drops the answer; libcups keeps it for the thread.
@@ -188,8 +189,8 @@ DoneOrMessage PrintCharts(const std::vector<QImage>& charts, PrintCancel* cancel
     if (submitted == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
       return DoesNotAcceptJobs(printerName, reason);
     }
-    return DoneOrMessage::Fail(QString::fromLatin1(kPrintingFailedReasonMessage)
-                                   .arg(defaultPrinter.printerName(), reason));
+    return DoneOrMessage::Fail(
+        Translated(kPrintingFailedReasonMessage).arg(defaultPrinter.printerName(), reason));
   }
   return Done{};
 }

@@ -20,18 +20,18 @@
 #include <vector>
 
 #include "output/messages.h"
+#include "translations/translated.h"
 
 namespace numchart {
 
 namespace {
 
 DoneOrMessage CannotCreate(const QString& shown) {
-  return DoneOrMessage::Fail(QString::fromLatin1(kCannotCreateFileMessage).arg(shown));
+  return DoneOrMessage::Fail(Translated(kCannotCreateFileMessage).arg(shown));
 }
 
 DoneOrMessage CannotWrite(const QString& shown, int error) {
-  return DoneOrMessage::Fail(
-      QString::fromLatin1(kCannotWriteMessage).arg(shown, qt_error_string(error)));
+  return DoneOrMessage::Fail(Translated(kCannotWriteMessage).arg(shown, qt_error_string(error)));
 }
 
 // Closes the descriptor when the scope ends, unless closed before.
@@ -192,7 +192,7 @@ Result<int, QString> OpenStreamTarget(const Place& place, const struct stat& st,
                          O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
   if (!fd.Valid()) {
     if (errno == ENXIO && S_ISFIFO(st.st_mode))
-      return Opened::Fail(QString::fromLatin1(kNoReaderMessage).arg(shown));
+      return Opened::Fail(Translated(kNoReaderMessage).arg(shown));
     return Opened::Fail(CannotCreate(shown).Error());
   }
   const int flags = ::fcntl(fd.Get(), F_GETFL);
@@ -376,8 +376,7 @@ class FileSet {
 DoneOrMessage Prepare(SetMember& member, FileSet& set) {
   const FilePath& target = *member.target;
   const QString& shown = target.shown;
-  if (target.native.isEmpty())
-    return DoneOrMessage::Fail(QString::fromLatin1(kEmptyFileNameMessage));
+  if (target.native.isEmpty()) return DoneOrMessage::Fail(Translated(kEmptyFileNameMessage));
   if (target.folder >= 0) {
     member.folder = target.folder;
     member.name = target.native;
@@ -404,11 +403,9 @@ DoneOrMessage Prepare(SetMember& member, FileSet& set) {
     return Done{};
   }
   member.existed = true;
-  if (S_ISLNK(st.st_mode))
-    return DoneOrMessage::Fail(QString::fromLatin1(kSymbolicLinkMessage).arg(shown));
+  if (S_ISLNK(st.st_mode)) return DoneOrMessage::Fail(Translated(kSymbolicLinkMessage).arg(shown));
   if (S_ISDIR(st.st_mode)) return CannotCreate(shown);
-  if (S_ISSOCK(st.st_mode))
-    return DoneOrMessage::Fail(QString::fromLatin1(kSocketMessage).arg(shown));
+  if (S_ISSOCK(st.st_mode)) return DoneOrMessage::Fail(Translated(kSocketMessage).arg(shown));
   if (!S_ISREG(st.st_mode)) {
     const auto opened = OpenStreamTarget(place, st, shown);
     if (!opened) return DoneOrMessage::Fail(opened.Error());

@@ -6,6 +6,7 @@
 #include "output/messages.h"
 #include "output/printing.h"
 #include "output/save_name.h"
+#include "translations/translated.h"
 
 namespace numchart {
 
@@ -47,7 +48,7 @@ Result<QByteArray, JobStopped> EncodeChartsPdf(const std::vector<QImage>& charts
   const int total = static_cast<int>(charts.size());
   for (int i = 0; i < total; ++i) {
     if (!document.AddChart(charts[static_cast<std::size_t>(i)]))
-      return Encoded::Fail(Failed(QString::fromLatin1(kPdfErrorMessage)));
+      return Encoded::Fail(Failed(Translated(kPdfErrorMessage)));
     if (!GoOn(progress, i + 1, total)) return Encoded::Fail(Cancelled());
   }
   return document.Finish();
@@ -103,9 +104,9 @@ bool NamesAFolder(QStringView name) {
 JobResult SaveYearJpegs(const std::vector<QImage>& charts, const QString& chosen,
                         const Progress& progress) {
   // The save rule would make "-01.jpg" of an empty name.
-  if (chosen.isEmpty()) return JobResult::Fail(Failed(QString::fromLatin1(kEmptyFileNameMessage)));
+  if (chosen.isEmpty()) return JobResult::Fail(Failed(Translated(kEmptyFileNameMessage)));
   if (NamesAFolder(chosen)) {
-    return JobResult::Fail(Failed(QString::fromLatin1(kCannotCreateFileMessage).arg(chosen)));
+    return JobResult::Fail(Failed(Translated(kCannotCreateFileMessage).arg(chosen)));
   }
   std::vector<FilePath> targets;
   for (const QString& name : NumberedFileNames(chosen, static_cast<int>(charts.size()))) {

@@ -42,6 +42,8 @@
 #include "render/batch_messages.h"
 #include "render/dotted_fields.h"
 #include "render/exit_status.h"
+#include "translations/stage_text.h"
+#include "translations/translated.h"
 #include "worksheet/calculate.h"
 #include "worksheet/messages.h"
 
@@ -54,7 +56,7 @@ void PrintError(const QString& message) {
 }
 
 QString Shown(const QByteArray& native) {
-  return native == "-" ? QStringLiteral("standard input") : QFile::decodeName(native);
+  return native == "-" ? Translated(kStandardInputName) : QFile::decodeName(native);
 }
 
 // One person of the list, ready to chart.
@@ -69,7 +71,7 @@ struct Person {
 // that stops the whole run (a file not written, no memory).
 struct PersonFailure {
   bool stopsRun = false;
-  std::vector<std::string> messages;
+  std::vector<QString> messages;  // as shown
 };
 using PersonResult = Result<Done, PersonFailure>;
 
@@ -109,8 +111,7 @@ bool IsLinkIn(const OpenFolder& folder, const std::string& name) {
 
 // A file not written: a link there skips the person, anything else stops the run.
 PersonResult NotWritten(const OpenFolder& folder, const std::string& name, const QString& message) {
-  return PersonResult::Fail(
-      {.stopsRun = !IsLinkIn(folder, name), .messages = {message.toStdString()}});
+  return PersonResult::Fail({.stopsRun = !IsLinkIn(folder, name), .messages = {message}});
 }
 
 // A year's set not written, none of it changed: a link at any of its names
@@ -120,11 +121,11 @@ PersonResult NotWritten(const OpenFolder& folder, const std::vector<FilePath>& s
   const bool linked = std::any_of(set.begin(), set.end(), [&](const FilePath& file) {
     return IsLinkIn(folder, file.native.toStdString());
   });
-  return PersonResult::Fail({.stopsRun = !linked, .messages = {message.toStdString()}});
+  return PersonResult::Fail({.stopsRun = !linked, .messages = {message}});
 }
 
 PersonResult Stop(const QString& message) {
-  return PersonResult::Fail({.stopsRun = true, .messages = {message.toStdString()}});
+  return PersonResult::Fail({.stopsRun = true, .messages = {message}});
 }
 
 // Renders this person to this folder in this format: the chart of the
@@ -157,12 +158,12 @@ PersonResult RenderPerson(ChartBuilder& builder, const Person& person, const Bat
       PersonFailure failure;
       for (const StageMessage& message : built.Error()) {
         if (message.kind == MessageKind::OutOfMemory) failure.stopsRun = true;
-        failure.messages.push_back(message.text);
+        failure.messages.push_back(StageMessageText(message));
       }
       return PersonResult::Fail(std::move(failure));
     }
     if (document) {
-      if (!document->AddChart(builder.Chart())) return Stop(QString::fromLatin1(kPdfErrorMessage));
+      if (!document->AddChart(builder.Chart())) return Stop(Translated(kPdfErrorMessage));
       continue;
     }
     const std::string file = name + Extension(format);
@@ -254,7 +255,7 @@ class Tally {
   }
   // A row done with: reasons when it was skipped, none when it was charted
   // or never taken by a worker.
-  void Close(std::size_t row, std::vector<std::string> reasons) {
+  void Close(std::size_t row, std::vector<QString> reasons) {
     std::lock_guard lock(mutex_);
     open_.erase(row);
     if (!reasons.empty()) {
@@ -272,12 +273,12 @@ class Tally {
     std::lock_guard lock(mutex_);
     TellHeld(std::numeric_limits<std::size_t>::max());
   }
-  void Fail(const std::vector<std::string>& messages) {
+  void Fail(const std::vector<QString>& messages) {
     std::lock_guard lock(mutex_);
     if (failed_) return;  // the first failure says it; the others follow from it
     failed_ = true;
-    for (const std::string& message : messages) PrintError(QString::fromStdString(message));
-    PrintError(QString::fromLatin1(kBatchStoppedMessage));
+    for (const QString& message : messages) PrintError(message);
+    PrintError(Translated(kBatchStoppedMessage));
   }
   [[nodiscard]] bool Failed() {
     std::lock_guard lock(mutex_);
@@ -294,9 +295,8 @@ class Tally {
   void TellHeld(std::size_t before) {
     while (!held_.empty() && held_.begin()->first < before) {
       const auto& [row, reasons] = *held_.begin();
-      for (const std::string& reason : reasons) {
-        PrintError(QString::fromLatin1(kSkippedRowMessage)
-                       .arg(list_, QString::number(row), QString::fromStdString(reason)));
+      for (const QString& reason : reasons) {
+        PrintError(Translated(kSkippedRowMessage).arg(list_, QString::number(row), reason));
       }
       held_.erase(held_.begin());
     }
@@ -306,7 +306,7 @@ class Tally {
   std::atomic<std::size_t> charted_{0};
   std::mutex mutex_;
   std::set<std::size_t> open_;
-  std::map<std::size_t, std::vector<std::string>> held_;
+  std::map<std::size_t, std::vector<QString>> held_;
   std::size_t skipped_ = 0;
   bool failed_ = false;
 };
@@ -318,16 +318,14 @@ DoneOrMessage CheckFolder(const QByteArray& folder) {
   const QString shown = QFile::decodeName(folder);
   const auto cannotWrite = [&](int error) {
     return DoneOrMessage::Fail(
-        QString::fromLatin1(kCannotWriteFolderMessage).arg(shown, qt_error_string(error)));
+        Translated(kCannotWriteFolderMessage).arg(shown, qt_error_string(error)));
   };
   struct stat st {};
   if (::stat(folder.constData(), &st) != 0) {
-    if (errno == ENOENT)
-      return DoneOrMessage::Fail(QString::fromLatin1(kNoFolderMessage).arg(shown));
+    if (errno == ENOENT) return DoneOrMessage::Fail(Translated(kNoFolderMessage).arg(shown));
     return cannotWrite(errno);
   }
-  if (!S_ISDIR(st.st_mode))
-    return DoneOrMessage::Fail(QString::fromLatin1(kNotAFolderMessage).arg(shown));
+  if (!S_ISDIR(st.st_mode)) return DoneOrMessage::Fail(Translated(kNotAFolderMessage).arg(shown));
   QByteArray probe = folder + "/.numchart-render-XXXXXX";
   const int fd = ::mkstemp(probe.data());
   if (fd < 0) return cannotWrite(errno);
@@ -337,9 +335,9 @@ DoneOrMessage CheckFolder(const QByteArray& folder) {
 }
 
 // The person of a row, or why the row is skipped.
-Result<Person, std::vector<std::string>> ReadPerson(const CsvRecord& record, const Columns& columns,
-                                                    const BatchRequest& request, FileStems& stems) {
-  using Read = Result<Person, std::vector<std::string>>;
+Result<Person, std::vector<QString>> ReadPerson(const CsvRecord& record, const Columns& columns,
+                                                const BatchRequest& request, FileStems& stems) {
+  using Read = Result<Person, std::vector<QString>>;
   // A cell exported by the register comes back without its formula guard.
   const auto cell = [&](std::size_t column) {
     return column < record.fields.size() ? std::string(WithoutFormulaGuard(record.fields[column]))
@@ -352,9 +350,9 @@ Result<Person, std::vector<std::string>> ReadPerson(const CsvRecord& record, con
   name = TrimmedBlanks(name);
   // Spreadsheets in some locales write dates as "15. 8. 1985".
   const std::string birthText = WithoutBlanks(cell(columns.birth));
-  if (birthText.empty()) return Read::Fail({kMissingBirthMessage});
+  if (birthText.empty()) return Read::Fail({Translated(kMissingBirthMessage)});
   const auto birth = SplitDottedFields(birthText, {2, 2, 4});
-  if (!birth) return Read::Fail({kBadBirthMessage});
+  if (!birth) return Read::Fail({Translated(kBadBirthMessage)});
 
   const auto prepared = PrepareCalculation({.BirthDay = (*birth)[0],
                                             .BirthMonth = (*birth)[1],
@@ -362,7 +360,7 @@ Result<Person, std::vector<std::string>> ReadPerson(const CsvRecord& record, con
                                             .PeriodMonth = request.periodMonth,
                                             .PeriodYear = request.periodYear,
                                             .Name = name});
-  if (!prepared) return Read::Fail({prepared.Error().message});
+  if (!prepared) return Read::Fail({Translated(prepared.Error().message.c_str())});
   Person person{.row = record.row,
                 .fields = prepared.Value().fields,
                 .wholeYear = prepared.Value().wholeYear,
@@ -380,7 +378,7 @@ bool IsEmptyRow(const CsvRecord& record) {
 int RunBatch(const BatchRequest& request) {
   const QString listShown = Shown(request.list);
   const auto cannotRead = [&](int error) {
-    PrintError(QString::fromLatin1(kCannotReadListMessage).arg(listShown, qt_error_string(error)));
+    PrintError(Translated(kCannotReadListMessage).arg(listShown, qt_error_string(error)));
     return kBadInput;
   };
   const bool fromStandardInput = request.list == "-";
@@ -400,7 +398,7 @@ int RunBatch(const BatchRequest& request) {
   const std::optional<Columns> columns =
       header && header.Value() ? FindColumns(header.Value()->fields) : std::nullopt;
   if (!columns) {
-    PrintError(QString::fromLatin1(kNoColumnsMessage).arg(listShown));
+    PrintError(Translated(kNoColumnsMessage).arg(listShown));
     return kBadInput;
   }
   if (const DoneOrMessage folderFine = CheckFolder(request.folder); !folderFine) {
@@ -410,7 +408,7 @@ int RunBatch(const BatchRequest& request) {
   const OpenFolder folder{request.folder,
                           ::open(request.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   if (folder.fd < 0) {
-    PrintError(QString::fromLatin1(kCannotWriteFolderMessage)
+    PrintError(Translated(kCannotWriteFolderMessage)
                    .arg(QFile::decodeName(request.folder), qt_error_string(errno)));
     return kFailed;
   }
@@ -434,7 +432,7 @@ int RunBatch(const BatchRequest& request) {
                                            .Name = "X"});
     if (!built) {
       for (const StageMessage& message : built.Error()) {
-        std::fprintf(stderr, "%s\n", message.text.c_str());
+        std::fprintf(stderr, "%s\n", StageMessageText(message).toLocal8Bit().constData());
       }
       return built.Error().front().kind == MessageKind::OutOfMemory ? kFailed : kBadInput;
     }
@@ -464,7 +462,7 @@ int RunBatch(const BatchRequest& request) {
           }
         }
       } catch (const std::bad_alloc&) {
-        tally.Fail({kOutOfMemoryMessage});
+        tally.Fail({Translated(kOutOfMemoryMessage)});
         queue.Stop();
       }
     });
@@ -485,7 +483,7 @@ int RunBatch(const BatchRequest& request) {
           break;
         }
         if (problem.linesUnread > 0) cutShort = problem;
-        tally.Close(problem.row, {problem.message});
+        tally.Close(problem.row, {Translated(problem.message.c_str())});
         continue;
       }
       if (!next.Value()) break;
@@ -505,7 +503,7 @@ int RunBatch(const BatchRequest& request) {
     }
   } catch (const std::bad_alloc&) {
     // The workers are still running: they must be stopped and joined.
-    tally.Fail({kOutOfMemoryMessage});
+    tally.Fail({Translated(kOutOfMemoryMessage)});
     queue.Stop();
   }
   queue.Close();
@@ -514,25 +512,24 @@ int RunBatch(const BatchRequest& request) {
   if (cutShort) {
     const QString unread =
         cutShort->linesUnread == 1
-            ? QString::fromLatin1(kOneLineUnread)
-            : QString::fromLatin1(kLinesUnread).arg(QString::number(cutShort->linesUnread));
-    PrintError(QString::fromLatin1(kListCutShortMessage)
-                   .arg(listShown, QString::number(cutShort->row), unread));
+            ? Translated(kOneLineUnread)
+            : Translated(kLinesUnread).arg(QString::number(cutShort->linesUnread));
+    PrintError(
+        Translated(kListCutShortMessage).arg(listShown, QString::number(cutShort->row), unread));
   }
 
   if (tally.ChartedCount() > 0) {
     const DoneOrMessage synced =
         SyncFileSystem({request.folder, QFile::decodeName(request.folder)});
-    if (!synced) tally.Fail({synced.Error().toStdString()});
+    if (!synced) tally.Fail({synced.Error()});
   }
   if (tally.Failed()) return kFailed;
   if (readError != 0) return cannotRead(readError);
   if (const std::size_t skipped = tally.Skipped(); skipped > 0) {
     const QString charted = QString::number(tally.ChartedCount());
-    PrintError(
-        skipped == 1
-            ? QString::fromLatin1(kOneSkippedSummaryMessage).arg(charted)
-            : QString::fromLatin1(kSkippedSummaryMessage).arg(QString::number(skipped), charted));
+    PrintError(skipped == 1
+                   ? Translated(kOneSkippedSummaryMessage).arg(charted)
+                   : Translated(kSkippedSummaryMessage).arg(QString::number(skipped), charted));
     return kBatchRowsSkipped;
   }
   return kSucceeded;

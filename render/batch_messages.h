@@ -1,33 +1,47 @@
 #pragma once
 
+#include "core/translatable.h"
+
 namespace numchart {
 
 // The texts numchart-render --batch shows on standard error, each written
 // here only; each line starts with "numchart-render: ". %1, %2, %3 are filled
 // with QString::arg.
 
+// The list's name in the messages when it is read from standard input.
+inline constexpr char kStandardInputName[] = NUMCHART_TRANSLATABLE("numchart", "standard input");
 // The file, the row, the reason: a row that was skipped.
-inline constexpr char kSkippedRowMessage[] = "%1, row %2: %3";
-inline constexpr char kCannotReadListMessage[] = "cannot read %1: %2";
-inline constexpr char kNoColumnsMessage[] =
+inline constexpr char kSkippedRowMessage[] = NUMCHART_TRANSLATABLE("numchart", "%1, row %2: %3");
+inline constexpr char kCannotReadListMessage[] =
+    NUMCHART_TRANSLATABLE("numchart", "cannot read %1: %2");
+inline constexpr char kNoColumnsMessage[] = NUMCHART_TRANSLATABLE(
+    "numchart",
     "%1: the first row must name the columns \"meno\" and \"datum narodenia\" "
-    "(or \"name\" and \"birth\")";
-inline constexpr char kNoFolderMessage[] = "the folder %1 does not exist";
-inline constexpr char kNotAFolderMessage[] = "%1 is not a folder";
-inline constexpr char kCannotWriteFolderMessage[] = "cannot write into the folder %1: %2";
+    "(or \"name\" and \"birth\")");
+inline constexpr char kNoFolderMessage[] =
+    NUMCHART_TRANSLATABLE("numchart", "the folder %1 does not exist");
+inline constexpr char kNotAFolderMessage[] =
+    NUMCHART_TRANSLATABLE("numchart", "%1 is not a folder");
+inline constexpr char kCannotWriteFolderMessage[] =
+    NUMCHART_TRANSLATABLE("numchart", "cannot write into the folder %1: %2");
 // After a file could not be written, no further person is charted.
-inline constexpr char kBatchStoppedMessage[] = "stopped: no further charts are written";
+inline constexpr char kBatchStoppedMessage[] =
+    NUMCHART_TRANSLATABLE("numchart", "stopped: no further charts are written");
 // Rows skipped, rows charted.
-inline constexpr char kSkippedSummaryMessage[] = "%1 rows skipped, %2 charted";
+inline constexpr char kSkippedSummaryMessage[] =
+    NUMCHART_TRANSLATABLE("numchart", "%1 rows skipped, %2 charted");
 // Rows charted, after one row skipped.
-inline constexpr char kOneSkippedSummaryMessage[] = "1 row skipped, %1 charted";
+inline constexpr char kOneSkippedSummaryMessage[] =
+    NUMCHART_TRANSLATABLE("numchart", "1 row skipped, %1 charted");
 // The list, the row whose quote is never closed, how much came after it
 // (kLinesUnread or kOneLineUnread).
-inline constexpr char kListCutShortMessage[] =
-    "%1: the list was read only up to row %2: %3 after it went unread";
-inline constexpr char kLinesUnread[] = "the %1 lines";
-inline constexpr char kOneLineUnread[] = "the line";
-inline constexpr char kBadFormatMessage[] = "--format must be jpg, png or pdf";
-inline constexpr char kPageNotPdfMessage[] = "--page is for --format pdf only";
+inline constexpr char kListCutShortMessage[] = NUMCHART_TRANSLATABLE(
+    "numchart", "%1: the list was read only up to row %2: %3 after it went unread");
+inline constexpr char kLinesUnread[] = NUMCHART_TRANSLATABLE("numchart", "the %1 lines");
+inline constexpr char kOneLineUnread[] = NUMCHART_TRANSLATABLE("numchart", "the line");
+inline constexpr char kBadFormatMessage[] =
+    NUMCHART_TRANSLATABLE("numchart", "--format must be jpg, png or pdf");
+inline constexpr char kPageNotPdfMessage[] =
+    NUMCHART_TRANSLATABLE("numchart", "--page is for --format pdf only");
 
 }  // namespace numchart

@@ -27,6 +27,7 @@
 #include <QByteArray>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -51,6 +52,8 @@
 
 #include "chart/chart_builder.h"
 #include "chart/display_list.h"
+#include "core/language.h"
+#include "core/translatable.h"
 #include "output/chart_file.h"
 #include "output/outcome.h"
 #include "render/batch.h"
@@ -60,21 +63,27 @@
 #include "render/values_output.h"
 #include "render/year_messages.h"
 #include "render/year_output.h"
+#include "translations/catalogues.h"
+#include "translations/stage_text.h"
+#include "translations/translated.h"
 #include "worksheet/calculate.h"
 
 namespace {
 
 // In the GNU form ("Usage:", then "or:"), which help2man turns into the
 // manual page's synopsis.
-constexpr char kUsage[] =
+constexpr char kUsage[] = NUMCHART_TRANSLATABLE(
+    "numchart",
     "Usage: numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS] [--texts] "
-    "[-o FILE] [--page a4|letter]\n"
-    "  or:  numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv\n"
+    "[-o FILE] [--page a4|letter] [--lang sk|en]\n"
+    "  or:  numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv "
+    "[--lang sk|en]\n"
     "  or:  numchart-render --batch FILE.csv --period M.Y -o FOLDER/ [--format jpg|png|pdf] "
-    "[--page a4|letter] [--time HH:MM:SS]\n";
+    "[--page a4|letter] [--time HH:MM:SS] [--lang sk|en]\n");
 // The examples come last, each after "$ ": help2man puts everything after
 // "Examples:" in the manual page's EXAMPLES section, a "$ " line as it is.
-constexpr char kMoreHelp[] =
+constexpr char kMoreHelp[] = NUMCHART_TRANSLATABLE(
+    "numchart",
     "\n"
     "Exit status:\n"
     "  0  the chart was built, and its texts and picture written as asked\n"
@@ -126,12 +135,14 @@ constexpr char kMoreHelp[] =
     "  $ numchart-render --birth 15.8.1985 --period 99.2024 --name \"Jan Novak\" --values csv\n"
     "  $ printf 'meno;datum narodenia\\nJan Novak;15.8.1985\\n\"Novakova; Eva\";5.3.1970\\n' "
     ">klienti.csv\n"
-    "  $ mkdir grafy; numchart-render --batch klienti.csv --period 3.2024 -o grafy/\n";
+    "  $ mkdir grafy; numchart-render --batch klienti.csv --period 3.2024 -o grafy/\n");
 using numchart::DoneOrErrno;
 using numchart::kBadInput;
 using numchart::kFailed;
 using numchart::kSucceeded;
+using numchart::Language;
 using numchart::Result;
+using numchart::Translated;
 
 // The options as given, each at most once, before they are checked together.
 struct Arguments {
@@ -147,11 +158,8 @@ struct Arguments {
   bool texts = false;
 };
 
-// --help and --version are answered on standard output, without a run: the
-// help as the parser wrote it, the version as it is built in.
-struct HelpAsked {
-  QByteArray text;
-};
+// --help and --version are answered on standard output, without a run.
+struct HelpAsked {};
 struct VersionAsked {};
 
 // What reading the command line found: the options to check, or a question
@@ -180,26 +188,43 @@ struct Options {
 // What the command line asks for: a run with these options, or an answer.
 using Command = std::variant<Options, HelpAsked, VersionAsked>;
 
-// Parsing that ends the program with this exit status.
+// What is wrong with the command line, told before the usage: a text as
+// marked here, translated when it is told, and the bytes that fill its %1
+// (an argument goes on as it was typed).
+struct Problem {
+  std::string text;
+  QByteArray argument;
+};
+
+// Parsing that ends the program with this problem.
 template <typename Parsed>
-Result<Parsed, int> Fail(int status) {
-  return Result<Parsed, int>::Fail(status);
+Result<Parsed, Problem> Fail(std::string text, QByteArray argument = {}) {
+  return Result<Parsed, Problem>::Fail({std::move(text), std::move(argument)});
 }
 
-int Usage(const std::string& problem) {
-  std::fprintf(stderr, "numchart-render: %s\n%s", problem.c_str(), kUsage);
+// Tells the problem and the usage. Needs the application, for the language.
+int Usage(const Problem& problem) {
+  QByteArray told = Translated(problem.text.c_str()).toLocal8Bit();
+  told.replace("%1", problem.argument);
+  std::fprintf(stderr, "numchart-render: %s\n%s", told.constData(),
+               Translated(kUsage).toLocal8Bit().constData());
   return kBadInput;
 }
 
 int OutOfMemory() {
-  std::fputs("numchart-render: out of memory\n", stderr);
+  std::fprintf(
+      stderr, "numchart-render: %s\n",
+      Translated(NUMCHART_TRANSLATABLE("numchart", "out of memory")).toLocal8Bit().constData());
   return kFailed;
 }
 
 // `error` is the errno of the write that failed.
 int StdoutFailed(int error) {
-  std::fprintf(stderr, "numchart-render: cannot write to standard output: %s\n",
-               std::strerror(error));
+  std::fprintf(stderr, "numchart-render: %s\n",
+               Translated(NUMCHART_TRANSLATABLE("numchart", "cannot write to standard output: %1"))
+                   .arg(QString::fromLocal8Bit(std::strerror(error)))
+                   .toLocal8Bit()
+                   .constData());
   return kFailed;
 }
 
@@ -264,192 +289,293 @@ std::optional<numchart::BatchFormat> BatchFormatNamed(std::string_view name) {
   return std::nullopt;
 }
 
-// The options given or the question asked, or the exit status when reading
-// them ends the program (an unknown option, one given twice).
-Result<Reading, int> ReadArguments(int argc, char** argv) {
+// The program's options, each with its description in the language in use:
+// before the application exists only for parsing, which needs no
+// description; once it exists also for --help.
+struct CommandLine {
+  CommandLine();
+
+  QCommandLineParser parser;
+  QCommandLineOption birth;
+  QCommandLineOption period;
+  QCommandLineOption name;
+  QCommandLineOption time;
+  QCommandLineOption texts;
+  QCommandLineOption output;
+  QCommandLineOption page;
+  QCommandLineOption values;
+  QCommandLineOption batch;
+  QCommandLineOption format;
+  QCommandLineOption lang;
+  QCommandLineOption help;
+  QCommandLineOption version;
+};
+
+QCommandLineOption Option(const char* name, const char* description, const char* valueName) {
+  return QCommandLineOption(QString::fromLatin1(name), Translated(description),
+                            QString::fromLatin1(valueName));
+}
+
+CommandLine::CommandLine()
+    : birth(Option("birth",
+                   NUMCHART_TRANSLATABLE(
+                       "numchart",
+                       "Date of birth as typed in the form: day, month and year joined by dots, "
+                       "digits only, up to 2, 2 and 4 of them; a part may be empty. Example: "
+                       "--birth 15.8.1985"),
+                   "D.M.Y")),
+      period(Option("period",
+                    NUMCHART_TRANSLATABLE(
+                        "numchart",
+                        "The month charted: month and year joined by a dot, up to 2 and 4 digits; "
+                        "month 99 charts the twelve months of the year. Example: --period 3.2024"),
+                    "M.Y")),
+      name(Option("name",
+                  NUMCHART_TRANSLATABLE("numchart",
+                                        "Full name; the letters a to z are put in capitals. Must "
+                                        "not be empty. Example: --name \"Jan Novak\""),
+                  "TEXT")),
+      time(Option("time",
+                  NUMCHART_TRANSLATABLE("numchart",
+                                        "Time of day painted in the header, instead of the time "
+                                        "now. Example: --time 14:05:09"),
+                  "HH:MM:SS")),
+      texts(QStringLiteral("texts"),
+            Translated(NUMCHART_TRANSLATABLE(
+                "numchart",
+                "Print what the chart paints on standard output, one line per call: \"text X Y "
+                "#rrggbb TEXT\" or \"rect X1 Y1 X2 Y2 #pen #brush\". Example: --texts"))),
+      output(Option(
+          "o",
+          NUMCHART_TRANSLATABLE(
+              "numchart",
+              "Write the chart picture to FILE: PNG when the name ends in .png, a PDF of one page "
+              "per month when it ends in .pdf, JPEG otherwise; - writes the JPEG to standard "
+              "output. A year writes one PDF, or the pictures NAME-01 .. NAME-12 (\".jpg\" is "
+              "added to a name without a three-letter extension, as the window's Uloz adds it): "
+              "all twelve, or when one cannot be written none, the files there before left as "
+              "they were. Example: -o chart.jpg"),
+          "FILE")),
+      page(Option("page",
+                  NUMCHART_TRANSLATABLE("numchart",
+                                        "The paper of a PDF, portrait: a4 (the default) or "
+                                        "letter. Refused for other output. Example: --page letter"),
+                  "a4|letter")),
+      values(Option(
+          "values",
+          NUMCHART_TRANSLATABLE(
+              "numchart",
+              "Print the chart's values by name instead of painting, each with its working (the "
+              "sums and reductions). json: one object per month, an array of twelve for a period "
+              "month of 99, in the shape of docs/values.schema.json. csv: a header row "
+              "\"date,daily_cycle,cycle_source,day_aspect\", then one row per day; dates are ISO "
+              "8601 (YYYY-MM-DD), cycle_source is empty when the cycle came from no two-digit "
+              "value, and the file follows RFC 4180 (lines end in CR LF; no field needs quotes, "
+              "so none is quoted). Not with --texts, -o or --page. "
+              "Example: --values json"),
+          "json|csv")),
+      batch(Option("batch",
+                   NUMCHART_TRANSLATABLE(
+                       "numchart",
+                       "Chart every person of a CSV list (see below), each into its own file in "
+                       "the folder named by -o, on all cores; - reads the list from standard "
+                       "input. Example: --batch klienti.csv --period 3.2024 -o grafy/"),
+                   "FILE.csv")),
+      format(Option("format",
+                    NUMCHART_TRANSLATABLE("numchart",
+                                          "With --batch: the files' format, jpg (the default), "
+                                          "png or pdf (one document a person, a page a month)."),
+                    "jpg|png|pdf")),
+      lang(Option("lang",
+                  NUMCHART_TRANSLATABLE(
+                      "numchart",
+                      "The language of the messages and of this help: sk (Slovak) or en "
+                      "(English). By default the environment's, as numchart takes it: the first "
+                      "of LANGUAGE, else LC_ALL, LC_MESSAGES or LANG, that is one of them; sk for "
+                      "any other. Example: --lang en"),
+                  "sk|en")),
+      // Qt's own help option would also offer --help-all with Qt's options,
+      // which this program does not take.
+      help({QStringLiteral("h"), QStringLiteral("help")},
+           Translated(NUMCHART_TRANSLATABLE("numchart", "Show this help and exit."))),
+      version({QStringLiteral("v"), QStringLiteral("version")},
+              Translated(NUMCHART_TRANSLATABLE("numchart", "Show the version and exit."))) {
+  parser.setApplicationDescription(Translated(NUMCHART_TRANSLATABLE(
+      "numchart",
+      "Builds the numerology chart of one month without a window, as the calculate\n"
+      "command of numchart does, and prints what it paints or writes the picture.")));
+  for (const QCommandLineOption* option : {&birth, &period, &name, &time, &texts, &output, &page,
+                                           &values, &batch, &format, &lang, &help, &version}) {
+    parser.addOption(*option);
+  }
+}
+
+// --help in the language in use. Needs the application.
+QByteArray HelpText() {
+  // Qt's own usage line names the program by its path; the one of kUsage is
+  // the same for everybody.
+  QString text = CommandLine().parser.helpText();
+  text.remove(0, text.indexOf(QLatin1Char('\n')) + 1);
+  return (Translated(kUsage) + u'\n' + text + Translated(kMoreHelp)).toUtf8();
+}
+
+// What reading the command line found, and the language to tell it in:
+// --lang, or the environment's when it is not given (or the command line
+// cannot be parsed at all).
+struct Read {
+  Language language;
+  Result<Reading, Problem> reading;
+};
+
+// The options given or the question asked, or the problem that ends the
+// program (an unknown option, one given twice).
+Read ReadArguments(int argc, char** argv) {
+  Read read{numchart::DesktopLanguage(), Reading(Arguments{})};
+  const auto fail = [&read](std::string text, QByteArray argument = {}) {
+    read.reading = Fail<Reading>(std::move(text), std::move(argument));
+    return read;
+  };
   Arguments given;
   // Latin-1 keeps every byte of an argument: names and file names need not be
   // valid in the locale's encoding, and go on as the bytes that were typed.
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLatin1(argv[i]);
 
-  QCommandLineParser parser;
-  parser.setApplicationDescription(
-      QStringLiteral("Builds the numerology chart of one month without a window, as the calculate\n"
-                     "command of numchart does, and prints what it paints or writes the picture."));
-  const auto option = [](const char* name, const char* description, const char* valueName) {
-    return QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(description),
-                              QString::fromLatin1(valueName));
-  };
-  const QCommandLineOption birth = option(
-      "birth",
-      "Date of birth as typed in the form: day, month and year joined by dots, digits only, up "
-      "to 2, 2 and 4 of them; a part may be empty. Example: --birth 15.8.1985",
-      "D.M.Y");
-  const QCommandLineOption period =
-      option("period",
-             "The month charted: month and year joined by a dot, up to 2 and 4 digits; month 99 "
-             "charts the twelve months of the year. Example: --period 3.2024",
-             "M.Y");
-  const QCommandLineOption name =
-      option("name",
-             "Full name; the letters a to z are put in capitals. Must not be empty. "
-             "Example: --name \"Jan Novak\"",
-             "TEXT");
-  const QCommandLineOption time =
-      option("time",
-             "Time of day painted in the header, instead of the time now. Example: --time 14:05:09",
-             "HH:MM:SS");
-  const QCommandLineOption texts(
-      QStringLiteral("texts"),
-      QStringLiteral("Print what the chart paints on standard output, one line per call: "
-                     "\"text X Y #rrggbb TEXT\" or \"rect X1 Y1 X2 Y2 #pen #brush\". "
-                     "Example: --texts"));
-  const QCommandLineOption output = option(
-      "o",
-      "Write the chart picture to FILE: PNG when the name ends in .png, a PDF of one page per "
-      "month when it ends in .pdf, JPEG otherwise; - writes the JPEG to standard output. A "
-      "year writes one PDF, or the pictures NAME-01 .. NAME-12 (\".jpg\" is added to a "
-      "name without a three-letter extension, as the window's Uloz adds it): all twelve, or "
-      "when one cannot be written none, the files there before left as they were. "
-      "Example: -o chart.jpg",
-      "FILE");
-  const QCommandLineOption page =
-      option("page",
-             "The paper of a PDF, portrait: a4 (the default) or letter. Refused for other output. "
-             "Example: --page letter",
-             "a4|letter");
-  const QCommandLineOption valuesOption = option(
-      "values",
-      "Print the chart's values by name instead of painting, each with its working (the sums "
-      "and reductions). json: one object per month, an array of twelve for a period month of "
-      "99, in the shape of docs/values.schema.json. csv: a header row "
-      "\"date,daily_cycle,cycle_source,day_aspect\", then one row per day; dates are ISO 8601 "
-      "(YYYY-MM-DD), cycle_source is empty when the cycle came from no two-digit value, and the "
-      "file follows RFC 4180 (lines end in CR LF; no field needs quotes, so none is quoted). "
-      "Not with --texts, -o or --page. Example: --values json",
-      "json|csv");
-  const QCommandLineOption batch =
-      option("batch",
-             "Chart every person of a CSV list (see below), each into its own file in the folder "
-             "named by -o, on all cores; - reads the list from standard input. "
-             "Example: --batch klienti.csv --period 3.2024 -o grafy/",
-             "FILE.csv");
-  const QCommandLineOption format = option(
-      "format",
-      "With --batch: the files' format, jpg (the default), png or pdf (one document a person, "
-      "a page a month).",
-      "jpg|png|pdf");
-  for (const QCommandLineOption* option :
-       {&birth, &period, &name, &time, &texts, &output, &page, &valuesOption, &batch, &format}) {
-    parser.addOption(*option);
+  CommandLine line;
+  QCommandLineParser& parser = line.parser;
+  // Qt's own text, told as it is.
+  if (!parser.parse(arguments)) return fail("%1", parser.errorText().toLatin1());
+  // First: every other problem is told in its language.
+  if (const QStringList typed = parser.values(line.lang); !typed.isEmpty()) {
+    if (typed.size() > 1) {
+      return fail(NUMCHART_TRANSLATABLE("numchart", "%1 given twice"), "--lang");
+    }
+    const std::optional<Language> language =
+        numchart::ParseLanguageCode(typed.first().toStdString());
+    if (!language) return fail(NUMCHART_TRANSLATABLE("numchart", "--lang must be sk or en"));
+    read.language = *language;
   }
-  // Qt's own help option would also offer --help-all with Qt's options,
-  // which this program does not take.
-  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                QStringLiteral("Show this help and exit."));
-  const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                   QStringLiteral("Show the version and exit."));
-  parser.addOption(help);
-  parser.addOption(version);
-
-  if (!parser.parse(arguments)) {
-    return Fail<Reading>(Usage(parser.errorText().toLatin1().toStdString()));
+  if (parser.isSet(line.help)) {
+    read.reading = Reading(HelpAsked{});
+    return read;
   }
-  if (parser.isSet(help)) {
-    // Qt's own usage line names the program by its path; the one above is
-    // the same for everybody.
-    QString text = parser.helpText();
-    text.remove(0, text.indexOf(QLatin1Char('\n')) + 1);
-    return Reading(HelpAsked{QByteArray(kUsage) + "\n" + text.toUtf8() + kMoreHelp});
+  if (parser.isSet(line.version)) {
+    read.reading = Reading(VersionAsked{});
+    return read;
   }
-  if (parser.isSet(version)) return Reading(VersionAsked{});
   if (!parser.positionalArguments().isEmpty()) {
-    return Fail<Reading>(
-        Usage("unknown argument " + parser.positionalArguments().first().toLatin1().toStdString()));
+    return fail(NUMCHART_TRANSLATABLE("numchart", "unknown argument %1"),
+                parser.positionalArguments().first().toLatin1());
   }
 
   const std::pair<const QCommandLineOption*, std::optional<std::string>*> values[] = {
-      {&birth, &given.birth}, {&period, &given.period}, {&name, &given.name},
-      {&time, &given.time},   {&output, &given.output}, {&page, &given.page},
-      {&batch, &given.batch}, {&format, &given.format}};
+      {&line.birth, &given.birth}, {&line.period, &given.period}, {&line.name, &given.name},
+      {&line.time, &given.time},   {&line.output, &given.output}, {&line.page, &given.page},
+      {&line.batch, &given.batch}, {&line.format, &given.format}};
   for (const auto& [option, target] : values) {
     const QStringList typed = parser.values(*option);
-    const std::string flag =
-        (option == &output ? "-" : "--") + option->names().first().toStdString();
-    if (typed.size() > 1) return Fail<Reading>(Usage(flag + " given twice"));
+    const QString flag = (option == &line.output ? QStringLiteral("-") : QStringLiteral("--")) +
+                         option->names().first();
+    if (typed.size() > 1)
+      return fail(NUMCHART_TRANSLATABLE("numchart", "%1 given twice"), flag.toLatin1());
     if (!typed.isEmpty()) *target = typed.first().toLatin1().toStdString();
   }
-  given.texts = parser.isSet(texts);
-  if (parser.isSet(valuesOption)) {
-    const QStringList typed = parser.values(valuesOption);
-    if (typed.size() > 1) return Fail<Reading>(Usage("--values given twice"));
+  given.texts = parser.isSet(line.texts);
+  if (parser.isSet(line.values)) {
+    const QStringList typed = parser.values(line.values);
+    if (typed.size() > 1) {
+      return fail(NUMCHART_TRANSLATABLE("numchart", "%1 given twice"), "--values");
+    }
     if (typed.first() == QLatin1String("json")) {
       given.values = numchart::ValuesFormat::Json;
     } else if (typed.first() == QLatin1String("csv")) {
       given.values = numchart::ValuesFormat::Csv;
     } else {
-      return Fail<Reading>(Usage(numchart::kValuesFormatMessage));
+      return fail(numchart::kValuesFormatMessage);
     }
-    if (given.texts || given.output || given.page) {
-      return Fail<Reading>(Usage(numchart::kValuesAloneMessage));
-    }
+    if (given.texts || given.output || given.page) return fail(numchart::kValuesAloneMessage);
   }
-  return Reading(std::move(given));
+  read.reading = Reading(std::move(given));
+  return read;
 }
 
 // The options checked together and the birth date, the period and the time
-// read, or the exit status with the problem told.
-Result<Options, int> CheckArguments(const Arguments& given) {
+// read, or the problem found.
+Result<Options, Problem> CheckArguments(const Arguments& given) {
   Options options;
   options.output = given.output;
   options.page = given.page;
   options.texts = given.texts;
   if (given.batch) {
     if (given.birth || given.name || given.texts || given.values) {
-      return Fail<Options>(
-          Usage("--batch takes the names and birth dates from its list: no --birth, "
-                "--name, --texts or --values"));
+      return Fail<Options>(NUMCHART_TRANSLATABLE(
+          "numchart",
+          "--batch takes the names and birth dates from its list: no --birth, --name, --texts or "
+          "--values"));
     }
-    if (!given.period) return Fail<Options>(Usage("--period is missing"));
-    if (!given.output) return Fail<Options>(Usage("-o FOLDER is missing"));
+    if (!given.period)
+      return Fail<Options>(NUMCHART_TRANSLATABLE("numchart", "--period is missing"));
+    if (!given.output)
+      return Fail<Options>(NUMCHART_TRANSLATABLE("numchart", "-o FOLDER is missing"));
     options.mode = Mode::Batch;
     options.list = *given.batch;
     options.format = given.format;
   } else {
-    if (given.format) return Fail<Options>(Usage("--format is for --batch"));
-    if (!given.birth) return Fail<Options>(Usage("--birth is missing"));
-    if (!given.period) return Fail<Options>(Usage("--period is missing"));
-    if (!given.name) return Fail<Options>(Usage("--name is missing"));
+    if (given.format)
+      return Fail<Options>(NUMCHART_TRANSLATABLE("numchart", "--format is for --batch"));
+    if (!given.birth) return Fail<Options>(NUMCHART_TRANSLATABLE("numchart", "--birth is missing"));
+    if (!given.period)
+      return Fail<Options>(NUMCHART_TRANSLATABLE("numchart", "--period is missing"));
+    if (!given.name) return Fail<Options>(NUMCHART_TRANSLATABLE("numchart", "--name is missing"));
     const auto birth = numchart::SplitDottedFields(*given.birth, {2, 2, 4});
-    if (!birth) return Fail<Options>(Usage("--birth must be D.M.Y: up to 2, 2 and 4 digits"));
+    if (!birth) {
+      return Fail<Options>(
+          NUMCHART_TRANSLATABLE("numchart", "--birth must be D.M.Y: up to 2, 2 and 4 digits"));
+    }
     options.mode = given.values ? Mode::Values : Mode::Chart;
     options.birth = *birth;
     options.name = *given.name;
     if (given.values) options.values = *given.values;
   }
   const auto period = numchart::SplitDottedFields(*given.period, {2, 4});
-  if (!period) return Fail<Options>(Usage("--period must be M.Y: up to 2 and 4 digits"));
+  if (!period) {
+    return Fail<Options>(
+        NUMCHART_TRANSLATABLE("numchart", "--period must be M.Y: up to 2 and 4 digits"));
+  }
   options.period = *period;
   options.time = QTime::currentTime();
   if (given.time) {
     options.time =
         QTime::fromString(QString::fromStdString(*given.time), QStringLiteral("HH:mm:ss"));
-    if (!options.time.isValid()) return Fail<Options>(Usage("--time must be HH:MM:SS"));
+    if (!options.time.isValid()) {
+      return Fail<Options>(NUMCHART_TRANSLATABLE("numchart", "--time must be HH:MM:SS"));
+    }
   }
   return options;
 }
 
+// What the command line asks for, and the language of everything the run
+// tells.
+struct Parsed {
+  Language language;
+  Result<Command, Problem> command;
+};
+
 // The one parser of the command line: the options of every mode or the
-// question asked, or the exit status when parsing ends the program.
-Result<Command, int> ParseArguments(int argc, char** argv) {
-  Result<Reading, int> read = ReadArguments(argc, argv);
-  if (!read) return Fail<Command>(read.Error());
-  if (auto* help = std::get_if<HelpAsked>(&read.Value())) return Command(std::move(*help));
-  if (std::holds_alternative<VersionAsked>(read.Value())) return Command(VersionAsked{});
-  Result<Options, int> checked = CheckArguments(std::get<Arguments>(read.Value()));
-  if (!checked) return Fail<Command>(checked.Error());
-  return Command(std::move(checked).Value());
+// question asked, or the problem that ends the program.
+Parsed ParseArguments(int argc, char** argv) {
+  Read read = ReadArguments(argc, argv);
+  Parsed parsed{read.language, Command(HelpAsked{})};
+  if (!read.reading) {
+    parsed.command = Result<Command, Problem>::Fail(std::move(read.reading).Error());
+  } else if (std::holds_alternative<VersionAsked>(read.reading.Value())) {
+    parsed.command = Command(VersionAsked{});
+  } else if (const auto* given = std::get_if<Arguments>(&read.reading.Value())) {
+    Result<Options, Problem> checked = CheckArguments(*given);
+    parsed.command = checked ? Result<Command, Problem>(Command(std::move(checked).Value()))
+                             : Result<Command, Problem>::Fail(std::move(checked).Error());
+  }
+  return parsed;
 }
 
 // Writes the chart to the file named by -o: PNG when the name ends in ".png",
@@ -463,7 +589,8 @@ int WriteChart(const QImage& chart, const char* outputArg) {
     const auto bytes = numchart::EncodeChart(chart, numchart::ChartFormat::Jpeg);
     if (!bytes) return numchart::DoneOrMessage::Fail(bytes.Error());
     std::fflush(stdout);  // the display list of --texts comes first
-    return numchart::WriteStream(fileno(stdout), bytes.Value(), QStringLiteral("standard output"));
+    return numchart::WriteStream(fileno(stdout), bytes.Value(),
+                                 Translated(NUMCHART_TRANSLATABLE("numchart", "standard output")));
   }();
   if (written) return kSucceeded;
   return OutputFailed(written.Error());
@@ -477,7 +604,7 @@ int BuildRefused(const std::vector<numchart::StageMessage>& messages) {
     return OutOfMemory();
   }
   for (const numchart::StageMessage& message : messages) {
-    std::fprintf(stderr, "%s\n", message.text.c_str());
+    std::fprintf(stderr, "%s\n", numchart::StageMessageText(message).toLocal8Bit().constData());
   }
   return kBadInput;
 }
@@ -505,7 +632,7 @@ int RunChart(const numchart::CalculateRun& run, const Options& options) {
 // document. The exit status.
 int RunDocument(const numchart::CalculateRun& run, const Options& options) {
   const auto plan = numchart::render::PlanDocument(run.wholeYear, options.output, options.page);
-  if (!plan) return Usage(plan.Error());
+  if (!plan) return Usage({plan.Error(), {}});
   const numchart::YearCharts months =
       numchart::render::ChartMonths(run.fields, run.wholeYear, options.time);
   if (!months) return BuildRefused(months.Error().messages);
@@ -541,16 +668,16 @@ int RunValues(const numchart::CalculateRun& run, const Options& options) {
 // status.
 int RunBatchList(const Options& options) {
   const auto format = BatchFormatNamed(options.format.value_or("jpg"));
-  if (!format) return Usage(numchart::kBadFormatMessage);
+  if (!format) return Usage({numchart::kBadFormatMessage, {}});
   numchart::PaperSize paper = numchart::PaperSize::A4;
   if (options.page) {
     const QString page = QString::fromStdString(*options.page).toLower();
     if (page == QStringLiteral("letter")) {
       paper = numchart::PaperSize::Letter;
     } else if (page != QStringLiteral("a4")) {
-      return Usage(numchart::render::kPageValueProblem);
+      return Usage({numchart::render::kPageValueProblem, {}});
     }
-    if (*format != numchart::BatchFormat::Pdf) return Usage(numchart::kPageNotPdfMessage);
+    if (*format != numchart::BatchFormat::Pdf) return Usage({numchart::kPageNotPdfMessage, {}});
   }
   return numchart::RunBatch({.list = QByteArray::fromStdString(options.list),
                              .periodMonth = options.period[0],
@@ -561,15 +688,18 @@ int RunBatchList(const Options& options) {
                              .time = options.time});
 }
 
-int Run(int argc, char** argv) {
-  const Result<Command, int> parsed = ParseArguments(argc, argv);
-  if (!parsed) return parsed.Error();
-  if (const auto* help = std::get_if<HelpAsked>(&parsed.Value())) return Answer(help->text);
-  if (std::holds_alternative<VersionAsked>(parsed.Value())) {
-    return Answer("numchart-render " NUMCHART_VERSION "\n");
-  }
-  const Options& options = std::get<Options>(parsed.Value());
+// The answer to --help or --version, or the problem with the command line,
+// in `language`: no chart is made, so Qt's GUI is not started.
+int Tell(int argc, char** argv, Language language, const Result<Command, Problem>& command) {
+  QCoreApplication app(argc, argv);
+  numchart::Catalogues catalogues(numchart::Catalogues::QtTexts::kNo);
+  catalogues.Use(language);
+  if (!command) return Usage(command.Error());
+  if (std::holds_alternative<HelpAsked>(command.Value())) return Answer(HelpText());
+  return Answer("numchart-render " NUMCHART_VERSION "\n");
+}
 
+int Run(int argc, char** argv) {
   // Qt looks into the session's runtime directory while it starts (for a
   // sandbox's marker file) and warns on every run where none is set: as root,
   // in cron, in containers. Nothing is kept there, so an empty private
@@ -580,30 +710,38 @@ int Run(int argc, char** argv) {
     if (runtimeDir->isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
   }
 
+  const Parsed parsed = ParseArguments(argc, argv);
+  const Options* const options =
+      parsed.command ? std::get_if<Options>(&parsed.command.Value()) : nullptr;
+  if (!options) return Tell(argc, argv, parsed.language, parsed.command);
+
   // The chart font needs a GUI application, but no window is ever shown: the
   // offscreen platform needs no display, whatever platform the session names.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qtHandler = qInstallMessageHandler(EndFatalMessagesCleanly);
   QGuiApplication app(argc, argv);
-  if (options.mode == Mode::Batch) return RunBatchList(options);
+  numchart::Catalogues catalogues(numchart::Catalogues::QtTexts::kNo);
+  catalogues.Use(parsed.language);
+  if (options->mode == Mode::Batch) return RunBatchList(*options);
 
   // The same rules as the window's calculate command.
-  const auto prepared = numchart::PrepareCalculation({.BirthDay = options.birth[0],
-                                                      .BirthMonth = options.birth[1],
-                                                      .BirthYear = options.birth[2],
-                                                      .PeriodMonth = options.period[0],
-                                                      .PeriodYear = options.period[1],
-                                                      .Name = options.name});
+  const auto prepared = numchart::PrepareCalculation({.BirthDay = options->birth[0],
+                                                      .BirthMonth = options->birth[1],
+                                                      .BirthYear = options->birth[2],
+                                                      .PeriodMonth = options->period[0],
+                                                      .PeriodYear = options->period[1],
+                                                      .Name = options->name});
   if (!prepared) {
-    std::fprintf(stderr, "%s\n", prepared.Error().message.c_str());
+    std::fprintf(stderr, "%s\n",
+                 Translated(prepared.Error().message.c_str()).toLocal8Bit().constData());
     return kBadInput;
   }
   const numchart::CalculateRun& run = prepared.Value();
-  if (options.mode == Mode::Values) return RunValues(run, options);
-  if (numchart::render::IsDocumentRun(run.wholeYear, options.output, options.page)) {
-    return RunDocument(run, options);
+  if (options->mode == Mode::Values) return RunValues(run, *options);
+  if (numchart::render::IsDocumentRun(run.wholeYear, options->output, options->page)) {
+    return RunDocument(run, *options);
   }
-  return RunChart(run, options);
+  return RunChart(run, *options);
 }
 
 }  // namespace

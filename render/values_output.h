@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/translatable.h"
+
 #include <QByteArray>
 #include <vector>
 
@@ -11,9 +13,10 @@
 
 namespace numchart {
 
-inline constexpr char kValuesFormatMessage[] = "--values must be json or csv";
-inline constexpr char kValuesAloneMessage[] =
-    "--values prints the values instead of painting: leave out --texts, -o and --page";
+inline constexpr char kValuesFormatMessage[] =
+    NUMCHART_TRANSLATABLE("numchart", "--values must be json or csv");
+inline constexpr char kValuesAloneMessage[] = NUMCHART_TRANSLATABLE(
+    "numchart", "--values prints the values instead of painting: leave out --texts, -o and --page");
 
 enum class ValuesFormat { Json, Csv };
 

@@ -9,6 +9,7 @@
 #include "output/messages.h"
 #include "output/year_files.h"
 #include "render/year_messages.h"
+#include "translations/translated.h"
 
 namespace numchart::render {
 
@@ -93,7 +94,7 @@ DoneOrMessage WriteMonths(const std::vector<MonthChart>& months, const DocumentP
   charts.reserve(months.size());
   for (const MonthChart& month : months) charts.push_back(month.chart);
   const QByteArray output = QByteArray::fromStdString(*plan.output);
-  if (output.isEmpty()) return DoneOrMessage::Fail(QString::fromLatin1(kEmptyFileNameMessage));
+  if (output.isEmpty()) return DoneOrMessage::Fail(Translated(kEmptyFileNameMessage));
 
   const JobResult written = [&]() -> JobResult {
     if (IsPdfName(plan.output)) {
@@ -102,9 +103,9 @@ DoneOrMessage WriteMonths(const std::vector<MonthChart>& months, const DocumentP
     const QString name = NameAsTyped(output);
     // As one chart refuses "-o dir/": no file can have that name.
     if (NamesAFolder(name)) {
-      return JobResult::Fail({.cancelled = false,
-                              .message = QString::fromLatin1(kCannotCreateFileMessage)
-                                             .arg(QFile::decodeName(output))});
+      return JobResult::Fail(
+          {.cancelled = false,
+           .message = Translated(kCannotCreateFileMessage).arg(QFile::decodeName(output))});
     }
     const bool latin1 = QFile::encodeName(QFile::decodeName(output)) != output;
     std::vector<FilePath> targets;

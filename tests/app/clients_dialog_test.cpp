@@ -509,7 +509,7 @@ TEST_F(ClientsDialogTest, EntryFormMenuOffersKlientiFieldsKeepTheirOwn) {
   for (const QAction* action : OpenMenu()->actions()) {
     entries << action->text() + u'\t' + action->shortcut().toString(QKeySequence::PortableText);
   }
-  EXPECT_EQ(entries, QStringList{"Klienti...\tCtrl+K"});
+  EXPECT_EQ(entries, (QStringList{"Klienti...\tCtrl+K", "\t", "Jazyk / Language\t"}));
   QTest::keyClick(OpenMenu(), Qt::Key_Down);
   QTest::keyClick(OpenMenu(), Qt::Key_Return);
   ASSERT_TRUE(QTest::qWaitFor([this] { return Dialog() && !Dialog()->Loading(); }, 60000));
