@@ -143,11 +143,13 @@ TForm1::TForm1(std::unique_ptr<FormDialogs> dialogs, Clock clock, QWidget* paren
       yearJobs_({.dialogs = *dialogs_,
                  .clock = clock_,
                  .window = *this,
-                 .print = [this](const std::vector<QImage>& charts) {
-                   // As Tlac: on the print thread, one job of twelve pages.
-                   Printer().PrintJob(charts);
-                   setCursor(Qt::BusyCursor);
-                 }}) {
+                 .language = [this] { return chartedLanguage_; },
+                 .print =
+                     [this](const std::vector<QImage>& charts) {
+                       // As Tlac: on the print thread, one job of twelve pages.
+                       Printer().PrintJob(charts);
+                       setCursor(Qt::BusyCursor);
+                     }}) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString(50, QLatin1Char('x')));
   setWindowIcon(ProgramIcon());
@@ -348,6 +350,10 @@ void TForm1::changeEvent(QEvent* event) {
 void TForm1::UseLanguage(Language language) {
   catalogues_.Use(language);
   entryMenu_->MarkLanguage(language);
+  // The next chart is painted on this language's template; the one in Image
+  // stays as it was painted.
+  if (builder_) builder_->SetLanguage(language);
+  if (formCreated_) Basic_image->SetPicture(Builder().Template());
 }
 
 void TForm1::ChooseLanguage(Language language) {
@@ -368,7 +374,7 @@ const ChartBuilder& TForm1::Builder() const {
 }
 
 ChartBuilder& TForm1::ReadyBuilder() const {
-  if (!builder_) builder_.emplace(clock_);
+  if (!builder_) builder_.emplace(clock_, QLocale::system(), WindowLanguage());
   return *builder_;
 }
 
@@ -490,6 +496,7 @@ BuildResult TForm1::RunChartBuilder(const FieldTexts& fields) {
   if (result) {
     Image->SetPicture(builder.Chart());
     charted_ = fields;
+    chartedLanguage_ = builder.GetLanguage();
   }
   return result;
 }

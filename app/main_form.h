@@ -169,8 +169,10 @@ class TForm1 final : public QWidget {
   // Loading the template and the chart font's layouts waits until the window
   // has been painted once, so the window shows sooner.
   mutable std::optional<ChartBuilder> builder_;
-  // The fields of the chart shown, as the last successful run took them.
+  // The fields of the chart shown, as the last successful run took them,
+  // and the language it was painted in.
   FieldTexts charted_;
+  Language chartedLanguage_ = Language::kSlovak;
   YearJobs yearJobs_;
   bool formCreated_ = false;
   bool outerSizeFitted_ = false;

@@ -49,7 +49,8 @@ std::optional<std::vector<QImage>> YearJobs::RunWithProgress(const FieldTexts& c
     const int steps = then ? 2 * kMonthsInYear : kMonthsInYear;
     const YearLook look{.time = window_.clock(),
                         .locale = QLocale::system(),
-                        .windowText = window_.window.palette().color(QPalette::WindowText).rgb()};
+                        .windowText = window_.window.palette().color(QPalette::WindowText).rgb(),
+                        .language = window_.language()};
     YearCharts year = BuildYearCharts(charted, look, PartOf(*progress, 0, steps));
     if (!year) {
       messages = std::move(year).Error().messages;

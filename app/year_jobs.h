@@ -30,6 +30,8 @@ class YearJobs {
     Clock clock;
     // Its window text colour is the charts' too.
     const QWidget& window;
+    // The language of the chart shown: its year's charts are painted in it.
+    std::function<Language()> language;
     // Hands the twelve pages to the window's printer, as one job.
     std::function<void(const std::vector<QImage>&)> print;
   };

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QLocale>
 #include <QScopeGuard>
 #include <QString>
 #include <algorithm>
@@ -420,7 +421,7 @@ int RunBatch(const BatchRequest& request) {
   // anything is written. The first builder also loads the chart font on this
   // thread before the workers start.
   {
-    ChartBuilder trial(clock);
+    ChartBuilder trial(clock, QLocale::system(), request.language);
     const std::string month = request.periodMonth == kWholeYearPeriodMonth
                                   ? std::string(kWholeYearFirstMonth)
                                   : request.periodMonth;
@@ -448,7 +449,7 @@ int RunBatch(const BatchRequest& request) {
       // Each worker paints with its own builder: fonts and pictures are not
       // shared between threads.
       try {
-        ChartBuilder builder(clock);
+        ChartBuilder builder(clock, QLocale::system(), request.language);
         while (std::optional<Person> person = queue.Pop()) {
           const PersonResult done = RenderPerson(builder, *person, request, folder);
           if (done) {

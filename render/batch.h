@@ -4,6 +4,7 @@
 #include <QTime>
 #include <string>
 
+#include "core/language.h"
 #include "output/chart_page.h"
 #include "render/exit_status.h"
 
@@ -17,8 +18,9 @@ struct BatchRequest {
   std::string periodYear;
   QByteArray folder;  // as given
   BatchFormat format = BatchFormat::Jpeg;
-  PaperSize paper = PaperSize::A4;  // of a PDF
-  QTime time;                       // painted on every chart
+  PaperSize paper = PaperSize::A4;        // of a PDF
+  QTime time;                             // painted on every chart
+  Language language = Language::kSlovak;  // of the charts' template
 };
 
 // Charts every person of the list into the folder, one file (or one year)

@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -389,10 +390,12 @@ CommandLine::CommandLine()
       lang(Option("lang",
                   NUMCHART_TRANSLATABLE(
                       "numchart",
-                      "The language of the messages and of this help: sk (Slovak) or en "
-                      "(English). By default the environment's, as numchart takes it: the first "
-                      "of LANGUAGE, else LC_ALL, LC_MESSAGES or LANG, that is one of them; sk for "
-                      "any other. Example: --lang en"),
+                      "The language of the chart's labels, of the messages and of this help: sk "
+                      "(Slovak) or en (English); the values painted, --texts and --values are "
+                      "the same in every language. By default the environment's, as numchart "
+                      "takes it: the first of the languages in LANGUAGE (or else the one of "
+                      "LC_ALL, LC_MESSAGES or LANG) that is sk or en, sk when none is. Example: "
+                      "--lang en"),
                   "sk|en")),
       // Qt's own help option would also offer --help-all with Qt's options,
       // which this program does not take.
@@ -611,9 +614,9 @@ int BuildRefused(const std::vector<numchart::StageMessage>& messages) {
 
 // One chart: its display list with --texts, its picture with -o. The exit
 // status.
-int RunChart(const numchart::CalculateRun& run, const Options& options) {
+int RunChart(const numchart::CalculateRun& run, const Options& options, Language language) {
   const QTime time = options.time;
-  numchart::ChartBuilder builder([time] { return time; });
+  numchart::ChartBuilder builder([time] { return time; }, QLocale::system(), language);
   const numchart::BuildResult result = builder.Build(run.fields);
   if (!result.Ok()) return BuildRefused(result.Error());
 
@@ -630,11 +633,11 @@ int RunChart(const numchart::CalculateRun& run, const Options& options) {
 
 // A whole year, or a PDF: the months charted, their texts and their
 // document. The exit status.
-int RunDocument(const numchart::CalculateRun& run, const Options& options) {
+int RunDocument(const numchart::CalculateRun& run, const Options& options, Language language) {
   const auto plan = numchart::render::PlanDocument(run.wholeYear, options.output, options.page);
   if (!plan) return Usage({plan.Error(), {}});
   const numchart::YearCharts months =
-      numchart::render::ChartMonths(run.fields, run.wholeYear, options.time);
+      numchart::render::ChartMonths(run.fields, run.wholeYear, options.time, language);
   if (!months) return BuildRefused(months.Error().messages);
   if (options.texts) {
     const QByteArray texts = numchart::render::MonthTexts(months.Value(), run.wholeYear);
@@ -666,7 +669,7 @@ int RunValues(const numchart::CalculateRun& run, const Options& options) {
 
 // --batch: every person of the list charted into the folder of -o. The exit
 // status.
-int RunBatchList(const Options& options) {
+int RunBatchList(const Options& options, Language language) {
   const auto format = BatchFormatNamed(options.format.value_or("jpg"));
   if (!format) return Usage({numchart::kBadFormatMessage, {}});
   numchart::PaperSize paper = numchart::PaperSize::A4;
@@ -685,7 +688,8 @@ int RunBatchList(const Options& options) {
                              .folder = QByteArray::fromStdString(*options.output),
                              .format = *format,
                              .paper = paper,
-                             .time = options.time});
+                             .time = options.time,
+                             .language = language});
 }
 
 // The answer to --help or --version, or the problem with the command line,
@@ -722,7 +726,7 @@ int Run(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   numchart::Catalogues catalogues(numchart::Catalogues::QtTexts::kNo);
   catalogues.Use(parsed.language);
-  if (options->mode == Mode::Batch) return RunBatchList(*options);
+  if (options->mode == Mode::Batch) return RunBatchList(*options, parsed.language);
 
   // The same rules as the window's calculate command.
   const auto prepared = numchart::PrepareCalculation({.BirthDay = options->birth[0],
@@ -739,9 +743,9 @@ int Run(int argc, char** argv) {
   const numchart::CalculateRun& run = prepared.Value();
   if (options->mode == Mode::Values) return RunValues(run, *options);
   if (numchart::render::IsDocumentRun(run.wholeYear, options->output, options->page)) {
-    return RunDocument(run, *options);
+    return RunDocument(run, *options, parsed.language);
   }
-  return RunChart(run, *options);
+  return RunChart(run, *options, parsed.language);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "render/year_output.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -69,9 +70,9 @@ Result<DocumentPlan, std::string> PlanDocument(bool wholeYear,
   return plan;
 }
 
-YearCharts ChartMonths(const FieldTexts& fields, bool wholeYear, QTime time) {
-  if (wholeYear) return BuildYearCharts(fields, {.time = time});
-  ChartBuilder builder([time] { return time; });
+YearCharts ChartMonths(const FieldTexts& fields, bool wholeYear, QTime time, Language language) {
+  if (wholeYear) return BuildYearCharts(fields, {.time = time, .language = language});
+  ChartBuilder builder([time] { return time; }, QLocale::system(), language);
   BuildResult built = builder.Build(fields);
   if (!built) return YearCharts::Fail({.cancelled = false, .messages = std::move(built).Error()});
   return std::vector<MonthChart>{{.month = builder.State().PeriodMonth,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chart/year_charts.h"
+#include "core/language.h"
 #include "core/result.h"
 #include "output/chart_page.h"
 #include "output/outcome.h"
@@ -36,8 +37,10 @@ struct DocumentPlan {
     const std::optional<std::string>& page);
 
 // The months charted: the twelve of the period year for a year, else the
-// one month of `fields`, all with the time `time`.
-[[nodiscard]] YearCharts ChartMonths(const FieldTexts& fields, bool wholeYear, QTime time);
+// one month of `fields`, all with the time `time`, on the template of
+// `language`.
+[[nodiscard]] YearCharts ChartMonths(const FieldTexts& fields, bool wholeYear, QTime time,
+                                     Language language);
 
 // --texts: a month's display list as for a single chart; for a year the
 // twelve lists one after another, each after a line "month N".

@@ -558,20 +558,12 @@ Examples:
         <translation>The paper of a PDF, portrait: a4 (the default) or letter. Refused for other output. Example: --page letter</translation>
     </message>
     <message>
-        <source>Print the chart&apos;s values by name instead of painting, each with its working (the sums and reductions). json: one object per month, an array of twelve for a period month of 99, in the shape of docs/values.schema.json. csv: a header row &quot;date,daily_cycle,cycle_source,day_aspect&quot;, then one row per day; dates are ISO 8601 (YYYY-MM-DD), cycle_source is empty when the cycle came from no two-digit value, and the file follows RFC 4180 (lines end in CR LF; no field needs quotes, so none is quoted). The same in every language. Not with --texts, -o or --page. Example: --values json</source>
-        <translation>Print the chart&apos;s values by name instead of painting, each with its working (the sums and reductions). json: one object per month, an array of twelve for a period month of 99, in the shape of docs/values.schema.json. csv: a header row &quot;date,daily_cycle,cycle_source,day_aspect&quot;, then one row per day; dates are ISO 8601 (YYYY-MM-DD), cycle_source is empty when the cycle came from no two-digit value, and the file follows RFC 4180 (lines end in CR LF; no field needs quotes, so none is quoted). The same in every language. Not with --texts, -o or --page. Example: --values json</translation>
-    </message>
-    <message>
         <source>Chart every person of a CSV list (see below), each into its own file in the folder named by -o, on all cores; - reads the list from standard input. Example: --batch klienti.csv --period 3.2024 -o grafy/</source>
         <translation>Chart every person of a CSV list (see below), each into its own file in the folder named by -o, on all cores; - reads the list from standard input. Example: --batch klienti.csv --period 3.2024 -o grafy/</translation>
     </message>
     <message>
         <source>With --batch: the files&apos; format, jpg (the default), png or pdf (one document a person, a page a month).</source>
         <translation>With --batch: the files&apos; format, jpg (the default), png or pdf (one document a person, a page a month).</translation>
-    </message>
-    <message>
-        <source>The language of the messages and of this help: sk (Slovak) or en (English). By default the environment&apos;s, as numchart takes it: the first of LANGUAGE, else LC_ALL, LC_MESSAGES or LANG, that is one of them; sk for any other. Example: --lang en</source>
-        <translation>The language of the messages and of this help: sk (Slovak) or en (English). By default the environment&apos;s, as numchart takes it: the first of LANGUAGE, else LC_ALL, LC_MESSAGES or LANG, that is one of them; sk for any other. Example: --lang en</translation>
     </message>
     <message>
         <source>Show this help and exit.</source>
@@ -690,6 +682,14 @@ command of numchart does, and prints what it paints or writes the picture.</tran
     <message>
         <source>&apos; is not a valid integer value.</source>
         <translation>&apos; is not a valid integer value.</translation>
+    </message>
+    <message>
+        <source>Print the chart&apos;s values by name instead of painting, each with its working (the sums and reductions). json: one object per month, an array of twelve for a period month of 99, in the shape of docs/values.schema.json. csv: a header row &quot;date,daily_cycle,cycle_source,day_aspect&quot;, then one row per day; dates are ISO 8601 (YYYY-MM-DD), cycle_source is empty when the cycle came from no two-digit value, and the file follows RFC 4180 (lines end in CR LF; no field needs quotes, so none is quoted). Not with --texts, -o or --page. Example: --values json</source>
+        <translation>Print the chart&apos;s values by name instead of painting, each with its working (the sums and reductions). json: one object per month, an array of twelve for a period month of 99, in the shape of docs/values.schema.json. csv: a header row &quot;date,daily_cycle,cycle_source,day_aspect&quot;, then one row per day; dates are ISO 8601 (YYYY-MM-DD), cycle_source is empty when the cycle came from no two-digit value, and the file follows RFC 4180 (lines end in CR LF; no field needs quotes, so none is quoted). Not with --texts, -o or --page. Example: --values json</translation>
+    </message>
+    <message>
+        <source>The language of the chart&apos;s labels, of the messages and of this help: sk (Slovak) or en (English); the values painted, --texts and --values are the same in every language. By default the environment&apos;s, as numchart takes it: the first of the languages in LANGUAGE (or else the one of LC_ALL, LC_MESSAGES or LANG) that is sk or en, sk when none is. Example: --lang en</source>
+        <translation>The language of the chart&apos;s labels, of the messages and of this help: sk (Slovak) or en (English); the values painted, --texts and --values are the same in every language. By default the environment&apos;s, as numchart takes it: the first of the languages in LANGUAGE (or else the one of LC_ALL, LC_MESSAGES or LANG) that is sk or en, sk when none is. Example: --lang en</translation>
     </message>
 </context>
 </TS>
