@@ -27,9 +27,10 @@ TEST_F(FormTest, RenderWritesTheSameJpegAsUloz) {
   QTest::mouseClick(ui_->Uloz, Qt::LeftButton);
 
   QProcess render;
+  // The window is Slovak whoever runs the test; so is numchart-render.
   render.start(QStringLiteral(NUMCHART_RENDER),
-               {"--birth", "15.8.1985", "--period", "3.2024", "--name", "Jan Novak", "--time",
-                "09:00:00", "-o", dir.filePath(QStringLiteral("render.jpg"))});
+               {"--lang", "sk", "--birth", "15.8.1985", "--period", "3.2024", "--name", "Jan Novak",
+                "--time", "09:00:00", "-o", dir.filePath(QStringLiteral("render.jpg"))});
   ASSERT_TRUE(render.waitForFinished(60000));
   ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
 

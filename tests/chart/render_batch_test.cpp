@@ -89,7 +89,7 @@ class RenderBatch : public ::testing::Test {
     QProcess process;
     process.setProcessEnvironment(env_);
     process.setWorkingDirectory(dir_.path());
-    process.start(QStringLiteral(NUMCHART_RENDER), arguments);
+    process.start(QStringLiteral(NUMCHART_RENDER), numchart::testing::InSlovak(arguments));
     if (!input.isEmpty()) process.write(input);
     process.closeWriteChannel();
     return Finish(process, 120000);
@@ -111,11 +111,12 @@ class RenderBatch : public ::testing::Test {
     process.setProcessEnvironment(env_);
     process.start(
         QStringLiteral(NUMCHART_RENDER),
-        QStringList{QStringLiteral("--birth"), QLatin1String(birth), QStringLiteral("--period"),
-                    QLatin1String(period), QStringLiteral("--name"), QString::fromUtf8(name),
-                    QStringLiteral("--time"), QStringLiteral("10:20:30"), QStringLiteral("-o"),
-                    file} +
-            more);
+        numchart::testing::InSlovak(
+            QStringList{QStringLiteral("--birth"), QLatin1String(birth), QStringLiteral("--period"),
+                        QLatin1String(period), QStringLiteral("--name"), QString::fromUtf8(name),
+                        QStringLiteral("--time"), QStringLiteral("10:20:30"), QStringLiteral("-o"),
+                        file} +
+            more));
     EXPECT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     return Bytes(file);
@@ -257,8 +258,9 @@ TEST_F(RenderBatch, ReadsAListFromAPipeRowByRow) {
   process.setProcessEnvironment(env_);
   process.setWorkingDirectory(dir_.path());
   process.start(QStringLiteral(NUMCHART_RENDER),
-                {QStringLiteral("--batch"), QStringLiteral("-"), QStringLiteral("--period"),
-                 QStringLiteral("3.2024"), QStringLiteral("-o"), QStringLiteral("out")});
+                numchart::testing::InSlovak({QStringLiteral("--batch"), QStringLiteral("-"),
+                                             QStringLiteral("--period"), QStringLiteral("3.2024"),
+                                             QStringLiteral("-o"), QStringLiteral("out")}));
   ASSERT_TRUE(process.waitForStarted());
   process.write("meno;datum narodenia\nPrvy;1.1.1990\n");
   ASSERT_TRUE(process.waitForBytesWritten());
@@ -350,8 +352,8 @@ TEST_F(RenderBatch, AListThatCannotBeReadIsRefused) {
 
 struct UnreadableCase {
   const char* label;
-  QStringList list;     // the --batch argument
-  bool folderAsInput;   // standard input is a folder
+  QStringList list;    // the --batch argument
+  bool folderAsInput;  // standard input is a folder
   const char* shown;
 };
 
@@ -368,10 +370,11 @@ TEST_P(UnreadableList, IsNamedWithTheReason) {
   QProcess process;
   process.setWorkingDirectory(dir_.path());
   if (GetParam().folderAsInput) process.setStandardInputFile(Path(QStringLiteral("people.csv")));
-  process.start(QStringLiteral(NUMCHART_RENDER),
-                QStringList{QStringLiteral("--batch")} + GetParam().list +
-                    QStringList{QStringLiteral("--period"), QStringLiteral("3.2024"),
-                                QStringLiteral("-o"), QStringLiteral("out/")});
+  process.start(
+      QStringLiteral(NUMCHART_RENDER),
+      numchart::testing::InSlovak(QStringList{QStringLiteral("--batch")} + GetParam().list +
+                                  QStringList{QStringLiteral("--period"), QStringLiteral("3.2024"),
+                                              QStringLiteral("-o"), QStringLiteral("out/")}));
   const Outcome run = Finish(process);
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.status, 2);
@@ -382,8 +385,9 @@ TEST_P(UnreadableList, IsNamedWithTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Batch, UnreadableList,
-    ::testing::Values(UnreadableCase{"AFolder", {QStringLiteral("people.csv")}, false, "people.csv"},
-                      UnreadableCase{"StandardInput", {QStringLiteral("-")}, true, "standard input"}),
+    ::testing::Values(
+        UnreadableCase{"AFolder", {QStringLiteral("people.csv")}, false, "people.csv"},
+        UnreadableCase{"StandardInput", {QStringLiteral("-")}, true, "standard input"}),
     [](const auto& info) { return info.param.label; });
 
 // A person's file that is a link in the folder is not written through: the
@@ -392,14 +396,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RenderBatch, APersonsFileThatIsALinkIsSkipped) {
   WriteList("meno;datum narodenia\nJan Novak;15.8.1985\nEva;5.3.1970\nPeter;1.1.1990\n");
   ASSERT_TRUE(QFile(Path(QStringLiteral("victim.txt"))).open(QIODevice::WriteOnly));
-  ASSERT_TRUE(QFile::link(QStringLiteral("../victim.txt"), Out() + QStringLiteral("/JAN NOVAK.jpg")));
+  ASSERT_TRUE(
+      QFile::link(QStringLiteral("../victim.txt"), Out() + QStringLiteral("/JAN NOVAK.jpg")));
   ASSERT_TRUE(QFile::link(QStringLiteral("../made.jpg"), Out() + QStringLiteral("/EVA.jpg")));
   const Outcome run = Batch(QStringLiteral("3.2024"));
   EXPECT_EQ(run.status, numchart::kBatchRowsSkipped);
-  EXPECT_EQ(run.err,
-            Skipped(2, Filled(numchart::kSymbolicLinkMessage, QStringLiteral("out/JAN NOVAK.jpg"))) +
-                Skipped(3, Filled(numchart::kSymbolicLinkMessage, QStringLiteral("out/EVA.jpg"))) +
-                Line(numchart::kSkippedSummaryMessage, QStringLiteral("2"), QStringLiteral("1")));
+  EXPECT_EQ(
+      run.err,
+      Skipped(2, Filled(numchart::kSymbolicLinkMessage, QStringLiteral("out/JAN NOVAK.jpg"))) +
+          Skipped(3, Filled(numchart::kSymbolicLinkMessage, QStringLiteral("out/EVA.jpg"))) +
+          Line(numchart::kSkippedSummaryMessage, QStringLiteral("2"), QStringLiteral("1")));
   EXPECT_EQ(Bytes(Path(QStringLiteral("victim.txt"))), QByteArray());
   EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("made.jpg"))));
   EXPECT_TRUE(QFileInfo(Out() + QStringLiteral("/JAN NOVAK.jpg")).isSymLink());
@@ -424,10 +430,11 @@ TEST_F(RenderBatch, ALinkAtOneMonthSkipsThatPersonsWholeYear) {
   ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
   ASSERT_EQ(victim.write("kept"), 4);
   victim.close();
-  ASSERT_TRUE(QFile::link(QStringLiteral("../victim.txt"),
-                          Out() + QStringLiteral("/JAN NOVAK-05.jpg")));
+  ASSERT_TRUE(
+      QFile::link(QStringLiteral("../victim.txt"), Out() + QStringLiteral("/JAN NOVAK-05.jpg")));
 
-  const Outcome run = Batch(QStringLiteral("99.2024"), {QStringLiteral("--format"), QStringLiteral("jpg")});
+  const Outcome run =
+      Batch(QStringLiteral("99.2024"), {QStringLiteral("--format"), QStringLiteral("jpg")});
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.status, numchart::kBatchRowsSkipped);
   EXPECT_EQ(run.err, Skipped(2, Filled(numchart::kSymbolicLinkMessage,
@@ -468,8 +475,10 @@ TEST_F(RenderBatch, AnUnclosedQuoteSaysHowMuchWentUnread) {
 // export guarded them.
 TEST_F(RenderBatch, CellsAreTakenAsASpreadsheetAndTheRegisterWriteThem) {
   WriteList(
-      "MENO;\xC2\xA0" "D\xC3\x81TUM\xC2\xA0NARODENIA\t\r\n"
-      "\xC2\xA0Jan Novak\t;\t15.\xC2\xA0" "8.1985\xE3\x80\x80\r\n"
+      "MENO;\xC2\xA0"
+      "D\xC3\x81TUM\xC2\xA0NARODENIA\t\r\n"
+      "\xC2\xA0Jan Novak\t;\t15.\xC2\xA0"
+      "8.1985\xE3\x80\x80\r\n"
       "'=Eva;'\t5.3.1970\r\n"
       "'@Peter;1.1.1990\r\n"
       "'Ivan;1.1.1990\r\n"

@@ -21,6 +21,7 @@
 namespace {
 
 using numchart::testing::Finish;
+using numchart::testing::InSlovak;
 using numchart::testing::Outcome;
 
 using numchart::kBadDayMessage;
@@ -41,16 +42,16 @@ class RenderCli : public ::testing::Test {
   }
 
   Outcome Render(const QStringList& arguments) {
-    return Run(QStringLiteral(NUMCHART_RENDER), arguments);
+    return Run(QStringLiteral(NUMCHART_RENDER), InSlovak(arguments));
   }
 
   // Runs the program from a shell that first runs `setup` (redirections, a
   // ulimit), as a user's script would.
   Outcome RenderFromShell(const QString& setup, const QStringList& arguments) {
     const QString script = setup + QStringLiteral("; exec \"$0\" \"$@\"");
-    return Run(
-        QStringLiteral("/bin/sh"),
-        QStringList{QStringLiteral("-c"), script, QStringLiteral(NUMCHART_RENDER)} + arguments);
+    return Run(QStringLiteral("/bin/sh"),
+               QStringList{QStringLiteral("-c"), script, QStringLiteral(NUMCHART_RENDER)} +
+                   InSlovak(arguments));
   }
 
   QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }

@@ -1,11 +1,18 @@
 #pragma once
 
 #include <QProcess>
+#include <QStringList>
 #include <string>
 
 #include <gtest/gtest.h>
 
 namespace numchart::testing {
+
+// numchart-render speaks the language of its environment; the tests' runs
+// speak Slovak whoever runs them: --lang sk goes before their arguments.
+inline QStringList InSlovak(const QStringList& arguments) {
+  return QStringList{QStringLiteral("--lang"), QStringLiteral("sk")} + arguments;
+}
 
 // How a run of numchart-render ended and what it wrote.
 struct Outcome {

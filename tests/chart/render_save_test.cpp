@@ -60,7 +60,8 @@ class RenderSave : public ::testing::Test {
   // the file errFile.
   pid_t Start(const std::vector<QByteArray>& chart, const QByteArray& output,
               const QByteArray& errFile, int* out) {
-    std::vector<QByteArray> arguments = {NUMCHART_RENDER};
+    // In Slovak whoever runs the test (tests/chart/render_process.h).
+    std::vector<QByteArray> arguments = {NUMCHART_RENDER, "--lang", "sk"};
     arguments.insert(arguments.end(), chart.begin(), chart.end());
     arguments.push_back("-o");
     arguments.push_back(output);

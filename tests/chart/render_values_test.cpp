@@ -30,7 +30,7 @@ Outcome Render(const QStringList& arguments, const QString& redirect = QString()
   process.start(QStringLiteral("/bin/sh"),
                 QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" ") + redirect,
                             QStringLiteral(NUMCHART_RENDER)} +
-                    arguments);
+                    numchart::testing::InSlovak(arguments));
   return Finish(process);
 }
 

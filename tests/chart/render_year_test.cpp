@@ -5,8 +5,8 @@
 
 #include <sys/resource.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include <QDir>
@@ -48,7 +48,7 @@ class RenderYear : public ::testing::Test {
   Outcome Render(const QStringList& arguments) {
     QProcess process;
     process.setProcessEnvironment(env_);
-    process.start(QStringLiteral(NUMCHART_RENDER), arguments);
+    process.start(QStringLiteral(NUMCHART_RENDER), testing::InSlovak(arguments));
     return Finish(process);
   }
 
@@ -198,8 +198,9 @@ TEST_F(RenderYear, EmptyOutputNameIsRefusedAsForOneChart) {
     QProcess process;
     process.setProcessEnvironment(env_);
     process.setWorkingDirectory(dir_.path());
-    process.start(QStringLiteral(NUMCHART_RENDER),
-                  {"--birth", "15.8.1985", "--period", period, "--name", "x", "-o", ""});
+    process.start(
+        QStringLiteral(NUMCHART_RENDER),
+        testing::InSlovak({"--birth", "15.8.1985", "--period", period, "--name", "x", "-o", ""}));
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_EQ(process.readAllStandardError().toStdString(),
@@ -212,9 +213,10 @@ TEST_F(RenderYear, NumberedNamesKeepEveryByteOfANameThatIsNotUtf8) {
   const std::string folder = QFile::encodeName(dir_.path()).toStdString() + "/lat\xe9";
   ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
   std::string output;
-  const int status = testing::RunProgram({NUMCHART_RENDER, "--birth", "15.8.1985", "--period",
-                                          "99.2024", "--name", "x", "-o", folder + "/r\xf4k.png"},
-                                         output);
+  const int status =
+      testing::RunProgram({NUMCHART_RENDER, "--lang", "sk", "--birth", "15.8.1985", "--period",
+                           "99.2024", "--name", "x", "-o", folder + "/r\xf4k.png"},
+                          output);
   EXPECT_EQ(status, 0) << output;
   for (int month = 1; month <= 12; ++month) {
     char number[8];
@@ -249,13 +251,13 @@ TEST_F(RenderYear, NameOfAFolderIsRefusedAsForOneChart) {
                                 Path(QStringLiteral("sub/.."))}) {
     for (const char* period : {"99.2024", "3.2024"}) {
       SCOPED_TRACE(output.toStdString() + " " + period);
-      const Outcome run = Render(
-          {"--birth", "15.8.1985", "--period", period, "--name", "Jan Novak", "-o", output});
+      const Outcome run =
+          Render({"--birth", "15.8.1985", "--period", period, "--name", "Jan Novak", "-o", output});
       EXPECT_EQ(run.status, 1);
       EXPECT_EQ(run.err, "numchart-render: Cannot create file " + output.toStdString() + "\n");
       EXPECT_EQ(Entries(), QStringList{QStringLiteral("sub")});
-      EXPECT_EQ(QDir(Path(QStringLiteral("sub"))).entryList(QDir::AllEntries | QDir::Hidden |
-                                                            QDir::NoDotAndDotDot),
+      EXPECT_EQ(QDir(Path(QStringLiteral("sub")))
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                 QStringList());
     }
   }
@@ -290,8 +292,7 @@ TEST_P(RenderYearFullDisk, KeepsTheOldYearWholeAndSaysWhichFile) {
     ++failing;
   }
   ASSERT_LT(failing, sizes.size()) << "January is the largest month: no month fails after it";
-  const auto limit =
-      static_cast<rlim_t>(*std::max_element(sizes.begin(), sizes.begin() + failing));
+  const auto limit = static_cast<rlim_t>(*std::max_element(sizes.begin(), sizes.begin() + failing));
 
   const QStringList names = NumberedFileNames(Path(c.stem));
   for (int i = 0; i < 12; ++i) {
@@ -318,15 +319,15 @@ TEST_P(RenderYearFullDisk, KeepsTheOldYearWholeAndSaysWhichFile) {
     fsize.rlim_cur = limit;
     ::setrlimit(RLIMIT_FSIZE, &fsize);
   });
-  process.start(QStringLiteral(NUMCHART_RENDER), arguments);
+  process.start(QStringLiteral(NUMCHART_RENDER), testing::InSlovak(arguments));
   const Outcome run = Finish(process);
 
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.status, 1);
-  const std::string line = "numchart-render: " + QString::fromLatin1(kCannotWriteMessage)
-                                                     .arg(names.at(static_cast<int>(failing)),
-                                                          qt_error_string(EFBIG))
-                                                     .toStdString();
+  const std::string line =
+      "numchart-render: " + QString::fromLatin1(kCannotWriteMessage)
+                                .arg(names.at(static_cast<int>(failing)), qt_error_string(EFBIG))
+                                .toStdString();
   EXPECT_EQ(run.err.substr(0, run.err.find('\n')), line) << run.err;
   EXPECT_EQ(Entries(), before);
   for (int i = 0; i < 12; ++i) {
@@ -337,12 +338,12 @@ TEST_P(RenderYearFullDisk, KeepsTheOldYearWholeAndSaysWhichFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, RenderYearFullDisk,
-    ::testing::Values(
-        FullDiskCase{"Output", kJanNovakYear + QStringList{"-o", "DIR/x.jpg"}, "x.jpg"},
-        FullDiskCase{"Batch",
-                     {"--batch", "DIR/list.csv", "--period", "99.2024", "--format", "jpg", "-o",
-                      "DIR/", "--time", "14:05:09"},
-                     "JAN NOVAK"}),
+    ::testing::Values(FullDiskCase{"Output", kJanNovakYear + QStringList{"-o", "DIR/x.jpg"},
+                                   "x.jpg"},
+                      FullDiskCase{"Batch",
+                                   {"--batch", "DIR/list.csv", "--period", "99.2024", "--format",
+                                    "jpg", "-o", "DIR/", "--time", "14:05:09"},
+                                   "JAN NOVAK"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -23,7 +23,8 @@ struct BatchRun {
   if (!QDir().mkpath(charts)) return run;
   QProcess render;
   render.setProcessChannelMode(QProcess::MergedChannels);
-  render.start(program, {"--batch", csv, "--period", "4.2025", "-o", charts});
+  // In Slovak, as the window of the tests, whoever runs them.
+  render.start(program, {"--lang", "sk", "--batch", csv, "--period", "4.2025", "-o", charts});
   run.finished = render.waitForFinished(120000);
   run.exitCode = render.exitCode();
   run.output = QString::fromUtf8(render.readAll());
