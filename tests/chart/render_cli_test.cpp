@@ -38,6 +38,9 @@ class RenderCli : public ::testing::Test {
  protected:
   RenderCli() {
     env_.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    // The C library would translate its reasons (strerror) into the first
+    // language of LANGUAGE it has, whatever LC_ALL says.
+    env_.remove(QStringLiteral("LANGUAGE"));
     env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path());
   }
 
