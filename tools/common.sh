@@ -6,6 +6,9 @@ NUMCHART_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 numchart_packages=(
   g++ cmake make pkg-config
   qt6-base-dev libjpeg62-turbo-dev
+  # the catalogues: lupdate and lrelease, their CMake functions, and Qt's
+  # own texts (the file dialog, a text field's menu) in Slovak
+  qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   # the embedded chart and dialog fonts, a desktop's sans font, the dialog test's symbol font
   fonts-liberation fonts-dejavu-core fonts-urw-base35
   # Hangul for times of day the chart font has no glyphs for
