@@ -4,6 +4,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace numchart {
@@ -45,6 +46,21 @@ Language DesktopLanguage() {
 
 QString QtCatalogueFolder() {
   return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}
+
+QString Catalogues::QtCatalogue::translate(const char* context, const char* sourceText,
+                                           const char* disambiguation, int n) const {
+  QString text = QTranslator::translate(context, sourceText, disambiguation, n);
+  if (!text.isNull() || !context) return text;
+  // Qt 6's context, and where Qt 5 looked the same texts up.
+  static constexpr std::pair<std::string_view, const char*> kEarlier[] = {
+      {"QPlatformTheme", "QDialogButtonBox"},
+      {"QAbstractFileIconProvider", "QFileDialog"},
+  };
+  for (const auto& [now, before] : kEarlier) {
+    if (now == context) return QTranslator::translate(before, sourceText, disambiguation, n);
+  }
+  return text;
 }
 
 Catalogues::Catalogues(QtTexts qtTexts, QString qtFolder)

@@ -29,6 +29,17 @@ namespace numchart {
 // LanguageChange event. Needs the application to exist.
 class Catalogues {
  public:
+  // Qt's own catalogue, that also finds what Qt 6 asks for in a context of
+  // its own under the context a catalogue made for Qt 5 keeps it in.
+  // Debian's qtbase_sk has the standard buttons ("Cancel") only under
+  // QDialogButtonBox, where Qt 6 asks QPlatformTheme, and the file dialog's
+  // file types ("Folder") under QFileDialog.
+  class QtCatalogue final : public QTranslator {
+   public:
+    [[nodiscard]] QString translate(const char* context, const char* sourceText,
+                                    const char* disambiguation, int n) const override;
+  };
+
   enum class QtTexts { kNo, kYes };
 
   explicit Catalogues(QtTexts qtTexts, QString qtFolder = QtCatalogueFolder());
@@ -49,7 +60,7 @@ class Catalogues {
   Language inUse_ = Language::kSlovak;
   bool used_ = false;
   QTranslator own_;
-  QTranslator qt_;
+  QtCatalogue qt_;
   bool ownInstalled_ = false;
   bool qtInstalled_ = false;
 };

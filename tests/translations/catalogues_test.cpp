@@ -2,8 +2,10 @@
 // language, and the calculation's messages in each language.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -81,16 +83,33 @@ TEST(CataloguesTest, EnglishTranslatesTheSlovakTextsAndKeepsTheEnglishOnes) {
   EXPECT_EQ(Translated(kBadMonthMessage), QString::fromLatin1(kBadMonthMessage));
 }
 
+// The texts of the standard buttons, as a dialog shows them.
+QStringList ButtonTexts() {
+  const QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Save |
+                                 QDialogButtonBox::Cancel);
+  QStringList texts;
+  for (const QAbstractButton* button : buttons.buttons()) texts << button->text();
+  texts.sort();
+  return texts;
+}
+
 TEST(CataloguesTest, QtsOwnTextsFollowTheLanguageWhenAsked) {
   ASSERT_EQ(FieldMenuTexts(), kEnglishFieldMenu);
+  ASSERT_EQ(ButtonTexts(), (QStringList{"Cancel", "OK", "Save"}));
   {
     Catalogues catalogues(Catalogues::QtTexts::kYes);
     catalogues.Use(Language::kSlovak);
     EXPECT_TRUE(catalogues.QtTextsInstalled());
     EXPECT_EQ(FieldMenuTexts(), (QStringList{"&Späť", "Zn&ovu", "Vys&trihnúť", "&Kopírovať",
                                              "V&ložiť", "Odstrániť", "Vybrať všetko"}));
+    EXPECT_EQ(ButtonTexts(), (QStringList{"OK", "Uložiť", "Zrušiť"}));
+    // A file dialog's file types.
+    EXPECT_EQ(
+        QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+        "Priečinok");
     catalogues.Use(Language::kEnglish);
     EXPECT_EQ(FieldMenuTexts(), kEnglishFieldMenu);
+    EXPECT_EQ(ButtonTexts(), (QStringList{"Cancel", "OK", "Save"}));
   }
   // numchart-render's: its own texts only.
   Catalogues own(Catalogues::QtTexts::kNo);
