@@ -36,9 +36,7 @@ std::optional<std::string> Unescape(std::string_view text, bool plusIsSpace) {
   return decoded;
 }
 
-bool IsCleanText(std::string_view text) {
-  return text.find('\0') == std::string_view::npos && IsStrictUtf8(text);
-}
+bool HasNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
 }  // namespace
 
@@ -83,7 +81,7 @@ bool IsStrictUtf8(std::string_view text) {
 
 std::optional<std::string> DecodePath(std::string_view path) {
   std::optional<std::string> decoded = Unescape(path, false);
-  if (!decoded || !IsCleanText(*decoded)) return std::nullopt;
+  if (!decoded || HasNul(*decoded) || !IsStrictUtf8(*decoded)) return std::nullopt;
   return decoded;
 }
 
@@ -114,7 +112,11 @@ Result<ChartQuery, std::string> ParseQuery(std::string_view query) {
     }
     for (const auto& [known, field] : ours) {
       if (*name != known) continue;
-      if (!IsCleanText(*value)) {
+      if (HasNul(*value)) {
+        return Failure::Fail("the query parameter " + std::string(known) +
+                             " holds a NUL character");
+      }
+      if (!IsStrictUtf8(*value)) {
         return Failure::Fail("the query parameter " + std::string(known) + " is not UTF-8 text");
       }
       if (field->has_value()) {
