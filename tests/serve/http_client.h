@@ -84,6 +84,8 @@ class Connection {
       const std::optional<std::string> more = ReadSome(wait);
       if (!more) return std::nullopt;
       if (more->empty()) {
+        // Beast takes an end before any byte for a complete response.
+        if (!parser.got_some()) return std::nullopt;
         boost::beast::error_code error;
         parser.put_eof(error);
         if (!error && parser.is_done()) return parser.release();

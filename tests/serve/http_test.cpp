@@ -192,6 +192,10 @@ TEST_F(ServeFixture, MetricsCountRequestsByRouteAndStatusInPrometheusText) {
     ASSERT_TRUE(client.Ask("/personal/name?birth=1.1.1990"));
   }
   metrics_.CountChartBuilt();
+  // A request is counted once its response is sent, which the client may
+  // see first; the connection's end too.
+  ASSERT_TRUE(MetricBecomes("numchart_serve_requests_total{route=\"other\",status=\"404\"}", 2));
+  ASSERT_TRUE(MetricBecomes("numchart_serve_connections", 1));
   Connection client(port_);
   const auto response = client.Ask("/metrics");
   ASSERT_TRUE(response);
@@ -212,7 +216,9 @@ TEST_F(ServeFixture, MetricsCountRequestsByRouteAndStatusInPrometheusText) {
               HasSubstr("numchart_serve_request_duration_seconds_count{route=\"/healthz\"} 4\n"));
   EXPECT_THAT(text, HasSubstr("numchart_serve_charts_built_total 1\n"));
   EXPECT_THAT(text, HasSubstr("numchart_serve_queue_length 0\n"));
-  EXPECT_THAT(text, HasSubstr("numchart_serve_connections 1\n"));
+  // Its value is the metric's own connection and, for a moment, the one
+  // before it: MetricBecomes above has read it.
+  EXPECT_THAT(text, HasSubstr("# TYPE numchart_serve_connections gauge\n"));
 
   // The buckets of each histogram only grow, up to its count.
   const std::regex bucket(
@@ -290,8 +296,9 @@ TEST_F(ServeFixture, AClientSendingItsHeadAByteASecondIsCutOff) {
   }
   EXPECT_LT(sent, request.size()) << "the whole head went through";
   EXPECT_LE(sent, 5u);
-  const auto log = Log();
-  EXPECT_THAT(log, ::testing::Contains("cut off: the request's head did not arrive in time"));
+  // The line is written before the connection ends on the server's side.
+  ASSERT_TRUE(MetricBecomes("numchart_serve_connections", 1));
+  EXPECT_THAT(Log(), ::testing::Contains("cut off: the request's head did not arrive in time"));
   // Others are served as ever.
   Connection other(port_);
   const auto response = other.Ask("/healthz");
@@ -382,7 +389,7 @@ TEST_F(ServeFixture, LogLinesHoldRouteStatusSizeAndTimeButNoQueryOrPath) {
     ASSERT_TRUE(client.Ask("/Jozef-Mrkvicka"));
     ASSERT_TRUE(client.Ask("/healthz", "HEAD"));
   }
-  const auto log = Log();
+  const auto log = LogOf(3);
   EXPECT_THAT(log, ::testing::ElementsAre(
                        ::testing::MatchesRegex("GET /healthz 200 3 bytes [0-9]+\\.[0-9]+ ms"),
                        ::testing::MatchesRegex("GET other 404 43 bytes [0-9]+\\.[0-9]+ ms"),

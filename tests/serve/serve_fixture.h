@@ -92,6 +92,7 @@ class ServeFixture : public ::testing::Test {
     config.log = [this](std::string_view line) {
       const std::lock_guard lock(logMutex_);
       log_.emplace_back(line);
+      logged_.notify_all();
     };
     return config;
   }
@@ -106,6 +107,13 @@ class ServeFixture : public ::testing::Test {
 
   std::vector<std::string> Log() {
     const std::lock_guard lock(logMutex_);
+    return log_;
+  }
+  // The log once it has `lines` lines (or after 20 s): a response may reach
+  // the client before the server has logged it.
+  std::vector<std::string> LogOf(std::size_t lines) {
+    std::unique_lock lock(logMutex_);
+    logged_.wait_for(lock, std::chrono::seconds(20), [&] { return log_.size() >= lines; });
     return log_;
   }
 
@@ -143,6 +151,7 @@ class ServeFixture : public ::testing::Test {
 
  private:
   std::mutex logMutex_;
+  std::condition_variable logged_;
   std::vector<std::string> log_;
 };
 
