@@ -27,10 +27,10 @@ struct ServerConfig {
   // Connections open at once, idle ones included; one more is answered 503
   // and closed.
   std::size_t maxConnections = 10'000;
-  // From a request's first byte to the end of its head (a slow client).
+  // From a request's first byte to the end of its head (a slow client);
+  // also a new connection's wait for its first byte.
   std::chrono::milliseconds headTimeout{10'000};
-  // Between one response and the first byte of the next request; also the
-  // wait for a new connection's first request.
+  // Between one response and the first byte of the next request.
   std::chrono::milliseconds idleTimeout{60'000};
   // For a response to be taken in whole (a client that never reads).
   std::chrono::milliseconds responseTimeout{30'000};

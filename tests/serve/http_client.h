@@ -7,9 +7,14 @@
 #include <unistd.h>
 
 #include <boost/asio/buffer.hpp>
+// GCC 12 with the sanitizers takes an optional of Beast's response parser for
+// one read before it is set; the warning is about Boost's code, not ours.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
+#pragma GCC diagnostic pop
 #include <cerrno>
 #include <chrono>
 #include <cstddef>

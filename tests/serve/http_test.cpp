@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +39,39 @@ void ExpectSecurityFields(const HttpResponse& response) {
 
 std::string Request(const std::string& target, const std::string& fields = "") {
   return "GET " + target + " HTTP/1.1\r\nHost: test\r\n" + fields + "\r\n";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// A comment "# HELP ..." or "# TYPE ...", or a sample: a metric's name, its
+// labels in braces, a space and a number.
+bool IsExpositionLine(const std::string& line) {
+  if (line.starts_with("# HELP ") || line.starts_with("# TYPE ")) return true;
+  std::size_t at = 0;
+  while (at < line.size() &&
+         (std::islower(static_cast<unsigned char>(line[at])) || line[at] == '_')) {
+    ++at;
+  }
+  if (at == 0) return false;
+  if (at < line.size() && line[at] == '{') {
+    at = line.find('}', at);
+    if (at == std::string::npos) return false;
+    ++at;
+  }
+  if (at >= line.size() || line[at] != ' ') return false;
+  const std::string number = line.substr(at + 1);
+  char* end = nullptr;
+  std::strtod(number.c_str(), &end);
+  return !number.empty() && *end == '\0';
 }
 
 struct Refusal {
@@ -221,24 +256,18 @@ TEST_F(ServeFixture, MetricsCountRequestsByRouteAndStatusInPrometheusText) {
   EXPECT_THAT(text, HasSubstr("# TYPE numchart_serve_connections gauge\n"));
 
   // The buckets of each histogram only grow, up to its count.
-  const std::regex bucket(
-      R"(numchart_serve_request_duration_seconds_bucket\{route="/healthz",le="[^"]+"\} (\d+))");
+  const std::string bucket =
+      "numchart_serve_request_duration_seconds_bucket{route=\"/healthz\",le=\"";
   std::vector<long> counts;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), bucket);
-       it != std::sregex_iterator(); ++it) {
-    counts.push_back(std::stol((*it)[1]));
+  for (const std::string& line : Lines(text)) {
+    if (line.starts_with(bucket)) counts.push_back(std::stol(line.substr(line.rfind(' ') + 1)));
   }
   ASSERT_EQ(counts.size(), numchart::serve::Metrics::kLatencyBounds.size() + 1);
   EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
   EXPECT_EQ(counts.back(), 4);
-  // Every line is a comment or "name{labels} value".
-  const std::regex line(R"((# (HELP|TYPE) .*)|([a-z_]+(\{[^}]*\})? [0-9.e+-]+))");
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = text.find('\n', at);
-    ASSERT_NE(end, std::string::npos) << "the text ends without a line feed";
-    EXPECT_TRUE(std::regex_match(text.substr(at, end - at), line)) << text.substr(at, end - at);
-    at = end + 1;
+  ASSERT_TRUE(text.ends_with('\n'));
+  for (const std::string& line : Lines(text)) {
+    EXPECT_TRUE(IsExpositionLine(line)) << line;
   }
 }
 
