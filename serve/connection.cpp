@@ -264,6 +264,9 @@ void Connection::OnWritten(beast::error_code error, std::size_t) {
   if (error) return;
   if (!keepAlive) return Linger();
   parser_.reset();
+  // An idle connection keeps no more than a read's room, whatever a long
+  // head made the buffer grow to: thousands of them are held at once.
+  if (buffer_.size() == 0 && buffer_.capacity() > kReadSize) buffer_.shrink_to_fit();
   AwaitRequest();
 }
 

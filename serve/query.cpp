@@ -36,7 +36,9 @@ std::optional<std::string> Unescape(std::string_view text, bool plusIsSpace) {
   return decoded;
 }
 
-bool HasNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+bool HasNul(std::string_view text) {
+  return text.find('\0') != std::string_view::npos;
+}
 
 }  // namespace
 
