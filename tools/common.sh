@@ -23,6 +23,9 @@ numchart_packages=(
   libfontconfig-dev
   # checks the JSON of numchart-render --values against its schema
   python3-jsonschema
+  # numchart-serve: Boost.Beast on Boost.Asio; nginx in front of two copies in
+  # its test, wrk for its benchmark
+  libboost-dev nginx wrk
   # the installed files: icons drawn from the SVG, manual pages, their
   # validators, and the Debian package built, checked and installed
   librsvg2-bin help2man man-db desktop-file-utils appstream dpkg-dev file lintian
