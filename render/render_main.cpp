@@ -278,6 +278,8 @@ void EndFatalMessagesCleanly(QtMsgType type, const QMessageLogContext& context,
                              const QString& message) {
   if (qtHandler) qtHandler(type, context, message);
   if (type == QtFatalMsg) {
+    // Qt failed to start: no catalogue is installed yet. English, as the
+    // message above it.
     std::fputs("numchart-render: stopped by the Qt error above\n", stderr);
     std::_Exit(kFailed);
   }
@@ -425,15 +427,15 @@ QByteArray HelpText() {
 // What reading the command line found, and the language to tell it in:
 // --lang, or the environment's when it is not given (or the command line
 // cannot be parsed at all).
-struct Read {
+struct LineRead {
   Language language;
   Result<Reading, Problem> reading;
 };
 
 // The options given or the question asked, or the problem that ends the
 // program (an unknown option, one given twice).
-Read ReadArguments(int argc, char** argv) {
-  Read read{numchart::DesktopLanguage(), Reading(Arguments{})};
+LineRead ReadArguments(int argc, char** argv) {
+  LineRead read{numchart::DesktopLanguage(), Reading(Arguments{})};
   const auto fail = [&read](std::string text, QByteArray argument = {}) {
     read.reading = Fail<Reading>(std::move(text), std::move(argument));
     return read;
@@ -559,16 +561,16 @@ Result<Options, Problem> CheckArguments(const Arguments& given) {
 
 // What the command line asks for, and the language of everything the run
 // tells.
-struct Parsed {
+struct LineParsed {
   Language language;
   Result<Command, Problem> command;
 };
 
 // The one parser of the command line: the options of every mode or the
 // question asked, or the problem that ends the program.
-Parsed ParseArguments(int argc, char** argv) {
-  Read read = ReadArguments(argc, argv);
-  Parsed parsed{read.language, Command(HelpAsked{})};
+LineParsed ParseArguments(int argc, char** argv) {
+  LineRead read = ReadArguments(argc, argv);
+  LineParsed parsed{read.language, Command(HelpAsked{})};
   if (!read.reading) {
     parsed.command = Result<Command, Problem>::Fail(std::move(read.reading).Error());
   } else if (std::holds_alternative<VersionAsked>(read.reading.Value())) {
@@ -714,7 +716,7 @@ int Run(int argc, char** argv) {
     if (runtimeDir->isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
   }
 
-  const Parsed parsed = ParseArguments(argc, argv);
+  const LineParsed parsed = ParseArguments(argc, argv);
   const Options* const options =
       parsed.command ? std::get_if<Options>(&parsed.command.Value()) : nullptr;
   if (!options) return Tell(argc, argv, parsed.language, parsed.command);
