@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStringList>
 #include <QWindow>
 #include <algorithm>
 #include <iterator>
@@ -28,6 +29,7 @@
 #include "app/window_place.h"
 #include "app/window_texts.h"
 #include "chart/chart_assets.h"
+#include "chart/values_text.h"
 #include "clients/clients_service.h"
 #include "clients/messages.h"
 #include "output/jpeg_writer.h"
@@ -104,9 +106,12 @@ bool NumberInputMethod(QLineEdit* field, const QInputMethodEvent& event) {
   return true;
 }
 
-QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect geometry, int maxLength) {
+// `spokenName` is what a screen reader calls the field.
+QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect geometry, int maxLength,
+                    const char* spokenName) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
+  edit->setAccessibleName(QString::fromLatin1(spokenName));
   edit->setGeometry(geometry);
   if (maxLength > 0) edit->setMaxLength(maxLength);
   return edit;
@@ -117,6 +122,15 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const char*
   label->setObjectName(QString::fromLatin1(name));
   label->setGeometry(geometry);
   return label;
+}
+
+// The chart's values, a line each, as a screen reader reads them.
+QString ValuesText(const MonthValues& values) {
+  QStringList lines;
+  for (const ValueLine& line : ValueLines(values)) {
+    lines << LineText(QString::fromLatin1(line.form), line.values);
+  }
+  return lines.join(QLatin1Char('\n'));
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, QRect geometry, const char* caption) {
@@ -228,6 +242,7 @@ void TForm1::CreateControls() {
 
   Image = new ImageControl(this);
   Image->setObjectName(QStringLiteral("Image"));
+  Image->setAccessibleName(QString::fromLatin1(kChartName));
   Image->setGeometry(kChartLeft, kChartTop, kChartWidth, kChartHeight);
   Image->hide();
 
@@ -239,12 +254,17 @@ void TForm1::CreateControls() {
   Label4 = MakeLabel(Group, "Label4", {24, 72, 98, 16}, "Zadaj obdobie:");
   Label2 = MakeLabel(Group, "Label2", {24, 112, 126, 16}, "Meno a priezvisko:");
 
-  Input1 = MakeEdit(Group, "Input1", {154, 30, 21, 24}, 2);
-  Input2 = MakeEdit(Group, "Input2", {186, 30, 21, 24}, 2);
-  Input3 = MakeEdit(Group, "Input3", {218, 30, 39, 24}, 4);
-  I_Obdobie1 = MakeEdit(Group, "I_Obdobie1", {154, 70, 21, 24}, 2);
-  I_Obdobie2 = MakeEdit(Group, "I_Obdobie2", {186, 70, 39, 24}, 4);
-  I_Meno = MakeEdit(Group, "I_Meno", {154, 108, 167, 24}, 0);
+  Input1 = MakeEdit(Group, "Input1", {154, 30, 21, 24}, 2, kBirthDayName);
+  Input2 = MakeEdit(Group, "Input2", {186, 30, 21, 24}, 2, kBirthMonthName);
+  Input3 = MakeEdit(Group, "Input3", {218, 30, 39, 24}, 4, kBirthYearName);
+  I_Obdobie1 = MakeEdit(Group, "I_Obdobie1", {154, 70, 21, 24}, 2, kPeriodMonthName);
+  I_Obdobie2 = MakeEdit(Group, "I_Obdobie2", {186, 70, 39, 24}, 4, kPeriodYearName);
+  I_Meno = MakeEdit(Group, "I_Meno", {154, 108, 167, 24}, 0, kFullNameName);
+  // Tells a screen reader which label stands for which fields; the labels
+  // have no mnemonic, so no key changes.
+  Label1->setBuddy(Input1);
+  Label4->setBuddy(I_Obdobie1);
+  Label2->setBuddy(I_Meno);
 
   Tlac = MakeButton(this, "Tlac", {97, 504, 75, 25}, "Tlac");
   Prev = MakeButton(this, "Prev", {185, 504, 75, 25}, "Predch.");
@@ -306,6 +326,7 @@ void TForm1::CreateControls() {
 
   chartMenu_ = new ChartMenu(Image, this,
                              {.copy = [this] { CopyChart(); },
+                              .copyValues = [this] { CopyValues(); },
                               .saveYearPdf = [this] { yearJobs_.SaveYearPdf(charted_); },
                               .saveYearJpeg = [this] { yearJobs_.SaveYearJpeg(charted_); },
                               .printYear = [this] { yearJobs_.PrintYear(charted_); },
@@ -448,6 +469,8 @@ BuildResult TForm1::RunChartBuilder(const FieldTexts& fields) {
   BuildResult result = builder.Build(fields);
   if (result) {
     Image->SetPicture(builder.Chart());
+    // A screen reader reads the chart, a picture, through its values.
+    Image->setAccessibleDescription(ValuesText(builder.Values()));
     charted_ = fields;
   }
   return result;
@@ -494,6 +517,7 @@ void TForm1::ShowChartView() {
 
 void TForm1::NovyClick() {
   Image->hide();
+  Image->setAccessibleDescription(QString());
   Group->show();
   Next->hide();
   Prev->hide();
@@ -563,6 +587,11 @@ void TForm1::UlozClick() {
 
 void TForm1::CopyChart() {
   QGuiApplication::clipboard()->setImage(Image->Picture());
+}
+
+void TForm1::CopyValues() {
+  // The chart's description is the values of the chart shown, as text.
+  QGuiApplication::clipboard()->setText(Image->accessibleDescription());
 }
 
 ClientsService& TForm1::Clients() {

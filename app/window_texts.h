@@ -8,6 +8,7 @@ namespace numchart {
 inline constexpr char kSaveFilter[] = "JPEG Image File (*.jpg)";
 
 inline constexpr char kCopyText[] = "Kopirovat";
+inline constexpr char kCopyValuesText[] = "Kopirovat hodnoty";
 inline constexpr char kSaveYearPdfText[] = "Ulozit cely rok ako PDF...";
 inline constexpr char kSaveYearJpegText[] = "Ulozit cely rok ako JPEG...";
 inline constexpr char kPrintYearText[] = "Tlacit cely rok";
@@ -21,6 +22,17 @@ inline constexpr char kReplaceFilesCaption[] = "Nahradit subory";
 // %1 files of %2 exist, %3 the first one's name.
 inline constexpr char kReplaceFilesQuestion[] =
     "Subory, ktore uz existuju: %1 z %2 (prvy z nich %3). Nahradit ich?";
+
+// What a screen reader says for the entry form's fields, whose labels stand
+// beside them (one label for the three birth fields, one for the period's
+// two), and for the chart, whose values it reads as the chart's description.
+inline constexpr char kBirthDayName[] = "Datum narodenia: den";
+inline constexpr char kBirthMonthName[] = "Datum narodenia: mesiac";
+inline constexpr char kBirthYearName[] = "Datum narodenia: rok";
+inline constexpr char kPeriodMonthName[] = "Obdobie: mesiac";
+inline constexpr char kPeriodYearName[] = "Obdobie: rok";
+inline constexpr char kFullNameName[] = "Meno a priezvisko";
+inline constexpr char kChartName[] = "Graf";
 
 // The "Klienti" dialog and the entry form's menu that opens it.
 inline constexpr char kClientsMenuText[] = "Klienti...";
