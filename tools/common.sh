@@ -20,6 +20,9 @@ numchart_packages=(
   libfontconfig-dev
   # checks the JSON of numchart-render --values against its schema
   python3-jsonschema
+  # the window read over AT-SPI as a screen reader reads it: a display, a
+  # session bus, the accessibility bus and its registry, Python's client of it
+  xvfb xdotool dbus at-spi2-core python3-pyatspi
   # the installed files: icons drawn from the SVG, manual pages, their
   # validators, and the Debian package built, checked and installed
   librsvg2-bin help2man man-db desktop-file-utils appstream dpkg-dev file lintian
