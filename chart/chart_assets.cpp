@@ -1,7 +1,11 @@
 #include "chart/chart_assets.h"
 
 #include <QFontDatabase>
+#include <QLatin1String>
 #include <QStringList>
+#include <string_view>
+
+#include "chart/template_file.h"
 
 namespace numchart {
 
@@ -30,8 +34,10 @@ QFont ChartFont() {
   return font;
 }
 
-QImage LoadChartTemplate() {
-  QImage picture(QStringLiteral(":/numchart/template.bmp"));
+QImage LoadChartTemplate(Language language) {
+  const std::string_view file = TemplateFileName(language);
+  QImage picture(QStringLiteral(":/numchart/") +
+                 QLatin1String(file.data(), static_cast<qsizetype>(file.size())));
   return picture.convertToFormat(QImage::Format_RGB32);
 }
 

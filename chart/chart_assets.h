@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "chart/layout.h"
+#include "core/language.h"
 
 namespace numchart {
 
@@ -15,8 +16,11 @@ using layout::kChartWidth;
 // anti-aliasing. Needs a QGuiApplication.
 [[nodiscard]] QFont ChartFont();
 
-// The embedded chart template (640 x 480, 16 colours), as a 32-bit picture
-// ready to be copied and painted on.
-[[nodiscard]] QImage LoadChartTemplate();
+// The embedded chart template of a language (640 x 480, 16 colours), as a
+// 32-bit picture ready to be copied and painted on; Slovak without a language.
+// The templates differ in their labels only: the grid, the pyramid, the emblem
+// and the day numbers, and every place a value is painted at, are the same in
+// every language. A null picture when there was no memory for it.
+[[nodiscard]] QImage LoadChartTemplate(Language language = Language::kSlovak);
 
 }  // namespace numchart

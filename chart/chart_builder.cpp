@@ -33,8 +33,10 @@ QString LongTimeText(const QTime& time, const QLocale& locale) {
   return locale.toString(time, kept.trimmed());
 }
 
-ChartBuilder::ChartBuilder(Clock clock, QLocale locale)
-    : ChartBuilder(std::move(clock), std::move(locale), LoadChartTemplate()) {}
+ChartBuilder::ChartBuilder(Clock clock, QLocale locale, Language language)
+    : ChartBuilder(std::move(clock), std::move(locale), LoadChartTemplate(language)) {
+  language_ = language;
+}
 
 ChartBuilder::ChartBuilder(Clock clock, QLocale locale, const QImage& templatePicture)
     : clock_(std::move(clock)),
@@ -43,6 +45,16 @@ ChartBuilder::ChartBuilder(Clock clock, QLocale locale, const QImage& templatePi
       shaper_(font_),
       template_(templatePicture.convertToFormat(QImage::Format_RGB32)),
       chart_(template_.copy()) {}
+
+void ChartBuilder::SetLanguage(Language language) {
+  if (language == language_) return;
+  language_ = language;
+  // Only the template changes: the next Build copies it into the last
+  // chart's memory as it copies the same language's (RestoreTemplate), and a
+  // picture that a caller keeps of the last chart stays as it is.
+  template_ = LoadChartTemplate(language);
+  if (!painted_) chart_ = template_.copy();
+}
 
 BuildResult ChartBuilder::Build(const FieldTexts& fields) {
   std::vector<StageMessage> checks =
@@ -69,6 +81,7 @@ BuildResult ChartBuilder::Build(const FieldTexts& fields) {
       values_ = {};
       return OutOfMemory();
     }
+    painted_ = true;
     RecordingCanvas canvas(surface);
     values_ = PaintChart(worksheet_, state_, canvas, LongTimeText(clock_(), locale_), windowText_,
                          daysInPeriodMonth_);

@@ -11,6 +11,7 @@
 #include "chart/display_list.h"
 #include "chart/image_canvas.h"
 #include "chart/values.h"
+#include "core/language.h"
 #include "core/result.h"
 #include "worksheet/compose.h"
 #include "worksheet/stages.h"
@@ -33,11 +34,29 @@ using BuildResult = Result<Done, std::vector<StageMessage>>;
 // Rebuilds the whole chart from the texts of the six entry fields. Keeps what
 // must survive between runs: the days of the last period month and the
 // worksheet bytes.
+//
+// A builder paints on the embedded template of its language (Slovak unless
+// told otherwise). The language chooses the template only, whose labels are
+// the chart's only words: the painted values, the pyramid, the colours and
+// every place are the same in every language, so that a chart's display list
+// does not depend on it. The time of day in the header follows the builder's
+// locale whatever the language.
 class ChartBuilder {
  public:
-  explicit ChartBuilder(Clock clock = SystemClock, QLocale locale = QLocale::system());
-  // Paints on copies of `templatePicture` instead of the embedded template.
+  explicit ChartBuilder(Clock clock = SystemClock, QLocale locale = QLocale::system(),
+                        Language language = Language::kSlovak);
+  // Paints on copies of `templatePicture` instead of the embedded template;
+  // its language is Slovak until SetLanguage chooses another.
   ChartBuilder(Clock clock, QLocale locale, const QImage& templatePicture);
+
+  // The language of the charts to come: from the next Build on they are
+  // painted on that language's template. A chart already built keeps its
+  // picture (and Chart() shows it) until then; before the first chart,
+  // Chart() is the new bare template at once. Template() is the new
+  // language's from now on. Choosing the language the builder already has
+  // changes nothing (a builder made with a picture of its own keeps it).
+  void SetLanguage(Language language);
+  [[nodiscard]] Language GetLanguage() const { return language_; }
 
   // Runs the stages and, when every check passed, paints a fresh copy of the
   // template. A run that stops leaves the previous chart as it was, except
@@ -47,7 +66,7 @@ class ChartBuilder {
 
   // The painted chart (a copy of the template before the first run).
   [[nodiscard]] const QImage& Chart() const { return chart_; }
-  // The bare template, never painted on.
+  // The bare template of the builder's language, never painted on.
   [[nodiscard]] const QImage& Template() const { return template_; }
   // The canvas calls of the last painted chart, in painting order.
   [[nodiscard]] const std::vector<DrawCall>& DisplayList() const { return displayList_; }
@@ -68,6 +87,7 @@ class ChartBuilder {
 
   Clock clock_;
   QLocale locale_;
+  Language language_ = Language::kSlovak;
   QFont font_;
   TextShaper shaper_;
   QImage template_;
@@ -78,6 +98,8 @@ class ChartBuilder {
   CalcState state_;
   std::int32_t daysInPeriodMonth_ = 0;
   QRgb windowText_ = kBlack;
+  // Whether chart_ has been painted on; until then it follows the language.
+  bool painted_ = false;
 };
 
 // Paints everything from the worksheet: the header, the life rows, the year

@@ -23,7 +23,8 @@ inline constexpr ChartPoint kNameAt{31, 7};
 inline constexpr ChartPoint kBirthDateAt{185, 23};
 inline constexpr ChartPoint kPeriodAt{200, 40};
 inline constexpr ChartPoint kTimeOfDayAt{400, 23};
-// Tops of the capitals of "Datum narodenia:" and "Obdobie:".
+// Tops of the capitals of "Datum narodenia:" and "Obdobie:" (in English
+// "Date of birth:" and "Period:").
 inline constexpr int kBirthDateLabelTop = 28;
 inline constexpr int kPeriodLabelTop = 44;
 // The rule under the header, from x 0.
@@ -93,11 +94,12 @@ inline constexpr int kBirthdayBarWidth = 2;
 
 // Left edge of the day table's labels and the tops of their capitals.
 inline constexpr int kTableLabelLeft = 4;
-inline constexpr int kDayNumberTop = 241;    // "DEN" and the day numbers
-inline constexpr int kDailyLabelTop = 261;   // "DENNY"
-inline constexpr int kCycleLabelTop = 281;   // "CYKLUS"
-inline constexpr int kAspectLabelTop = 301;  // "ASPEKT"
-inline constexpr int kDnaLabelTop = 321;     // "DNA"
+// (The English template's words are in brackets.)
+inline constexpr int kDayNumberTop = 241;    // "DEN" ("DAY") and the day numbers
+inline constexpr int kDailyLabelTop = 261;   // "DENNY" ("DAILY")
+inline constexpr int kCycleLabelTop = 281;   // "CYKLUS" ("CYCLE")
+inline constexpr int kAspectLabelTop = 301;  // "ASPEKT" ("DAY")
+inline constexpr int kDnaLabelTop = 321;     // "DNA" ("ASPECT")
 // Tops of the painted values: the daily cycle beside "DENNY", the two-digit
 // value it came from beside "CYKLUS", the day aspect between "ASPEKT" and "DNA".
 inline constexpr int kDailyCycleY = 257;

@@ -14,7 +14,8 @@ std::string WholeYearMonthText(int month) {
   return std::to_string(month);
 }
 
-YearBuilder::YearBuilder(const QLocale& locale) : builder_([this] { return time_; }, locale) {}
+YearBuilder::YearBuilder(const QLocale& locale, Language language)
+    : builder_([this] { return time_; }, locale, language) {}
 
 YearCharts YearBuilder::Build(const FieldTexts& fields, QTime time, QRgb windowText,
                               const Progress& progress) {
@@ -40,7 +41,7 @@ YearCharts YearBuilder::Build(const FieldTexts& fields, QTime time, QRgb windowT
 
 YearCharts BuildYearCharts(const FieldTexts& fields, const YearLook& look,
                            const Progress& progress) {
-  YearBuilder builder(look.locale);
+  YearBuilder builder(look.locale, look.language);
   return builder.Build(fields, look.time, look.windowText, progress);
 }
 

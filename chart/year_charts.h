@@ -9,6 +9,7 @@
 
 #include "chart/chart_builder.h"
 #include "chart/display_list.h"
+#include "core/language.h"
 #include "core/result.h"
 #include "worksheet/compose.h"
 #include "worksheet/stages.h"
@@ -29,13 +30,15 @@ struct MonthChart {
 };
 
 // How every month of a year is painted: the time of day the job started
-// (painted on all twelve), the locale that writes it and the window text
+// (painted on all twelve), the locale that writes it, the window text
 // colour of the name, birth date and period (taken as the nearest chart
-// colour, as ChartBuilder::SetWindowTextColor does).
+// colour, as ChartBuilder::SetWindowTextColor does) and the language of the
+// template (ChartBuilder's; the values are the same in every language).
 struct YearLook {
   QTime time;
   QLocale locale = QLocale::system();
   QRgb windowText = kBlack;
+  Language language = Language::kSlovak;
 };
 
 // Why a year was not built: cancelled through the progress function, or the
@@ -58,11 +61,19 @@ using YearCharts = Result<std::vector<MonthChart>, YearStopped>;
 // layouts are made once, which is most of the cost of a first chart. Keep
 // one YearBuilder for many years (the window, a batch); use it on one thread
 // at a time.
+//
+// The months are painted on the template of the builder's language (Slovak
+// unless told otherwise); SetLanguage changes it from the next Build on, and
+// the months already built keep their pictures.
 class YearBuilder {
  public:
-  explicit YearBuilder(const QLocale& locale = QLocale::system());
+  explicit YearBuilder(const QLocale& locale = QLocale::system(),
+                       Language language = Language::kSlovak);
   YearBuilder(const YearBuilder&) = delete;
   YearBuilder& operator=(const YearBuilder&) = delete;
+
+  void SetLanguage(Language language) { builder_.SetLanguage(language); }
+  [[nodiscard]] Language GetLanguage() const { return builder_.GetLanguage(); }
 
   [[nodiscard]] YearCharts Build(const FieldTexts& fields, QTime time, QRgb windowText,
                                  const Progress& progress = {});

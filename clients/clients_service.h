@@ -26,6 +26,10 @@ namespace numchart {
 // first call, so a window that makes the service early pays nothing for it.
 //
 // Call from the thread that made the service, with receivers living there.
+//
+// The thread keeps a queue of its own instead of being a QThread with a
+// worker object, as the printer's is: a call on a silent server is let go at
+// exit, and a QThread cannot be destroyed while it runs (Qt aborts).
 class ClientsService final : public QObject {
  public:
   // file: the SQLite register, empty for DefaultRegisterPath().

@@ -194,17 +194,16 @@ DoneOrMessage PrintCharts(const std::vector<QImage>& charts, PrintCancel* cancel
   return Done{};
 }
 
-ChartPrinter::ChartPrinter(QObject* parent) : QObject(parent) {}
+ChartPrinter::ChartPrinter(QObject* parent) : QObject(parent) {
+  thread_.setObjectName(QStringLiteral("numchart print"));
+  worker_.moveToThread(&thread_);
+}
 
 ChartPrinter::~ChartPrinter() {
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-    queue_.clear();
-  }
+  stopping_ = true;
   cancel_.Cancel();
-  wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  thread_.quit();
+  thread_.wait();
 }
 
 void ChartPrinter::Print(const QImage& chart) {
@@ -216,34 +215,25 @@ void ChartPrinter::PrintJob(const std::vector<QImage>& charts) {
   copies.reserve(charts.size());
   for (const QImage& chart : charts) copies.push_back(chart.copy());
   ++pending_;
-  {
-    const std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(copies));
-  }
-  if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
-  wake_.notify_one();
-}
-
-void ChartPrinter::Run() {
-  for (;;) {
-    std::vector<QImage> charts;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (stopping_) return;
-      charts = std::move(queue_.front());
-      queue_.pop_front();
-    }
-    DoneOrMessage printed = PrintCharts(charts, &cancel_);
-    // Queued to this object's thread; dropped if this object is gone by then.
-    QMetaObject::invokeMethod(
-        this,
-        [this, printed = std::move(printed)] {
-          --pending_;
-          emit Finished(printed);
-        },
-        Qt::QueuedConnection);
-  }
+  QMetaObject::invokeMethod(
+      &worker_,
+      [this, copies = std::move(copies)] {
+        if (stopping_) return;
+        DoneOrMessage printed = PrintCharts(copies, &cancel_);
+        // Removed with this object if it is gone before the answer is read:
+        // the destructor waits for this thread first.
+        QMetaObject::invokeMethod(
+            this,
+            [this, printed = std::move(printed)] {
+              --pending_;
+              emit Finished(printed);
+            },
+            Qt::QueuedConnection);
+      },
+      Qt::QueuedConnection);
+  // The thread starts with the first job, so a window that never prints
+  // pays nothing for it.
+  if (!thread_.isRunning()) thread_.start();
 }
 
 }  // namespace numchart

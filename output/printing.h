@@ -4,13 +4,9 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <QThread>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "output/outcome.h"
@@ -54,8 +50,9 @@ class PrintCancel {
 
 // Prints on a thread of its own, so that the window keeps handling events
 // while the print system is asked. Jobs (a chart, or a year of charts) are
-// printed one after another in the order given; Finished comes on this
-// object's thread once for each job.
+// queued calls to a worker object on that thread, printed one after another
+// in the order given; Finished comes on this object's thread once for each
+// job.
 class ChartPrinter final : public QObject {
   Q_OBJECT
 
@@ -80,15 +77,12 @@ class ChartPrinter final : public QObject {
   void Finished(const DoneOrMessage& printed);
 
  private:
-  void Run();
-
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::vector<QImage>> queue_;  // guarded by mutex_
-  bool stopping_ = false;                  // guarded by mutex_
   PrintCancel cancel_;
-  int pending_ = 0;  // touched on this object's thread only
-  std::thread worker_;
+  std::atomic<bool> stopping_{false};  // the queued jobs are dropped
+  int pending_ = 0;                    // touched on this object's thread only
+  QThread thread_;
+  // Lives on thread_: the jobs are queued calls to it.
+  QObject worker_;
 };
 
 }  // namespace numchart

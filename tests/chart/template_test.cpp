@@ -1,6 +1,7 @@
-// The chart template picture: its file format and palette, and every figure on
-// it (rules, grid, pyramid outline, emblem, labels, day numbers), checked
-// against the picture's description rather than against a stored copy.
+// The chart template pictures, one a language: their file format and
+// palette, and every figure on them (rules, grid, pyramid outline, emblem,
+// labels, day numbers), checked against the pictures' description rather than
+// against a stored copy. The templates differ in their labels only.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -20,8 +22,17 @@
 #include <vector>
 
 #include "chart/chart_assets.h"
+#include "chart/layout.h"
+#include "chart/template_file.h"
+#include "core/language.h"
 
 namespace numchart {
+
+// The languages by their codes in the tests' messages.
+void PrintTo(Language language, std::ostream* out) {
+  *out << LanguageCode(language);
+}
+
 namespace {
 
 constexpr QRgb kBlack = 0xFF000000;
@@ -36,9 +47,36 @@ constexpr std::array<QRgb, 16> kPalette = {
     0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00, 0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF,
 };
 
+// Each language's template, loaded once.
+const QImage& TemplateOf(Language language) {
+  static const std::map<Language, QImage> pictures = [] {
+    std::map<Language, QImage> loaded;
+    for (const Language each : kChartLanguages) loaded[each] = LoadChartTemplate(each);
+    return loaded;
+  }();
+  return pictures.at(language);
+}
+
+// The language whose template the running test looks at: every test below
+// runs once a language (LanguageTest sets it).
+Language g_language = Language::kSlovak;
+
 const QImage& Template() {
-  static const QImage picture = LoadChartTemplate();
-  return picture;
+  return TemplateOf(g_language);
+}
+
+class LanguageTest : public ::testing::TestWithParam<Language> {
+ protected:
+  void SetUp() override { g_language = GetParam(); }
+};
+
+std::string LanguageName(const ::testing::TestParamInfo<Language>& info) {
+  return std::string(LanguageCode(info.param));
+}
+
+QString ResourceOf(Language language) {
+  const std::string_view file = TemplateFileName(language);
+  return QStringLiteral(":/numchart/") + QString::fromLatin1(file.data(), file.size());
 }
 
 QRgb At(int x, int y) {
@@ -108,27 +146,94 @@ struct Label {
   QRgb colour;
   int left_x;
   int cap_top;
+  // Where the values of the label's row begin (chart/layout.h): the header's
+  // value, the value rows' values, day 1's column.
+  int values_x;
 };
 
+// The places of the labels, the same in every language: colour, leftmost
+// pixel, top of the capitals and the values' column.
+struct Spot {
+  QRgb colour;
+  int left_x;
+  int cap_top;
+  int values_x;
+};
+constexpr int kRowValues = layout::kValueX;
+constexpr int kDayValues = layout::DayColumnLeft(1);
+constexpr std::array<Spot, 15> kSpots = {{
+    {kBlack, 31, 28, layout::kBirthDateAt.x},
+    {kBlack, 31, 44, layout::kPeriodAt.x},
+    {kBlack, 31, 82, kRowValues},
+    {kBlack, 31, 98, kRowValues},
+    {kBlack, 31, 114, kRowValues},
+    {kBlack, 31, 130, kRowValues},
+    {kBlack, 31, 146, kRowValues},
+    {kBlack, 31, 162, kRowValues},
+    {kBlack, 31, 178, kRowValues},
+    {kBlack, 31, 194, kRowValues},
+    {kBlue, 4, 241, kDayValues},
+    {kGreen, 4, 261, kDayValues},
+    {kGreen, 4, 281, kDayValues},
+    {kRed, 4, 301, kDayValues},
+    {kRed, 4, 321, kDayValues},
+}};
+
+// The labels' texts in the places' order: the header, the value rows, and
+// the day table's headings, the two-line ones line by line.
+using Texts = std::array<const char*, kSpots.size()>;
+constexpr Texts kSlovak = {
+    "Datum narodenia:",
+    "Obdobie:",
+    "Zivotna cesta:",
+    "Zivotny cyklus:",
+    "Devatrocny cyklus:",
+    "Rocna vibracia:",
+    "Vyrocny cyklus roka:",
+    "Astrologicky dom roka:",
+    "Astrologicky dom mesiaca:",
+    "Mesacny cyklus:",
+    "DEN",
+    "DENNY",
+    "CYKLUS",
+    "ASPEKT",
+    "DNA",
+};
+constexpr Texts kEnglish = {
+    "Date of birth:",
+    "Period:",
+    "Life path:",
+    "Life cycle:",
+    "Nine-year cycle:",
+    "Year vibration:",
+    "Year anniversary cycle:",
+    "House of the year:",
+    "House of the month:",
+    "Month cycle:",
+    "DAY",
+    "DAILY",
+    "CYCLE",
+    "DAY",
+    "ASPECT",
+};
+
+const std::vector<Label>& LabelsOf(Language language) {
+  static const std::map<Language, std::vector<Label>> labels = [] {
+    std::map<Language, std::vector<Label>> made;
+    for (const auto& [each, texts] :
+         {std::pair{Language::kSlovak, kSlovak}, std::pair{Language::kEnglish, kEnglish}}) {
+      for (std::size_t i = 0; i < kSpots.size(); ++i) {
+        const Spot& spot = kSpots[i];
+        made[each].push_back({texts[i], spot.colour, spot.left_x, spot.cap_top, spot.values_x});
+      }
+    }
+    return made;
+  }();
+  return labels.at(language);
+}
+
 const std::vector<Label>& Labels() {
-  static const std::vector<Label> labels = {
-      {"Datum narodenia:", kBlack, 31, 28},
-      {"Obdobie:", kBlack, 31, 44},
-      {"Zivotna cesta:", kBlack, 31, 82},
-      {"Zivotny cyklus:", kBlack, 31, 98},
-      {"Devatrocny cyklus:", kBlack, 31, 114},
-      {"Rocna vibracia:", kBlack, 31, 130},
-      {"Vyrocny cyklus roka:", kBlack, 31, 146},
-      {"Astrologicky dom roka:", kBlack, 31, 162},
-      {"Astrologicky dom mesiaca:", kBlack, 31, 178},
-      {"Mesacny cyklus:", kBlack, 31, 194},
-      {"DEN", kBlue, 4, 241},
-      {"DENNY", kGreen, 4, 261},
-      {"CYKLUS", kGreen, 4, 281},
-      {"ASPEKT", kRed, 4, 301},
-      {"DNA", kRed, 4, 321},
-  };
-  return labels;
+  return LabelsOf(g_language);
 }
 
 constexpr int kPitch = 8;
@@ -172,8 +277,15 @@ std::uint32_t Le(const QByteArray& bytes, int at, int size) {
   return value;
 }
 
-TEST(TemplateFormat, IsA4BitBmpWithTheVgaPaletteAt96Dpi) {
-  QFile file(QStringLiteral(":/numchart/template.bmp"));
+class TemplateFormat : public LanguageTest {};
+class TemplateLines : public LanguageTest {};
+class TemplateLabels : public LanguageTest {};
+class TemplateDayNumbers : public LanguageTest {};
+class TemplateEmblem : public LanguageTest {};
+class TemplateFigures : public LanguageTest {};
+
+TEST_P(TemplateFormat, IsA4BitBmpWithTheVgaPaletteAt96Dpi) {
+  QFile file(ResourceOf(GetParam()));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();
   ASSERT_GE(bytes.size(), 14 + 40 + 64);
@@ -203,7 +315,7 @@ TEST(TemplateFormat, IsA4BitBmpWithTheVgaPaletteAt96Dpi) {
   }
 
   // The toolkit reads the same palette from it.
-  const QImage raw(QStringLiteral(":/numchart/template.bmp"));
+  const QImage raw(ResourceOf(GetParam()));
   ASSERT_FALSE(raw.isNull());
   const QList<QRgb> table = raw.colorTable();
   ASSERT_EQ(table.size(), 16);
@@ -214,7 +326,7 @@ TEST(TemplateFormat, IsA4BitBmpWithTheVgaPaletteAt96Dpi) {
   EXPECT_NEAR(raw.dotsPerMeterX(), 3780, 1);
 }
 
-TEST(TemplateFormat, LoadsAs640By480InTheTemplateColoursOnly) {
+TEST_P(TemplateFormat, LoadsAs640By480InTheTemplateColoursOnly) {
   const QImage& picture = Template();
   ASSERT_EQ(picture.width(), 640);
   ASSERT_EQ(picture.height(), 480);
@@ -230,7 +342,7 @@ TEST(TemplateFormat, LoadsAs640By480InTheTemplateColoursOnly) {
   EXPECT_EQ(seen.size(), allowed.size()) << "every template colour is used";
 }
 
-TEST(TemplateLines, RulesAndGridLinesAreBlackAndEndWhereStated) {
+TEST_P(TemplateLines, RulesAndGridLinesAreBlackAndEndWhereStated) {
   for (const Straight& line : StraightLines()) {
     SCOPED_TRACE(line.name);
     for (int y = line.y0; y <= line.y1; ++y) {
@@ -251,7 +363,7 @@ TEST(TemplateLines, RulesAndGridLinesAreBlackAndEndWhereStated) {
   }
 }
 
-TEST(TemplateLines, PyramidLinesJoinTheirEndPoints) {
+TEST_P(TemplateLines, PyramidLinesJoinTheirEndPoints) {
   for (const Segment& s : kPyramid) {
     SCOPED_TRACE(s.name);
     EXPECT_EQ(At(s.x0, s.y0), kBlack) << "start " << Where(s.x0, s.y0);
@@ -289,7 +401,7 @@ TEST(TemplateLines, PyramidLinesJoinTheirEndPoints) {
   }
 }
 
-TEST(TemplateLines, InnerVMeetsTheInnerTriangleAndTheBase) {
+TEST_P(TemplateLines, InnerVMeetsTheInnerTriangleAndTheBase) {
   // The V starts on the inner triangle's sides and ends on the base.
   const Segment& inner_left = kPyramid[2];
   const Segment& inner_right = kPyramid[3];
@@ -306,7 +418,7 @@ TEST(TemplateLines, InnerVMeetsTheInnerTriangleAndTheBase) {
 // ---------------------------------------------------------------------------
 // Labels and day numbers.
 
-enum class Shape { kCapital, kShort, kDescender, kDotted, kPunctuation, kBlank };
+enum class Shape { kCapital, kShort, kDescender, kDotted, kHyphen, kPunctuation, kBlank };
 
 Shape ShapeOf(char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return Shape::kCapital;
@@ -317,6 +429,7 @@ Shape ShapeOf(char c) {
   if (c == 'i') return Shape::kDotted;
   if (c >= 'a' && c <= 'z') return Shape::kShort;
   if (c == ' ') return Shape::kBlank;
+  if (c == '-') return Shape::kHyphen;
   return Shape::kPunctuation;
 }
 
@@ -345,7 +458,7 @@ std::string CellBitmap(int left, int top) {
   return bits;
 }
 
-TEST(TemplateLabels, StartAtTheirLeftmostPixelOnTheirCapitalRowsInTheirColour) {
+TEST_P(TemplateLabels, StartAtTheirLeftmostPixelOnTheirCapitalRowsInTheirColour) {
   for (const Label& label : Labels()) {
     SCOPED_TRACE(label.text);
     const int right = label.left_x + kPitch * static_cast<int>(label.text.size()) - 1;
@@ -397,6 +510,11 @@ TEST(TemplateLabels, StartAtTheirLeftmostPixelOnTheirCapitalRowsInTheirColour) {
           EXPECT_LT(first, baseline - 4);
           EXPECT_EQ(last, baseline);
           break;
+        case Shape::kHyphen:
+          // One row, in the middle of the lower-case letters.
+          EXPECT_EQ(first, baseline - 2);
+          EXPECT_EQ(last, baseline - 2);
+          break;
         case Shape::kPunctuation:
           EXPECT_GE(first, top);
           EXPECT_EQ(last, baseline);
@@ -409,7 +527,7 @@ TEST(TemplateLabels, StartAtTheirLeftmostPixelOnTheirCapitalRowsInTheirColour) {
   }
 }
 
-TEST(TemplateLabels, OneGlyphPerCharacterAtAFixedPitch) {
+TEST_P(TemplateLabels, OneGlyphPerCharacterAtAFixedPitch) {
   // Every occurrence of a character, in any label, shows the same glyph in
   // its 8-pixel cell; different characters show different glyphs.
   std::map<char, std::string> glyph_of;
@@ -427,6 +545,73 @@ TEST(TemplateLabels, OneGlyphPerCharacterAtAFixedPitch) {
     const auto [it, fresh] = char_of.insert({bits, ch});
     EXPECT_TRUE(fresh) << "'" << ch << "' looks like '" << it->second << "'\n" << bits;
   }
+}
+
+TEST_P(TemplateLabels, EndLeftOfTheColumnTheirValuesStartIn) {
+  // A label's painted pixels are those of its colour in its cells (nothing
+  // else is there: NothingElseIsOnTheTemplate); the rightmost of them lies
+  // left of where the values of its row begin.
+  for (const Label& label : Labels()) {
+    SCOPED_TRACE(label.text);
+    const int cells_right = label.left_x + kPitch * static_cast<int>(label.text.size()) - 1;
+    int rightmost = -1;
+    for (int y = label.cap_top; y <= label.cap_top + 7; ++y) {
+      for (int x = label.left_x; x <= cells_right; ++x) {
+        if (At(x, y) == label.colour) rightmost = std::max(rightmost, x);
+      }
+    }
+    ASSERT_GE(rightmost, label.left_x);
+    EXPECT_LT(rightmost, label.values_x)
+        << "the label reaches x " << rightmost << "; its values begin at x " << label.values_x;
+  }
+}
+
+TEST(TemplateLanguages, EveryCharacterHasOneGlyphInEveryTemplate) {
+  // The templates share one label face: a character shows the same glyph in
+  // every language's labels.
+  std::map<char, std::pair<std::string, std::string>> glyph_of;  // bits, where first seen
+  for (const Language language : kChartLanguages) {
+    g_language = language;
+    for (const Label& label : Labels()) {
+      for (int i = 0; i < static_cast<int>(label.text.size()); ++i) {
+        const char ch = label.text[static_cast<std::size_t>(i)];
+        if (ch == ' ') continue;
+        const std::string bits = CellBitmap(label.left_x + kPitch * i, label.cap_top);
+        const std::string where = std::string(LanguageCode(language)) + " " + label.text;
+        const auto [it, fresh] = glyph_of.insert({ch, {bits, where}});
+        EXPECT_TRUE(fresh || it->second.first == bits)
+            << "'" << ch << "' in " << where << " differs from the one in " << it->second.second;
+      }
+    }
+  }
+  g_language = Language::kSlovak;
+}
+
+TEST(TemplateLanguages, DifferOnlyInsideTheirLabels) {
+  const QImage& slovak = TemplateOf(Language::kSlovak);
+  int differing = 0;
+  for (const Language language : kChartLanguages) {
+    if (language == Language::kSlovak) continue;
+    SCOPED_TRACE(std::string(LanguageCode(language)));
+    const QImage& other = TemplateOf(language);
+    ASSERT_EQ(other.size(), slovak.size());
+    auto in_a_label = [language](int x, int y) {
+      for (const Language each : {Language::kSlovak, language}) {
+        for (const Label& label : LabelsOf(each)) {
+          if (InLabel(label, x, y)) return true;
+        }
+      }
+      return false;
+    };
+    for (int y = 0; y < slovak.height(); ++y) {
+      for (int x = 0; x < slovak.width(); ++x) {
+        if (slovak.pixel(x, y) == other.pixel(x, y)) continue;
+        ++differing;
+        ASSERT_TRUE(in_a_label(x, y)) << Where(x, y) << " differs outside the labels";
+      }
+    }
+  }
+  EXPECT_GT(differing, 0) << "the templates are one picture";
 }
 
 // The glyphs of a day number, cut apart at blank columns, each as its rows of
@@ -463,7 +648,7 @@ std::vector<Cut> CutGlyphs(int left, int right) {
   return cuts;
 }
 
-TEST(TemplateDayNumbers, RightAlignedInEachDayColumnInBlue) {
+TEST_P(TemplateDayNumbers, RightAlignedInEachDayColumnInBlue) {
   for (int day = 1; day <= 31; ++day) {
     SCOPED_TRACE("day " + std::to_string(day));
     const int inside_left = DayInsideLeft(day);
@@ -493,7 +678,7 @@ TEST(TemplateDayNumbers, RightAlignedInEachDayColumnInBlue) {
   }
 }
 
-TEST(TemplateDayNumbers, EachDigitHasOneGlyph) {
+TEST_P(TemplateDayNumbers, EachDigitHasOneGlyph) {
   std::map<char, std::string> glyph_of;
   for (int day = 1; day <= 31; ++day) {
     SCOPED_TRACE("day " + std::to_string(day));
@@ -519,7 +704,7 @@ TEST(TemplateDayNumbers, EachDigitHasOneGlyph) {
 // ---------------------------------------------------------------------------
 // The emblem.
 
-TEST(TemplateEmblem, CircleOutlineFillsTheSquareAndIsClosed) {
+TEST_P(TemplateEmblem, CircleOutlineFillsTheSquareAndIsClosed) {
   // The outline touches the square's four sides at their middles.
   for (auto [x, y] : {std::pair{609, 15}, {639, 15}, {624, 0}, {624, 30}}) {
     EXPECT_EQ(At(x, y), kBlack) << Where(x, y);
@@ -557,7 +742,7 @@ TEST(TemplateEmblem, CircleOutlineFillsTheSquareAndIsClosed) {
   EXPECT_EQ(At(638, 15), kWhite);
 }
 
-TEST(TemplateEmblem, BlackLowerHalfWithItsHeadLeftWhiteUpperHalfWithItsHeadRight) {
+TEST_P(TemplateEmblem, BlackLowerHalfWithItsHeadLeftWhiteUpperHalfWithItsHeadRight) {
   struct Point {
     const char* what;
     int x, y;
@@ -597,7 +782,7 @@ TEST(TemplateEmblem, BlackLowerHalfWithItsHeadLeftWhiteUpperHalfWithItsHeadRight
       << black << " black, " << white << " white";
 }
 
-TEST(TemplateEmblem, CrossShapedDotsOfTheOppositeColourInTheHeads) {
+TEST_P(TemplateEmblem, CrossShapedDotsOfTheOppositeColourInTheHeads) {
   struct Dot {
     int x, y;
     QRgb dot, head;
@@ -615,7 +800,7 @@ TEST(TemplateEmblem, CrossShapedDotsOfTheOppositeColourInTheHeads) {
 
 // ---------------------------------------------------------------------------
 
-TEST(TemplateFigures, NothingElseIsOnTheTemplate) {
+TEST_P(TemplateFigures, NothingElseIsOnTheTemplate) {
   const std::vector<Straight> lines = StraightLines();
   auto allowed = [&lines](int x, int y) {
     if (InEmblem(x, y)) return true;
@@ -645,6 +830,15 @@ TEST(TemplateFigures, NothingElseIsOnTheTemplate) {
     }
   }
 }
+
+#define NUMCHART_EVERY_LANGUAGE(suite) \
+  INSTANTIATE_TEST_SUITE_P(Languages, suite, ::testing::ValuesIn(kChartLanguages), LanguageName)
+NUMCHART_EVERY_LANGUAGE(TemplateFormat);
+NUMCHART_EVERY_LANGUAGE(TemplateLines);
+NUMCHART_EVERY_LANGUAGE(TemplateLabels);
+NUMCHART_EVERY_LANGUAGE(TemplateDayNumbers);
+NUMCHART_EVERY_LANGUAGE(TemplateEmblem);
+NUMCHART_EVERY_LANGUAGE(TemplateFigures);
 
 }  // namespace
 }  // namespace numchart

@@ -1,7 +1,7 @@
 #include "template_layout.h"
 
+#include <cstddef>
 #include <string>
-#include <string_view>
 
 #include "chart/layout.h"
 #include "emblem.h"
@@ -12,38 +12,13 @@ using namespace layout;
 
 namespace {
 
-struct Label {
-  std::string_view text;
-  std::uint8_t colour;
-  int left_x;
-  int cap_top;
-};
-
-constexpr Label kLabels[] = {
-    {"Datum narodenia:", kBlack, kLabelLeft, kBirthDateLabelTop},
-    {"Obdobie:", kBlack, kLabelLeft, kPeriodLabelTop},
-    {"Zivotna cesta:", kBlack, kLabelLeft, RowLabelTop(ValueRow::kLifePath)},
-    {"Zivotny cyklus:", kBlack, kLabelLeft, RowLabelTop(ValueRow::kLifeCycle)},
-    {"Devatrocny cyklus:", kBlack, kLabelLeft, RowLabelTop(ValueRow::kNineYearCycle)},
-    {"Rocna vibracia:", kBlack, kLabelLeft, RowLabelTop(ValueRow::kYearVibration)},
-    {"Vyrocny cyklus roka:", kBlack, kLabelLeft, RowLabelTop(ValueRow::kAnniversaryCycle)},
-    {"Astrologicky dom roka:", kBlack, kLabelLeft, RowLabelTop(ValueRow::kYearHouse)},
-    {"Astrologicky dom mesiaca:", kBlack, kLabelLeft, RowLabelTop(ValueRow::kMonthHouse)},
-    {"Mesacny cyklus:", kBlack, kLabelLeft, RowLabelTop(ValueRow::kMonthCycle)},
-    {"DEN", kBlue, kTableLabelLeft, kDayNumberTop},
-    {"DENNY", kGreen, kTableLabelLeft, kDailyLabelTop},
-    {"CYKLUS", kGreen, kTableLabelLeft, kCycleLabelTop},
-    {"ASPEKT", kRed, kTableLabelLeft, kAspectLabelTop},
-    {"DNA", kRed, kTableLabelLeft, kDnaLabelTop},
-};
-
 void Line(Picture& picture, ChartPoint from, ChartPoint to) {
   picture.Line(from.x, from.y, to.x, to.y);
 }
 
 }  // namespace
 
-Picture DrawTemplate() {
+Picture DrawTemplate(const LabelTexts& labels) {
   Picture picture;
 
   picture.HLine(kHeaderRuleY, 0, kHeaderRuleRight);
@@ -67,8 +42,9 @@ Picture DrawTemplate() {
     picture.VLine(DayColumnLeft(day), kTableTop, kTableBottom);
   }
 
-  for (const Label& label : kLabels) {
-    picture.TextFromLeft(label.left_x, label.cap_top, label.text, label.colour);
+  for (const LabelSpot& spot : LabelSpots()) {
+    picture.TextFromLeft(spot.left_x, spot.cap_top, labels[static_cast<std::size_t>(spot.place)],
+                         spot.colour);
   }
 
   for (int day = 1; day <= kLastDay; ++day) {
