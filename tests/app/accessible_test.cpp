@@ -326,18 +326,14 @@ TEST_F(AccessibleClients, TheKlientiListsHeadingsAndCellsAreReadAsShown) {
   ASSERT_EQ(dialog->Model().rowCount(), 3);
   ExpectReadAsShown(dialog->Table, ClientTable::kColumnCount);
 
-  QAccessibleInterface* first = AccessibleOf(dialog->Table)->tableInterface()->cellAt(0, 0);
-  ASSERT_NE(first, nullptr);
-  ASSERT_NE(first->tableCellInterface(), nullptr);
+  // The headings as the table's children, where a reader finds them (the
+  // cells' own columnHeaderCells() makes new interfaces nobody frees).
   QStringList headings;
-  for (int column = 0; column < ClientTable::kColumnCount; ++column) {
-    const QList<QAccessibleInterface*> header = AccessibleOf(dialog->Table)
-                                                    ->tableInterface()
-                                                    ->cellAt(0, column)
-                                                    ->tableCellInterface()
-                                                    ->columnHeaderCells();
-    ASSERT_EQ(header.size(), 1);
-    headings << header.front()->text(QAccessible::Name);
+  for (int i = 0; i < AccessibleOf(dialog->Table)->childCount(); ++i) {
+    QAccessibleInterface* child = AccessibleOf(dialog->Table)->child(i);
+    if (child && child->role() == QAccessible::ColumnHeader) {
+      headings << child->text(QAccessible::Name);
+    }
   }
   EXPECT_EQ(headings, (QStringList{QString::fromLatin1(kClientNameHeading),
                                    QString::fromLatin1(kBirthDateHeading),

@@ -387,8 +387,12 @@ def main():
     # display and buses, and the window in the language it was written in.
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8",
            "LANGUAGE": "sk"}
-    # A sanitizer build's options reach the program under test.
+    # A sanitizer build's options reach the program under test, but for one:
+    # on X, libxkbcommon-x11 hands strndup names without a terminating NUL,
+    # as strndup allows and strict_string_checks does not.
     env.update({k: v for k, v in os.environ.items() if k.endswith("SAN_OPTIONS")})
+    if "ASAN_OPTIONS" in env:
+        env["ASAN_OPTIONS"] += ":strict_string_checks=0"
     for variable, sub in (("HOME", "home"), ("XDG_CONFIG_HOME", "home/.config"),
                           ("XDG_DATA_HOME", "home/.local/share"),
                           ("XDG_CACHE_HOME", "home/.cache"), ("XDG_RUNTIME_DIR", "runtime")):
