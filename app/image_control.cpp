@@ -20,8 +20,8 @@ QAccessibleInterface* ChartAccessible(const QString& key, QObject* object) {
 }  // namespace
 
 ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {
-  static const bool accessibleAsPicture = (QAccessible::installFactory(ChartAccessible), true);
-  (void)accessibleAsPicture;
+  [[maybe_unused]] static const bool accessibleAsPicture =
+      (QAccessible::installFactory(ChartAccessible), true);
   setFocusPolicy(Qt::NoFocus);
 }
 
