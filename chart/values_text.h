@@ -13,40 +13,38 @@
 namespace numchart {
 
 // Each form holds %1, %2, ... for the line's values, in that order.
-inline constexpr char kNameLine[] = NUMCHART_TRANSLATABLE("ValuesText", "Meno: %1");
-inline constexpr char kBirthDateLine[] = NUMCHART_TRANSLATABLE("ValuesText", "Datum narodenia: %1");
-inline constexpr char kPeriodLine[] = NUMCHART_TRANSLATABLE("ValuesText", "Obdobie: %1");
-inline constexpr char kLifePathLine[] = NUMCHART_TRANSLATABLE("ValuesText", "Zivotna cesta: %1");
-inline constexpr char kLifeCycleLine[] = NUMCHART_TRANSLATABLE("ValuesText", "Zivotny cyklus: %1");
+inline constexpr char kNameLine[] = NUMCHART_TRANSLATABLE("numchart", "Meno: %1");
+inline constexpr char kBirthDateLine[] = NUMCHART_TRANSLATABLE("numchart", "Datum narodenia: %1");
+inline constexpr char kPeriodLine[] = NUMCHART_TRANSLATABLE("numchart", "Obdobie: %1");
+inline constexpr char kLifePathLine[] = NUMCHART_TRANSLATABLE("numchart", "Zivotna cesta: %1");
+inline constexpr char kLifeCycleLine[] = NUMCHART_TRANSLATABLE("numchart", "Zivotny cyklus: %1");
 inline constexpr char kNineYearCycleLine[] =
-    NUMCHART_TRANSLATABLE("ValuesText", "Devatrocny cyklus: %1");
+    NUMCHART_TRANSLATABLE("numchart", "Devatrocny cyklus: %1");
 inline constexpr char kYearVibrationLine[] =
-    NUMCHART_TRANSLATABLE("ValuesText", "Rocna vibracia: %1");
+    NUMCHART_TRANSLATABLE("numchart", "Rocna vibracia: %1");
 inline constexpr char kAnniversaryCycleLine[] =
-    NUMCHART_TRANSLATABLE("ValuesText", "Vyrocny cyklus roka: %1");
+    NUMCHART_TRANSLATABLE("numchart", "Vyrocny cyklus roka: %1");
 inline constexpr char kYearHouseLine[] =
-    NUMCHART_TRANSLATABLE("ValuesText", "Astrologicky dom roka: %1");
+    NUMCHART_TRANSLATABLE("numchart", "Astrologicky dom roka: %1");
 inline constexpr char kMonthHouseLine[] =
-    NUMCHART_TRANSLATABLE("ValuesText", "Astrologicky dom mesiaca: %1");
-inline constexpr char kMonthCycleLine[] = NUMCHART_TRANSLATABLE("ValuesText", "Mesacny cyklus: %1");
+    NUMCHART_TRANSLATABLE("numchart", "Astrologicky dom mesiaca: %1");
+inline constexpr char kMonthCycleLine[] = NUMCHART_TRANSLATABLE("numchart", "Mesacny cyklus: %1");
 // The pyramid has no label on the chart: its seven places, base first.
 inline constexpr char kPyramidMonthLine[] =
-    NUMCHART_TRANSLATABLE("ValuesText", "Pyramida, mesiac narodenia: %1");
+    NUMCHART_TRANSLATABLE("numchart", "Pyramida, mesiac narodenia: %1");
 inline constexpr char kPyramidDayLine[] =
-    NUMCHART_TRANSLATABLE("ValuesText", "Pyramida, den narodenia: %1");
+    NUMCHART_TRANSLATABLE("numchart", "Pyramida, den narodenia: %1");
 inline constexpr char kPyramidYearLine[] =
-    NUMCHART_TRANSLATABLE("ValuesText", "Pyramida, rok narodenia: %1");
-inline constexpr char kPyramidLeftLine[] =
-    NUMCHART_TRANSLATABLE("ValuesText", "Pyramida, vlavo: %1");
+    NUMCHART_TRANSLATABLE("numchart", "Pyramida, rok narodenia: %1");
+inline constexpr char kPyramidLeftLine[] = NUMCHART_TRANSLATABLE("numchart", "Pyramida, vlavo: %1");
 inline constexpr char kPyramidRightLine[] =
-    NUMCHART_TRANSLATABLE("ValuesText", "Pyramida, vpravo: %1");
+    NUMCHART_TRANSLATABLE("numchart", "Pyramida, vpravo: %1");
 inline constexpr char kPyramidInnerLine[] =
-    NUMCHART_TRANSLATABLE("ValuesText", "Pyramida, stred: %1");
-inline constexpr char kPyramidTopLine[] =
-    NUMCHART_TRANSLATABLE("ValuesText", "Pyramida, vrchol: %1");
+    NUMCHART_TRANSLATABLE("numchart", "Pyramida, stred: %1");
+inline constexpr char kPyramidTopLine[] = NUMCHART_TRANSLATABLE("numchart", "Pyramida, vrchol: %1");
 // %1 the day, %2 its daily cycle, %3 its day aspect.
 inline constexpr char kDayLine[] =
-    NUMCHART_TRANSLATABLE("ValuesText", "Den %1: denny cyklus %2, aspekt dna %3");
+    NUMCHART_TRANSLATABLE("numchart", "Den %1: denny cyklus %2, aspekt dna %3");
 
 // One line: its form and the values that fill it, as the chart paints them
 // (a daily cycle reduced from two digits reads "1(10)", as elsewhere on the
