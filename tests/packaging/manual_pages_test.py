@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """The installed manual pages render without a warning, carry the programs'
-version, and numchart-render's page is its --help: the three usage forms in
-the synopsis, every option under OPTIONS, each example on a line of its own.
+version, and numchart-render's and numchart-serve's pages are their --help:
+the usage forms in the synopsis, every option under OPTIONS, each example on
+a line of its own.
 
-usage: manual_pages_test.py NUMCHART_RENDER NUMCHART_1_GZ NUMCHART_RENDER_1_GZ"""
+usage: manual_pages_test.py NUMCHART_RENDER NUMCHART_1_GZ NUMCHART_RENDER_1_GZ
+                            NUMCHART_SERVE NUMCHART_SERVE_1_GZ"""
 import os
 import re
 import subprocess
 import sys
 
-render, window_page, render_page = sys.argv[1:4]
+render, window_page, render_page, serve, serve_page = sys.argv[1:6]
 failures = []
 environment = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80")
 
@@ -45,10 +47,9 @@ def words(lines):
 
 version = subprocess.run([render, "--version"], capture_output=True, text=True,
                          check=True).stdout.split()[-1]
-help_text = subprocess.run([render, "--help"], capture_output=True, text=True,
-                           check=True).stdout
 
-for page, program in ((window_page, "numchart"), (render_page, "numchart-render")):
+for page, program in ((window_page, "numchart"), (render_page, "numchart-render"),
+                      (serve_page, "numchart-serve")):
     text = rendered(page)
     found = sections(text)
     for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "SEE ALSO"):
@@ -60,35 +61,45 @@ for page, program in ((window_page, "numchart"), (render_page, "numchart-render"
     if version not in footer.split():
         failures.append(f"{program}(1): the footer {footer!r} lacks version {version}")
 
-page = sections(rendered(render_page))
-synopsis = words(page.get("SYNOPSIS", []))
-usages = [line.split(":", 1)[1].strip() for line in help_text.splitlines()
-          if re.match(r"^(Usage| +or):", line)]
-if len(usages) != 3:
-    failures.append(f"--help has {len(usages)} usage lines, not 3")
-for usage in usages:
-    if " ".join(usage.split()) not in synopsis:
-        failures.append(f"SYNOPSIS lacks {usage!r}")
 
-options = words(page.get("OPTIONS", []))
-for line in help_text.splitlines():
-    option = re.match(r"^  ((?:-\w, )?--?[a-z][\w-]*(?: <[^>]+>)?)", line)
-    if option and option.group(1) not in options:
-        failures.append(f"OPTIONS lacks {option.group(1)!r}")
-for topic in ("Exit status:", "The list of --batch:"):
-    if topic in help_text and topic not in page.get("OPTIONS", []):
-        failures.append(f"the page lacks the heading {topic!r}")
+def check_help(program, page_path, usage_count, topics):
+    """The page of `program` holds its --help."""
+    help_text = subprocess.run([program, "--help"], capture_output=True, text=True,
+                               check=True).stdout
+    page = sections(rendered(page_path))
+    synopsis = words(page.get("SYNOPSIS", []))
+    usages = [line.split(":", 1)[1].strip() for line in help_text.splitlines()
+              if re.match(r"^(Usage| +or):", line)]
+    if len(usages) != usage_count:
+        failures.append(f"{program} --help has {len(usages)} usage lines, not {usage_count}")
+    for usage in usages:
+        if " ".join(usage.split()) not in synopsis:
+            failures.append(f"SYNOPSIS lacks {usage!r}")
 
-# Each example is one line of the page, however long, when man is wide enough.
-wide = subprocess.run(["man", "-E", "UTF-8", "-l", render_page], capture_output=True, text=True,
-                      env=dict(environment, MANWIDTH="400"), check=True).stdout
-examples = sections(re.sub(r".\x08", "", wide)).get("EXAMPLES", [])
-given = help_text.split("\nExamples:\n", 1)[-1].splitlines() if "\nExamples:\n" in help_text else []
-if not given:
-    failures.append("--help has no examples")
-for line in given:
-    if line.strip() not in examples:
-        failures.append(f"EXAMPLES lacks the line {line.strip()!r}")
+    options = words(page.get("OPTIONS", []))
+    for line in help_text.splitlines():
+        option = re.match(r"^  ((?:-\w, )?--?[a-z][\w-]*(?: <[^>]+>)?)", line)
+        if option and option.group(1) not in options:
+            failures.append(f"OPTIONS lacks {option.group(1)!r}")
+    for topic in topics:
+        if topic in help_text and topic not in page.get("OPTIONS", []):
+            failures.append(f"the page lacks the heading {topic!r}")
+
+    # Each example is one line of the page, however long, when man is wide enough.
+    wide = subprocess.run(["man", "-E", "UTF-8", "-l", page_path], capture_output=True,
+                          text=True, env=dict(environment, MANWIDTH="400"), check=True).stdout
+    examples = sections(re.sub(r".\x08", "", wide)).get("EXAMPLES", [])
+    given = (help_text.split("\nExamples:\n", 1)[-1].splitlines()
+             if "\nExamples:\n" in help_text else [])
+    if not given:
+        failures.append(f"{program} --help has no examples")
+    for line in given:
+        if line.strip() not in examples:
+            failures.append(f"EXAMPLES lacks the line {line.strip()!r}")
+
+
+check_help(render, render_page, 3, ("Exit status:", "The list of --batch:"))
+check_help(serve, serve_page, 1, ("Exit status:", "Routes (GET and HEAD):"))
 
 for failure in failures:
     print(failure)

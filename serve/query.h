@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/result.h"
+
+namespace numchart::serve {
+
+// The query parameters the chart routes take, named as numchart-render's
+// options, each decoded and checked to be UTF-8 but otherwise as sent: an
+// empty value is kept (a form's field left empty), and what each value means
+// is for the route to read.
+struct ChartQuery {
+  std::optional<std::string> birth;   // D.M.YYYY
+  std::optional<std::string> period;  // M.YYYY, month 99 for the year
+  std::optional<std::string> name;
+  std::optional<std::string> time;  // HH:MM:SS
+  std::optional<std::string> page;
+  std::optional<std::string> lang;
+  bool operator==(const ChartQuery&) const = default;
+};
+
+// The query of a URL (what follows "?", without it) read into its
+// parameters: pairs separated by "&" (an empty pair is passed over), a
+// parameter without "=" has an empty value, "+" is a space and %XX a byte.
+// Refused, with a message that names no value: a "%" not followed by two hex
+// digits anywhere, a value of ours that is not strict UTF-8 (no overlong
+// forms, no surrogates) or holds a NUL, and a parameter of ours given twice,
+// which would leave it to chance which one counts. Parameters of other names
+// are left alone, so that a link with a tracker's parameters still works.
+[[nodiscard]] Result<ChartQuery, std::string> ParseQuery(std::string_view query);
+
+// The path of a URL with its %XX escapes decoded ("+" stays as it is);
+// nothing when an escape is broken or the path is not UTF-8 or holds a NUL.
+[[nodiscard]] std::optional<std::string> DecodePath(std::string_view path);
+
+// Whether `text` is UTF-8 as RFC 3629 defines it.
+[[nodiscard]] bool IsStrictUtf8(std::string_view text);
+
+}  // namespace numchart::serve
