@@ -15,6 +15,8 @@ ChartMenu::ChartMenu(QWidget* chart, QWidget* window, Commands commands)
     : QObject(window), chart_(chart), window_(window), menu_(new QMenu(window)) {
   menu_->setObjectName(QStringLiteral("ChartMenu"));
   Add("Kopirovat", kCopyText, QKeySequence::Copy, std::move(commands.copy));
+  Add("KopirovatHodnoty", kCopyValuesText, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+      std::move(commands.copyValues));
   menu_->addSeparator();
   Add("UlozitRokPdf", kSaveYearPdfText, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
       std::move(commands.saveYearPdf));

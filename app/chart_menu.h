@@ -22,6 +22,7 @@ class ChartMenu final : public QObject {
  public:
   struct Commands {
     std::function<void()> copy;
+    std::function<void()> copyValues;
     std::function<void()> saveYearPdf;
     std::function<void()> saveYearJpeg;
     std::function<void()> printYear;

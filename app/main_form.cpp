@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStringList>
 #include <QWindow>
 #include <algorithm>
 #include <iterator>
@@ -29,6 +30,7 @@
 #include "app/window_place.h"
 #include "app/window_texts.h"
 #include "chart/chart_assets.h"
+#include "chart/values_text.h"
 #include "clients/clients_service.h"
 #include "clients/messages.h"
 #include "output/jpeg_writer.h"
@@ -107,6 +109,7 @@ bool NumberInputMethod(QLineEdit* field, const QInputMethodEvent& event) {
   return true;
 }
 
+// What a screen reader calls it is written by TForm1::Retranslate.
 QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect geometry, int maxLength) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
@@ -121,6 +124,16 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry) {
   label->setObjectName(QString::fromLatin1(name));
   label->setGeometry(geometry);
   return label;
+}
+
+// The chart's values, a line each, as a screen reader reads them, in the
+// language in use.
+QString ValuesText(const MonthValues& values) {
+  QStringList lines;
+  for (const ValueLine& line : ValueLines(values)) {
+    lines << LineText(Translated(line.form), line.values);
+  }
+  return lines.join(QLatin1Char('\n'));
 }
 
 // Its caption is written by TForm1::Retranslate.
@@ -255,6 +268,11 @@ void TForm1::CreateControls() {
   I_Obdobie1 = MakeEdit(Group, "I_Obdobie1", {154, 70, 21, 24}, 2);
   I_Obdobie2 = MakeEdit(Group, "I_Obdobie2", {186, 70, 39, 24}, 4);
   I_Meno = MakeEdit(Group, "I_Meno", {154, 108, 167, 24}, 0);
+  // Tells a screen reader which label stands for which fields; the labels
+  // have no mnemonic, so no key changes.
+  Label1->setBuddy(Input1);
+  Label4->setBuddy(I_Obdobie1);
+  Label2->setBuddy(I_Meno);
 
   Tlac = MakeButton(this, "Tlac", {97, 504, 75, 25});
   Prev = MakeButton(this, "Prev", {185, 504, 75, 25});
@@ -313,6 +331,7 @@ void TForm1::CreateControls() {
 
   chartMenu_ = new ChartMenu(Image, this,
                              {.copy = [this] { CopyChart(); },
+                              .copyValues = [this] { CopyValues(); },
                               .saveYearPdf = [this] { yearJobs_.SaveYearPdf(charted_); },
                               .saveYearJpeg = [this] { yearJobs_.SaveYearJpeg(charted_); },
                               .printYear = [this] { yearJobs_.PrintYear(charted_); },
@@ -329,6 +348,15 @@ void TForm1::Retranslate() {
   const std::pair<QLabel*, const char*> labels[] = {
       {Label1, kBirthDateLabel}, {Label4, kPeriodLabel}, {Label2, kNameLabel}};
   for (const auto& [label, text] : labels) label->setText(Translated(text));
+  // What a screen reader calls the fields and the chart.
+  const std::pair<QWidget*, const char*> spoken[] = {{Input1, kBirthDayName},
+                                                     {Input2, kBirthMonthName},
+                                                     {Input3, kBirthYearName},
+                                                     {I_Obdobie1, kPeriodMonthName},
+                                                     {I_Obdobie2, kPeriodYearName},
+                                                     {I_Meno, kFullNameName},
+                                                     {Image, kChartName}};
+  for (const auto& [widget, name] : spoken) widget->setAccessibleName(Translated(name));
   const std::pair<QPushButton*, const char*> buttons[] = {{Tlac, kTlacText}, {Prev, kPrevText},
                                                           {Novy, kNovyText}, {Spust, kSpustText},
                                                           {Next, kNextText}, {Uloz, kUlozText}};
@@ -495,6 +523,8 @@ BuildResult TForm1::RunChartBuilder(const FieldTexts& fields) {
   BuildResult result = builder.Build(fields);
   if (result) {
     Image->SetPicture(builder.Chart());
+    // A screen reader reads the chart, a picture, through its values.
+    Image->setAccessibleDescription(ValuesText(builder.Values()));
     charted_ = fields;
     chartedLanguage_ = builder.GetLanguage();
   }
@@ -541,6 +571,7 @@ void TForm1::ShowChartView() {
 
 void TForm1::NovyClick() {
   Image->hide();
+  Image->setAccessibleDescription(QString());
   Group->show();
   Next->hide();
   Prev->hide();
@@ -609,6 +640,11 @@ void TForm1::UlozClick() {
 
 void TForm1::CopyChart() {
   QGuiApplication::clipboard()->setImage(Image->Picture());
+}
+
+void TForm1::CopyValues() {
+  // The chart's description is the values of the chart shown, as text.
+  QGuiApplication::clipboard()->setText(Image->accessibleDescription());
 }
 
 ClientsService& TForm1::Clients() {

@@ -95,6 +95,8 @@ class TForm1 final : public QWidget {
   // The chart's context menu and what it offers.
   [[nodiscard]] ChartMenu* GetChartMenu() const { return chartMenu_; }
   void CopyChart();
+  // The values of the chart shown as plain text, a "label: value" line each.
+  void CopyValues();
 
   // The register of people charted: made on first use (a calculation or a
   // key in I_Meno), from the settings, so that the window shows without it.

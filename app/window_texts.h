@@ -27,6 +27,7 @@ inline constexpr char kEnglishName[] = "English";
 inline constexpr char kSaveFilter[] = NUMCHART_TRANSLATABLE("numchart", "JPEG Image File (*.jpg)");
 
 inline constexpr char kCopyText[] = NUMCHART_TRANSLATABLE("numchart", "Kopirovat");
+inline constexpr char kCopyValuesText[] = NUMCHART_TRANSLATABLE("numchart", "Kopirovat hodnoty");
 inline constexpr char kSaveYearPdfText[] =
     NUMCHART_TRANSLATABLE("numchart", "Ulozit cely rok ako PDF...");
 inline constexpr char kSaveYearJpegText[] =
@@ -43,6 +44,18 @@ inline constexpr char kReplaceFilesCaption[] = NUMCHART_TRANSLATABLE("numchart",
 // %1 files of %2 exist, %3 the first one's name.
 inline constexpr char kReplaceFilesQuestion[] = NUMCHART_TRANSLATABLE(
     "numchart", "Subory, ktore uz existuju: %1 z %2 (prvy z nich %3). Nahradit ich?");
+
+// What a screen reader says for the entry form's fields, whose labels stand
+// beside them (one label for the three birth fields, one for the period's
+// two), and for the chart, whose values it reads as the chart's description.
+inline constexpr char kBirthDayName[] = NUMCHART_TRANSLATABLE("numchart", "Datum narodenia: den");
+inline constexpr char kBirthMonthName[] =
+    NUMCHART_TRANSLATABLE("numchart", "Datum narodenia: mesiac");
+inline constexpr char kBirthYearName[] = NUMCHART_TRANSLATABLE("numchart", "Datum narodenia: rok");
+inline constexpr char kPeriodMonthName[] = NUMCHART_TRANSLATABLE("numchart", "Obdobie: mesiac");
+inline constexpr char kPeriodYearName[] = NUMCHART_TRANSLATABLE("numchart", "Obdobie: rok");
+inline constexpr char kFullNameName[] = NUMCHART_TRANSLATABLE("numchart", "Meno a priezvisko");
+inline constexpr char kChartName[] = NUMCHART_TRANSLATABLE("numchart", "Graf");
 
 // The "Klienti" dialog and the entry form's menu that opens it.
 inline constexpr char kClientsMenuText[] = NUMCHART_TRANSLATABLE("numchart", "Klienti...");

@@ -85,6 +85,9 @@ struct YearRows {
 [[nodiscard]] YearRows ComputeYearRows(Worksheet& worksheet, const CalcState& state,
                                        const YearVibrations& vibrations);
 [[nodiscard]] QString MonthHouseText(const YearRows& rows);
+// The house of the year, or in the birth month the two painted apart, as
+// "5 6".
+[[nodiscard]] QString YearHouseText(const YearRows& rows);
 // Nine-year cycle, year vibration, anniversary cycle and house rows.
 void PaintYearRows(const YearRows& rows, Canvas& canvas);
 

@@ -118,6 +118,15 @@ QString MonthHouseText(const YearRows& rows) {
   return Num(rows.monthHousePrevious.value) + QLatin1Char(',') + Num(rows.monthHouseCurrent.value);
 }
 
+QString YearHouseText(const YearRows& rows) {
+  QString text;
+  for (const WorkedNumber& house : rows.yearHouse.numbers) {
+    if (!text.isEmpty()) text += QLatin1Char(' ');
+    text += Num(house.value);
+  }
+  return text;
+}
+
 void PaintYearRows(const YearRows& rows, Canvas& canvas) {
   canvas.TextOut(layout::kValueX, layout::ValueRowY(layout::ValueRow::kNineYearCycle),
                  RowText(rows.nineYearCycle));

@@ -206,12 +206,6 @@ void WriteRow(Json& json, const RowValue& row, const QString& text) {
   json.End('}');
 }
 
-QString NumbersJoined(const RowValue& row) {
-  QStringList texts;
-  for (const WorkedNumber& number : row.numbers) texts << QString::number(number.value);
-  return texts.join(QLatin1Char(' '));
-}
-
 void WriteMonth(Json& json, const MonthValues& v) {
   json.Begin('{');
   json.Key("name");
@@ -271,7 +265,7 @@ void WriteMonth(Json& json, const MonthValues& v) {
   json.Key("anniversaryCycle");
   WriteTextedNumber(json, v.year.anniversaryCycle, QString::number(v.year.anniversaryCycle.value));
   json.Key("yearHouse");
-  WriteRow(json, v.year.yearHouse, NumbersJoined(v.year.yearHouse));
+  WriteRow(json, v.year.yearHouse, YearHouseText(v.year));
 
   json.Key("monthHouse");
   json.Begin('{');

@@ -23,6 +23,9 @@ numchart_packages=(
   libfontconfig-dev
   # checks the JSON of numchart-render --values against its schema
   python3-jsonschema
+  # the window read over AT-SPI as a screen reader reads it: a display, a
+  # session bus, the accessibility bus and its registry, Python's client of it
+  xvfb xdotool dbus at-spi2-core python3-pyatspi
   # numchart-serve: Boost.Beast on Boost.Asio; nginx in front of two copies in
   # its test, wrk for its benchmark
   libboost-dev nginx wrk

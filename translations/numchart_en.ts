@@ -691,5 +691,113 @@ command of numchart does, and prints what it paints or writes the picture.</tran
         <source>The language of the chart&apos;s labels, of the messages and of this help: sk (Slovak) or en (English); the values painted, --texts and --values are the same in every language. By default the environment&apos;s, as numchart takes it: the first of the languages in LANGUAGE (or else the one of LC_ALL, LC_MESSAGES or LANG) that is sk or en, sk when none is. Example: --lang en</source>
         <translation>The language of the chart&apos;s labels, of the messages and of this help: sk (Slovak) or en (English); the values painted, --texts and --values are the same in every language. By default the environment&apos;s, as numchart takes it: the first of the languages in LANGUAGE (or else the one of LC_ALL, LC_MESSAGES or LANG) that is sk or en, sk when none is. Example: --lang en</translation>
     </message>
+    <message>
+        <source>Kopirovat hodnoty</source>
+        <translation>Copy values</translation>
+    </message>
+    <message>
+        <source>Datum narodenia: den</source>
+        <translation>Date of birth: day</translation>
+    </message>
+    <message>
+        <source>Datum narodenia: mesiac</source>
+        <translation>Date of birth: month</translation>
+    </message>
+    <message>
+        <source>Datum narodenia: rok</source>
+        <translation>Date of birth: year</translation>
+    </message>
+    <message>
+        <source>Obdobie: mesiac</source>
+        <translation>Period: month</translation>
+    </message>
+    <message>
+        <source>Obdobie: rok</source>
+        <translation>Period: year</translation>
+    </message>
+    <message>
+        <source>Meno a priezvisko</source>
+        <translation>Full name</translation>
+    </message>
+    <message>
+        <source>Graf</source>
+        <translation>Chart</translation>
+    </message>
+    <message>
+        <source>Meno: %1</source>
+        <translation>Name: %1</translation>
+    </message>
+    <message>
+        <source>Datum narodenia: %1</source>
+        <translation>Date of birth: %1</translation>
+    </message>
+    <message>
+        <source>Obdobie: %1</source>
+        <translation>Period: %1</translation>
+    </message>
+    <message>
+        <source>Zivotna cesta: %1</source>
+        <translation>Life path: %1</translation>
+    </message>
+    <message>
+        <source>Zivotny cyklus: %1</source>
+        <translation>Life cycle: %1</translation>
+    </message>
+    <message>
+        <source>Devatrocny cyklus: %1</source>
+        <translation>Nine-year cycle: %1</translation>
+    </message>
+    <message>
+        <source>Rocna vibracia: %1</source>
+        <translation>Year vibration: %1</translation>
+    </message>
+    <message>
+        <source>Vyrocny cyklus roka: %1</source>
+        <translation>Year anniversary cycle: %1</translation>
+    </message>
+    <message>
+        <source>Astrologicky dom roka: %1</source>
+        <translation>Astrological house of the year: %1</translation>
+    </message>
+    <message>
+        <source>Astrologicky dom mesiaca: %1</source>
+        <translation>House of the month: %1</translation>
+    </message>
+    <message>
+        <source>Mesacny cyklus: %1</source>
+        <translation>Month cycle: %1</translation>
+    </message>
+    <message>
+        <source>Pyramida, mesiac narodenia: %1</source>
+        <translation>Pyramid, month of birth: %1</translation>
+    </message>
+    <message>
+        <source>Pyramida, den narodenia: %1</source>
+        <translation>Pyramid, day of birth: %1</translation>
+    </message>
+    <message>
+        <source>Pyramida, rok narodenia: %1</source>
+        <translation>Pyramid, year of birth: %1</translation>
+    </message>
+    <message>
+        <source>Pyramida, vlavo: %1</source>
+        <translation>Pyramid, left: %1</translation>
+    </message>
+    <message>
+        <source>Pyramida, vpravo: %1</source>
+        <translation>Pyramid, right: %1</translation>
+    </message>
+    <message>
+        <source>Pyramida, stred: %1</source>
+        <translation>Pyramid, centre: %1</translation>
+    </message>
+    <message>
+        <source>Pyramida, vrchol: %1</source>
+        <translation>Pyramid, top: %1</translation>
+    </message>
+    <message>
+        <source>Den %1: denny cyklus %2, aspekt dna %3</source>
+        <translation>Day %1: daily cycle %2, day aspect %3</translation>
+    </message>
 </context>
 </TS>

@@ -48,12 +48,13 @@ TEST_F(ChartMenuTest, RightButtonOnTheChartOffersTheEntriesWithTheirShortcuts) {
   ShowChart();
   QTest::mouseClick(ui_->Image, Qt::RightButton, Qt::NoModifier, QPoint(30, 20));
   ASSERT_TRUE(QTest::qWaitFor([] { return OpenMenu() != nullptr; }));
-  EXPECT_EQ(Entries(*OpenMenu()),
-            (QStringList{QStringLiteral("Kopirovat\tCtrl+C"),
-                         QStringLiteral("Ulozit cely rok ako PDF...\tCtrl+Shift+S"),
-                         QStringLiteral("Ulozit cely rok ako JPEG...\tCtrl+Shift+J"),
-                         QStringLiteral("Tlacit cely rok\tCtrl+Shift+P"),
-                         QStringLiteral("Klienti...\tCtrl+K")}));
+  EXPECT_EQ(
+      Entries(*OpenMenu()),
+      (QStringList{
+          QStringLiteral("Kopirovat\tCtrl+C"), QStringLiteral("Kopirovat hodnoty\tCtrl+Shift+C"),
+          QStringLiteral("Ulozit cely rok ako PDF...\tCtrl+Shift+S"),
+          QStringLiteral("Ulozit cely rok ako JPEG...\tCtrl+Shift+J"),
+          QStringLiteral("Tlacit cely rok\tCtrl+Shift+P"), QStringLiteral("Klienti...\tCtrl+K")}));
   // The menu opens where the button was pressed.
   EXPECT_EQ(OpenMenu()->pos(), ui_->Image->mapToGlobal(QPoint(30, 20)));
 

@@ -1,5 +1,6 @@
-// The window in English: every text of its controls, its menus, the Klienti
-// dialog and every box a session opens is English, none is a Slovak text of
+// The window in English: every text of its controls (what a screen reader
+// says for them too), its menus, the Klienti dialog and every box a session
+// opens is English, none is a Slovak text of
 // the catalogue, and none is left as the Slovak window shows it unless the
 // catalogue keeps it so.
 //
@@ -108,6 +109,9 @@ class EnglishWindowTest : public FormTest {
       add("placeholder", field->placeholderText());
     }
     if (widget.isWindow()) add("windowTitle", widget.windowTitle());
+    // What a screen reader says for it.
+    add("accessibleName", widget.accessibleName());
+    add("accessibleDescription", widget.accessibleDescription());
     if (const auto* header = qobject_cast<const QHeaderView*>(&widget);
         header && header->orientation() == Qt::Horizontal && header->model()) {
       for (int section = 0; section < header->count(); ++section) {
@@ -198,6 +202,8 @@ class EnglishWindowTest : public FormTest {
     FillJanNovak(QStringLiteral("99"));
     ClickSpust();
     EXPECT_TRUE(InChartView());
+    // The chart as a screen reader reads it.
+    Collect(*ui_->Image, QStringLiteral("Chart"), session);
     QTest::mouseClick(ui_->Uloz, Qt::LeftButton);
     QFile(files.filePath(QStringLiteral("rok-03.jpg"))).open(QIODevice::WriteOnly);
     dialogs_->saveAnswer = files.filePath(QStringLiteral("rok"));
