@@ -343,7 +343,7 @@ TEST_F(RenderCli, OutOfMemoryEndsWithAMessageAndStatusOne) {
   // Below this much address space the program does not even reach its main
   // (the loader and the libraries' own start-up fail), which no program can
   // report on: found as the least that lets a bad birth date be refused, which
-  // happens before Qt starts. Every run with more must end in a chart or a
+  // happens before Qt's GUI starts. Every run with more must end in a chart or a
   // clear failure.
   QStringList refused = arguments;
   refused[1] = QStringLiteral("1x.8.1985");
