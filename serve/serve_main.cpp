@@ -27,6 +27,7 @@
 #include "core/result.h"
 #include "serve/listen_address.h"
 #include "serve/metrics.h"
+#include "serve/page_routes.h"
 #include "serve/routes.h"
 #include "serve/server.h"
 #include "serve/service_routes.h"
@@ -213,6 +214,7 @@ int Run(int argc, char** argv) {
   numchart::serve::Metrics metrics;
   numchart::serve::RouteTable routes;
   numchart::serve::AddServiceRoutes(routes, metrics);
+  numchart::serve::AddPageFileRoutes(routes);
   numchart::serve::Server server(config, routes, metrics);
   const auto port = server.Start();
   if (!port) {
