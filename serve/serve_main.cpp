@@ -25,6 +25,7 @@
 #include <variant>
 
 #include "core/result.h"
+#include "documents/exit_status.h"
 #include "serve/listen_address.h"
 #include "serve/metrics.h"
 #include "serve/page_routes.h"
@@ -38,13 +39,9 @@ namespace {
 using numchart::Result;
 using numchart::serve::ListenAddress;
 
-// The exit statuses of numchart-serve; --help tells them in the same words.
-// Served until asked to stop.
-constexpr int kStopped = 0;
-// The address could not be listened on, or memory ran out.
-constexpr int kCannotServe = 1;
-// Bad usage.
-constexpr int kBadUsage = 2;
+using numchart::kBadInput;
+using numchart::kFailed;
+using numchart::kSucceeded;
 
 constexpr char kUsage[] = "Usage: numchart-serve [--listen ADDRESS:PORT] [--threads N]\n";
 constexpr char kMoreHelp[] =
@@ -88,7 +85,7 @@ using Command = std::variant<Options, HelpAsked, VersionAsked>;
 
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "numchart-serve: %s\n%s", problem.c_str(), kUsage);
-  return kBadUsage;
+  return kBadInput;
 }
 
 void Log(std::string_view line) {
@@ -185,9 +182,9 @@ int Answer(const QByteArray& text) {
   const auto size = static_cast<std::size_t>(text.size());
   if (std::fwrite(text.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0) {
     std::perror("numchart-serve: cannot write to standard output");
-    return kCannotServe;
+    return kFailed;
   }
-  return kStopped;
+  return kSucceeded;
 }
 
 int Run(int argc, char** argv) {
@@ -219,7 +216,7 @@ int Run(int argc, char** argv) {
   const auto port = server.Start();
   if (!port) {
     Log(port.Error());
-    return kCannotServe;
+    return kFailed;
   }
   const bool v6 = config.address.find(':') != std::string::npos;
   Log("listening on http://" + (v6 ? "[" + config.address + "]" : config.address) + ":" +
@@ -238,6 +235,6 @@ int main(int argc, char** argv) {
     return Run(argc, argv);
   } catch (const std::bad_alloc&) {
     std::fputs("numchart-serve: out of memory\n", stderr);
-    std::_Exit(kCannotServe);
+    std::_Exit(kFailed);
   }
 }

@@ -1,4 +1,4 @@
-#include "render/values_output.h"
+#include "documents/values_output.h"
 
 #include <QString>
 #include <array>

@@ -1,22 +1,16 @@
 #pragma once
 
-#include "core/translatable.h"
-
 #include <QByteArray>
 #include <vector>
 
 #include "chart/chart_builder.h"
 #include "chart/values.h"
 #include "core/result.h"
+#include "documents/chart_arguments.h"
 #include "worksheet/calculate.h"
 #include "worksheet/stages.h"
 
 namespace numchart {
-
-inline constexpr char kValuesFormatMessage[] =
-    NUMCHART_TRANSLATABLE("numchart", "--values must be json or csv");
-inline constexpr char kValuesAloneMessage[] = NUMCHART_TRANSLATABLE(
-    "numchart", "--values prints the values instead of painting: leave out --texts, -o and --page");
 
 enum class ValuesFormat { Json, Csv };
 
