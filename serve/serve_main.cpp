@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -196,6 +197,11 @@ int Run(int argc, char** argv) {
   }
   const Options& options = std::get<Options>(parsed.Value());
 
+  // The chart font needs a GUI application, but no window is ever shown: the
+  // offscreen platform needs no display.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+
   numchart::serve::BlockTerminationSignals();
   const std::size_t cores = Cores();
   numchart::serve::ServerConfig config;
@@ -211,6 +217,7 @@ int Run(int argc, char** argv) {
   numchart::serve::Metrics metrics;
   numchart::serve::RouteTable routes;
   numchart::serve::AddServiceRoutes(routes, metrics);
+  numchart::serve::AddPageRoute(routes);
   numchart::serve::AddPageFileRoutes(routes);
   numchart::serve::Server server(config, routes, metrics);
   const auto port = server.Start();
