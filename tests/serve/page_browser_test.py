@@ -18,6 +18,7 @@ turned off. Screenshots of both sizes in both languages go into
 SCREENSHOT_FOLDER when given. Every process started is ended, also on a
 failure.
 """
+import base64
 import json
 import os
 import pathlib
@@ -187,6 +188,8 @@ def start_server(program):
 
 
 def start_browser(profile, javascript=True, language="sk", phone=False):
+    # A folder of its own for every browser: a profile keeps its preferences.
+    profile = tempfile.mkdtemp(dir=profile)
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
     for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
@@ -374,13 +377,16 @@ def check_chart_page(driver, base, typed, language, label, javascript):
 def check_print(driver, label, folder):
     """Printing: one A4 page, the chart alone over its top half inside the
     margin the window's Tlac leaves (150 of 1200 dots an inch)."""
-    pdf = __import__("base64").b64decode(driver.print_page())
+    printed = driver.execute_cdp_cmd("Page.printToPDF", {"preferCSSPageSize": True,
+                                                         "printBackground": False})
+    pdf = base64.b64decode(printed["data"])
     path = pathlib.Path(folder) / "print.pdf"
     path.write_bytes(pdf)
     info = subprocess.run(["pdfinfo", str(path)], capture_output=True, text=True).stdout
-    check("Pages:          1" in info, f"{label}: the print has one page ({info!r})")
-    check(re.search(r"Page size:\s+595(\.\d+)? x 841|Page size:\s+595(\.\d+)? x 842", info),
-          f"{label}: the print is A4 portrait")
+    check(re.search(r"^Pages:\s+1$", info, re.M), f"{label}: the print has one page")
+    size = re.search(r"^Page size:\s+([\d.]+) x ([\d.]+) pts", info, re.M)
+    check(size and abs(float(size.group(1)) - 595.3) < 1 and abs(float(size.group(2)) - 841.9) < 1,
+          f"{label}: the print is A4 portrait ({size and size.group(0)})")
     resolution = 50
     subprocess.run(["pdftoppm", "-r", str(resolution), "-png", "-singlefile", str(path),
                     str(path.with_suffix(""))], check=True)
@@ -454,9 +460,9 @@ def phone(base, profile, folder):
     for language in ("sk", "en"):
         driver, service = start_browser(profile, language=language, phone=True)
         try:
+            driver.get(base + "/")
             size = driver.execute_script("return [window.innerWidth, devicePixelRatio]")
             check(size == [360, 2], f"{label}: the phone's window is {size}")
-            driver.get(base + "/")
             check_form(driver, language, label)
             fields = [driver.find_element(By.ID, field) for field in FIELD_IDS]
             fields.append(driver.find_element(By.ID, "spust"))
