@@ -799,5 +799,9 @@ command of numchart does, and prints what it paints or writes the picture.</tran
         <source>Den %1: denny cyklus %2, aspekt dna %3</source>
         <translation>Day %1: daily cycle %2, day aspect %3</translation>
     </message>
+    <message>
+        <source>a year (period month 99) is charted as a PDF: /chart.pdf</source>
+        <translation>a year (period month 99) is charted as a PDF: /chart.pdf</translation>
+    </message>
 </context>
 </TS>
