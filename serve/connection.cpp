@@ -250,7 +250,8 @@ void Connection::Send(Response response, bool mayKeepAlive) {
   message.set("Content-Security-Policy", "default-src 'self'");
   message.set("X-Content-Type-Options", "nosniff");
   message.set("Referrer-Policy", "no-referrer");
-  message.content_length(response.body.size());
+  // A 304 has no body; a Content-Length there would have to be the 200's.
+  if (response.status != 304) message.content_length(response.body.size());
   if (!head_) message.body() = std::move(response.body);
   message.keep_alive(mayKeepAlive && !draining_ && parser_ && parser_->get().keep_alive());
   stream_.expires_after(host_.config.responseTimeout);

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "serve/accept_language.h"
 #include "serve/query.h"
 
 namespace numchart::serve {
@@ -32,6 +33,13 @@ Result<PageQuery, std::string> ReadPageQuery(std::string_view query) {
     *into[i] = std::move(*fields[i]);
   }
   return read;
+}
+
+Language PageLanguage(const std::optional<std::string>& lang, std::string_view acceptLanguage) {
+  if (lang) {
+    if (const std::optional<Language> chosen = ParseLanguageCode(*lang)) return *chosen;
+  }
+  return PreferredLanguage(acceptLanguage);
 }
 
 std::string BirthText(const PageFields& fields) {

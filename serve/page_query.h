@@ -27,6 +27,13 @@ struct PageQuery {
 // message where they refuse.
 [[nodiscard]] Result<PageQuery, std::string> ReadPageQuery(std::string_view query);
 
+// The page's language: `lang` when it names one ("sk", "en"), else the
+// request's Accept-Language (PreferredLanguage). Unlike the chart routes the
+// page refuses no `lang`: a visitor sees it in the language the browser asks
+// for.
+[[nodiscard]] Language PageLanguage(const std::optional<std::string>& lang,
+                                    std::string_view acceptLanguage);
+
 // The fields as the chart routes take them: the birth date's and the
 // period's texts joined by dots, as numchart-render's --birth and --period.
 [[nodiscard]] std::string BirthText(const PageFields& fields);

@@ -8,15 +8,14 @@
 #include <vector>
 
 #include "chart/chart_builder.h"
-#include "documents/chart_arguments.h"
+#include "serve/chart_request.h"
 #include "serve/page_files.h"
 #include "serve/page_html.h"
 #include "serve/page_query.h"
 #include "serve/page_values.h"
-#include "serve/request_language.h"
+#include "serve/worker_charts.h"
 #include "translations/catalogues.h"
 #include "translations/stage_text.h"
-#include "worksheet/calculate.h"
 
 namespace numchart::serve {
 namespace {
@@ -46,8 +45,8 @@ std::string ChartQueryText(const PageFields& fields, const std::string& period,
          "&lang=" + std::string(LanguageCode(language));
 }
 
-// The page for what was sent: its chart, or why not. The chart is built
-// only for its values, which no language or time changes.
+// The page for what was sent: its chart, or why not, by the chart routes'
+// own reading of the same fields (numchart-render's rules and messages).
 Page SentPage(Page page, const PageQuery& query) {
   const Language language = page.language;
   const auto refuse = [&](std::vector<std::string> messages) {
@@ -58,21 +57,23 @@ Page SentPage(Page page, const PageQuery& query) {
   // shown, its downloads and its print are the same picture.
   const std::string time =
       query.time.value_or(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString());
-  const ChartArgumentTexts texts{.birth = BirthText(page.fields),
-                                 .period = PeriodText(page.fields),
-                                 .name = page.fields.name,
-                                 .time = time};
-  const ArgumentsRead<ChartArguments> read = ReadChartArguments(texts);
-  if (!read) return refuse({TextIn(language, read.Error())});
-  Result<CalculateRun, Refusal> prepared = PrepareCalculation(read.Value().typed);
-  if (!prepared) return refuse({TextIn(language, prepared.Error().message.c_str())});
-  CalculateRun run = std::move(prepared).Value();
+  const ChartQuery asked{.birth = BirthText(page.fields),
+                         .period = PeriodText(page.fields),
+                         .name = page.fields.name,
+                         .time = time,
+                         .page = std::nullopt,
+                         .lang = std::string(LanguageCode(language)),
+                         .scale = std::nullopt};
+  // Read as for the values, which a whole year has too.
+  Result<ChartRequest, RequestRefusal> read = ReadChartRequest(asked, {}, ChartOutput::kValuesJson);
+  if (!read) return refuse({TextIn(language, read.Error().text.c_str())});
+  const ChartRequest request = std::move(read).Value();
+  CalculateRun run = request.run;
 
   const int month = run.wholeYear ? ShownMonth(query.month) : 0;
   if (run.wholeYear) run.fields.PeriodMonth = std::to_string(month);
-  // Each chart worker keeps a builder of its own: fonts and pictures are not
-  // shared between threads.
-  thread_local ChartBuilder builder;
+  ChartBuilder& builder =
+      ThisWorkersCharts().Builder(language, request.time.value_or(QTime::currentTime()));
   const BuildResult built = builder.Build(run.fields);
   if (!built) {
     std::vector<std::string> messages;
@@ -106,7 +107,7 @@ Response PageResponse(const Request& request) {
   Result<PageQuery, std::string> read = ReadPageQuery(request.rawQuery);
   const std::optional<std::string> lang = read ? read.Value().lang : request.query.lang;
   Page page;
-  page.language = RequestLanguage(lang, acceptLanguage);
+  page.language = PageLanguage(lang, acceptLanguage);
   if (!read) {
     page.otherLanguageQuery = "lang=" + std::string(LanguageCode(Other(page.language)));
     page.refusals = {read.Error()};

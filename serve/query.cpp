@@ -125,13 +125,14 @@ Result<Done, std::string> ReadQueryParameters(std::string_view query,
 
 Result<ChartQuery, std::string> ParseQuery(std::string_view query) {
   ChartQuery parsed;
-  const std::array<QueryParameter, 6> ours = {{
+  const std::array<QueryParameter, 7> ours = {{
       {"birth", &parsed.birth},
       {"period", &parsed.period},
       {"name", &parsed.name},
       {"time", &parsed.time},
       {"page", &parsed.page},
       {"lang", &parsed.lang},
+      {"scale", &parsed.scale},
   }};
   Result<Done, std::string> read = ReadQueryParameters(query, ours);
   if (!read) return Result<ChartQuery, std::string>::Fail(std::move(read).Error());

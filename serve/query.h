@@ -20,6 +20,7 @@ struct ChartQuery {
   std::optional<std::string> time;  // HH:MM:SS
   std::optional<std::string> page;
   std::optional<std::string> lang;
+  std::optional<std::string> scale;  // /chart.png's pixels doubled: "2"
   bool operator==(const ChartQuery&) const = default;
 };
 

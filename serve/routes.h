@@ -24,9 +24,9 @@ struct Request {
   const boost::beast::http::fields& fields;
 };
 
-// What a handler answers. The HTTP layer adds Content-Length, Date, the
-// connection's fields and the security fields every response carries, and
-// sends no body for HEAD.
+// What a handler answers. The HTTP layer adds Content-Length (but to a 304),
+// Date, the connection's fields and the security fields every response
+// carries, and sends no body for HEAD.
 struct Response {
   unsigned status = 200;
   std::string contentType;

@@ -923,5 +923,17 @@ command of numchart does, and prints what it paints or writes the picture.</tran
         <source>Pyramida, vrchol</source>
         <translation>Pyramid, top</translation>
     </message>
+    <message>
+        <source>a year (period month 99) is charted as a PDF: /chart.pdf</source>
+        <translation>a year (period month 99) is charted as a PDF: /chart.pdf</translation>
+    </message>
+    <message>
+        <source>scale must be 1 or 2</source>
+        <translation>scale must be 1 or 2</translation>
+    </message>
+    <message>
+        <source>scale is for /chart.png only</source>
+        <translation>scale is for /chart.png only</translation>
+    </message>
 </context>
 </TS>

@@ -17,7 +17,6 @@
 #include "serve/page_html.h"
 #include "serve/page_query.h"
 #include "serve/page_texts.h"
-#include "serve/request_language.h"
 
 namespace {
 
@@ -29,12 +28,12 @@ using numchart::serve::PageChart;
 using numchart::serve::PageDay;
 using numchart::serve::PageFields;
 using numchart::serve::PageHtml;
+using numchart::serve::PageLanguage;
 using numchart::serve::PageQueryText;
 using numchart::serve::PageTranslate;
 using numchart::serve::PageValue;
 using numchart::serve::QueryEncode;
 using numchart::serve::ReadPageQuery;
-using numchart::serve::RequestLanguage;
 
 // The page's texts as the program shows them: Slovak as written, English
 // from the catalogue built into the program.
@@ -179,7 +178,7 @@ void PrintTo(const LanguageCase& c, std::ostream* out) {
 class LanguageOfRequest : public ::testing::TestWithParam<LanguageCase> {};
 
 TEST_P(LanguageOfRequest, IsTheOneAskedFor) {
-  EXPECT_EQ(RequestLanguage(GetParam().lang, GetParam().acceptLanguage), GetParam().expected);
+  EXPECT_EQ(PageLanguage(GetParam().lang, GetParam().acceptLanguage), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,17 +188,12 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"lang wins", "en", "sk", Language::kEnglish},
         LanguageCase{"lang=sk wins", "sk", "en-US,en", Language::kSlovak},
         LanguageCase{"an unknown lang leaves it to the browser", "de", "en", Language::kEnglish},
-        LanguageCase{"a region", {}, "en-GB", Language::kEnglish},
-        LanguageCase{"capitals", {}, "EN-us", Language::kEnglish},
-        LanguageCase{
-            "the first we speak", {}, "de-DE,de;q=0.9,en;q=0.8,sk;q=0.7", Language::kEnglish},
-        LanguageCase{"by q, not by order", {}, "en;q=0.5, sk;q=0.9", Language::kSlovak},
-        LanguageCase{"ties in the order sent", {}, "en;q=0.5,sk;q=0.5", Language::kEnglish},
-        LanguageCase{"q=0 is a refusal", {}, "en;q=0,de", Language::kSlovak},
-        LanguageCase{"q=0.000 too", {}, "en;q=0.000", Language::kSlovak},
-        LanguageCase{"blanks around", {}, " en ; q=1 , sk;q=0.1", Language::kEnglish},
-        LanguageCase{"a broken q is passed over", {}, "en;q=2,sk;q=0.5", Language::kSlovak},
-        LanguageCase{"a wildcard says nothing", {}, "*,en;q=0.1", Language::kEnglish},
+        LanguageCase{"an empty lang too", "", "en", Language::kEnglish},
+        LanguageCase{"the browser's, by its weights", {}, "en;q=0.5, sk;q=0.9", Language::kSlovak},
+        LanguageCase{"a language of the browser's we lack",
+                     {},
+                     "de-DE,de;q=0.9,en;q=0.8",
+                     Language::kEnglish},
         LanguageCase{"not a language", {}, "english", Language::kSlovak}));
 
 // A chart's page: a year, so that every part of the page is there.
