@@ -40,6 +40,7 @@ from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support import expected_conditions
 from selenium.webdriver.support.ui import WebDriverWait
 
 CHROMIUM = "/usr/bin/chromium"
@@ -187,7 +188,7 @@ def start_server(program):
     raise RuntimeError("numchart-serve did not start")
 
 
-def start_browser(profile, javascript=True, language="sk", phone=False):
+def start_browser(profile, javascript=True, language="sk", phone=False, ratio=2.0):
     # A folder of its own for every browser: a profile keeps its preferences.
     profile = tempfile.mkdtemp(dir=profile)
     options = webdriver.ChromeOptions()
@@ -204,7 +205,7 @@ def start_browser(profile, javascript=True, language="sk", phone=False):
     options.add_experimental_option("prefs", prefs)
     if phone:
         options.add_experimental_option("mobileEmulation", {
-            "deviceMetrics": {"width": 360, "height": 740, "pixelRatio": 2.0, "touch": True}})
+            "deviceMetrics": {"width": 360, "height": 740, "pixelRatio": ratio, "touch": True}})
     else:
         options.add_argument("--window-size=1280,1000")
         options.add_argument("--force-device-scale-factor=1")
@@ -289,7 +290,10 @@ def chart_loaded(driver):
 
 def type_form_by_keyboard(driver, typed):
     """Tab into the first field and type every field, Tab between them,
-    Enter at the end: no click, as a keyboard user fills the form in."""
+    Enter at the end: no click, as a keyboard user fills the form in. Returns
+    once the answer has replaced what was shown (the script's update, or a
+    new page without it)."""
+    shown = driver.find_element(By.TAG_NAME, "main")
     body = driver.find_element(By.TAG_NAME, "body")
     body.click()
     actions = webdriver.ActionChains(driver)
@@ -307,6 +311,7 @@ def type_form_by_keyboard(driver, typed):
         actions.send_keys(typed[field])
         actions.send_keys(Keys.TAB if index < len(FIELD_IDS) - 1 else Keys.ENTER)
     actions.perform()
+    wait_for(driver, "the answer to the form", expected_conditions.staleness_of(shown))
 
 
 def field_values(driver):
@@ -320,6 +325,16 @@ def check_form(driver, language, label):
         element = driver.find_element(By.ID, field)
         check(element.accessible_name == name,
               f"{label}: {field} is read as {name!r}, not {element.accessible_name!r}")
+
+
+def loaded_bytes(driver):
+    """The bytes of the picture the browser shows as the chart, from its cache."""
+    loaded = driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "fetch(document.getElementById('chart').currentSrc, {cache: 'force-cache'})"
+        ".then(r => r.arrayBuffer()).then(b => done(Array.from(new Uint8Array(b))))"
+        ".catch(e => done(null));")
+    return bytes(loaded) if loaded is not None else None
 
 
 def check_chart_page(driver, base, typed, language, label, javascript):
@@ -343,12 +358,7 @@ def check_chart_page(driver, base, typed, language, label, javascript):
     status, headers, expected = get(f"{base}/chart.png?{chart_query(typed, language, time_of_day)}")
     check(status == 200 and headers.get("Content-Type") == "image/png",
           f"{label}: /chart.png answers {status} {headers.get('Content-Type')}")
-    loaded = driver.execute_async_script(
-        "const done = arguments[arguments.length - 1];"
-        "fetch(document.getElementById('chart').currentSrc, {cache: 'force-cache'})"
-        ".then(r => r.arrayBuffer()).then(b => done(Array.from(new Uint8Array(b))))"
-        ".catch(e => done(null));")
-    check(loaded is not None and bytes(loaded) == expected,
+    check(loaded_bytes(driver) == expected,
           f"{label}: the chart shown is /chart.png for what was typed")
     # The values table: the life path as /values.json has it.
     status, _, values = get(f"{base}/values.json?{chart_query(typed, language, time_of_day)}")
@@ -374,7 +384,17 @@ def check_chart_page(driver, base, typed, language, label, javascript):
     return time_of_day
 
 
-def check_print(driver, label, folder):
+def ink_box(rows):
+    """The box of a picture's pixels darker than paper: left, top, right,
+    bottom (exclusive)."""
+    inked_rows = [y for y, row in enumerate(rows) if any(luminance(p) < 250 for p in row)]
+    inked_columns = [x for x in range(len(rows[0])) if any(luminance(row[x]) < 250 for row in rows)]
+    if not inked_rows or not inked_columns:
+        return None
+    return inked_columns[0], inked_rows[0], inked_columns[-1] + 1, inked_rows[-1] + 1
+
+
+def check_print(driver, base, label, folder):
     """Printing: one A4 page, the chart alone over its top half inside the
     margin the window's Tlac leaves (150 of 1200 dots an inch)."""
     printed = driver.execute_cdp_cmd("Page.printToPDF", {"preferCSSPageSize": True,
@@ -391,19 +411,21 @@ def check_print(driver, label, folder):
     subprocess.run(["pdftoppm", "-r", str(resolution), "-png", "-singlefile", str(path),
                     str(path.with_suffix(""))], check=True)
     _, _, rows = decode_png(path.with_suffix(".png").read_bytes())
-    inked = [(x, y) for y, row in enumerate(rows) for x, pixel in enumerate(row)
-             if luminance(pixel) < 250]
-    if not check(inked, f"{label}: the print shows something"):
+    printed = ink_box(rows)
+    _, _, chart = decode_png(get(driver.execute_script(
+        "return document.getElementById('chart').currentSrc").replace("&scale=2", ""))[2])
+    drawn = ink_box(chart)
+    if not check(printed and drawn, f"{label}: the print shows the chart"):
         return
-    millimetre = 25.4 / resolution
-    left = min(x for x, _ in inked) * millimetre
-    top = min(y for _, y in inked) * millimetre
-    right = (max(x for x, _ in inked) + 1) * millimetre
-    bottom = (max(y for _, y in inked) + 1) * millimetre
-    expected = (3.175, 3.175, 210 - 3.175, 297 / 2 - 3.175)
-    found = (left, top, right, bottom)
-    check(all(abs(a - b) <= 1.5 for a, b in zip(found, expected)),
-          f"{label}: the chart is printed at {found} mm, not {expected}")
+    # Where the chart's ink lands when the chart fills Tlac's rectangle: 150
+    # of 1200 dots an inch (3.175 mm) in from the left, top and right, and up
+    # to 3.175 mm above the middle of the page.
+    margin, width, height = 3.175, 210 - 2 * 3.175, 297 / 2 - 2 * 3.175
+    expected = (margin + drawn[0] * width / 640, margin + drawn[1] * height / 480,
+                margin + drawn[2] * width / 640, margin + drawn[3] * height / 480)
+    found = tuple(v * 25.4 / resolution for v in printed)
+    check(all(abs(a - b) <= 1.0 for a, b in zip(found, expected)),
+          f"{label}: the chart's ink is printed at {found} mm, not {expected}")
 
 
 def check_refused(driver, base, typed, language, label, message):
@@ -441,7 +463,7 @@ def desktop(base, profile, folder, javascript):
         if check_chart_page(driver, base, TYPED, "sk", label, javascript) and folder:
             driver.save_screenshot(str(pathlib.Path(folder) / f"desktop-sk{'' if javascript else '-nojs'}.png"))
         if javascript:
-            check_print(driver, label, profile)
+            check_print(driver, base, label, profile)
         check_language_switch(driver, TYPED, label, "en")
         check_chart_page(driver, base, TYPED, "en", label + " in English", javascript)
         if folder and javascript:
@@ -488,13 +510,20 @@ def phone(base, profile, folder):
             left, top, width, height, natural = box
             check(300 <= width <= 360 and abs(height - width * 0.75) <= 1.5,
                   f"{label}: the chart is {width} x {height}, within the width")
-            check(natural == 1280, f"{label}: the doubled chart is {natural} px wide")
+            check(natural == 640, f"{label}: the doubled chart is {natural} px wide at 2x")
+            time_of_day = urllib.parse.parse_qs(urllib.parse.urlparse(source).query)["time"][0]
+            query = chart_query(TYPED, language, time_of_day)
+            _, _, reference = decode_png(get(f"{base}/chart.png?{query}")[2])
+            doubled = get(f"{base}/chart.png?{query}&scale=2")[2]
+            check(loaded_bytes(driver) == doubled, f"{label}: the browser shows the doubled PNG")
+            width2, height2, rows2 = decode_png(doubled)
+            check((width2, height2) == (1280, 960) and all(
+                rows2[y][x] == reference[y // 2][x // 2] for y in range(0, 960, 3)
+                for x in range(1280)), f"{label}: the doubled PNG is the chart's pixels doubled")
             shot = driver.get_screenshot_as_png()
             if folder:
                 pathlib.Path(folder, f"phone-{language}-chart.png").write_bytes(shot)
             # Every long line of the chart is still drawn at that width.
-            time_of_day = urllib.parse.parse_qs(urllib.parse.urlparse(source).query)["time"][0]
-            _, _, reference = decode_png(get(f"{base}/chart.png?{chart_query(TYPED, language, time_of_day)}")[2])
             _, _, screen = decode_png(shot)
             scale = width * 2 / 640
             lines = chart_lines(reference)
