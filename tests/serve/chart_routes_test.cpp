@@ -477,10 +477,57 @@ TEST_F(ChartRoutes, FixedBytesCarryAStrongETagThatIfNoneMatchAnswers304) {
       ASSERT_TRUE(next);
       EXPECT_EQ(next->body(), "ok\n");
     }
-    const auto changed = Get(target, "If-None-Match: \"0123\", " + Field(*another, "ETag") + "\r\n");
+    const auto changed =
+        Get(target, "If-None-Match: \"0123\", " + Field(*another, "ETag") + "\r\n");
     ASSERT_TRUE(changed);
     EXPECT_EQ(changed->result_int(), 200u);
     EXPECT_TRUE(changed->body() == first->body());
+  }
+}
+
+// A strong tag promises the same bytes: requests charted alike share it, and
+// what is painted otherwise has another. (A period typed "03" paints as "3"
+// does, under a tag of its own: a cache only keeps it twice.)
+TEST_F(ChartRoutes, TheSameTagIsTheSameBytesAndAnotherTagOtherBytes) {
+  struct Variant {
+    const char* label;
+    Options options;
+    std::string fields;
+  };
+  Options lowerCase = kJanNovak;
+  lowerCase.name = "jan novak";
+  Options a4 = kJanNovak;
+  a4.page = "A4";
+  Options nextSecond = kJanNovak;
+  nextSecond.time = "14:05:10";
+  Options english = With(kJanNovak, "en");
+  Options zeros = kJanNovak;
+  zeros.period = "03.2024";
+  const Variant variants[] = {
+      {"as asked", kJanNovak, ""},
+      {"the name as typed in lower case", lowerCase, ""},
+      {"Slovak asked by the field", kJanNovak, "Accept-Language: sk\r\n"},
+      {"the default paper named", a4, ""},
+      {"a second later", nextSecond, ""},
+      {"in English", english, ""},
+      {"in English by the field", kJanNovak, "Accept-Language: en\r\n"},
+      {"the period typed with a zero", zeros, ""},
+  };
+  for (const std::string& route : {std::string("/chart.png"), std::string("/chart.pdf")}) {
+    std::map<std::string, std::string> bytesOfTag;
+    for (const Variant& variant : variants) {
+      if (variant.options.page && route != "/chart.pdf") continue;
+      SCOPED_TRACE(route + ", " + variant.label);
+      const auto response = Get(Target(route, variant.options), variant.fields);
+      ASSERT_TRUE(response);
+      ASSERT_EQ(response->result_int(), 200u);
+      const std::string tag = Field(*response, "ETag");
+      const auto [sameTag, newTag] = bytesOfTag.emplace(tag, response->body());
+      EXPECT_TRUE(newTag || sameTag->second == response->body());
+    }
+    // As asked, lower case, Slovak by the field (and A4): one chart; a
+    // second later, English (twice) and the zero: three more.
+    EXPECT_EQ(bytesOfTag.size(), 4u) << route;
   }
 }
 
@@ -531,12 +578,21 @@ TEST_F(ChartRoutes, MetricsCountTheChartsBuilt) {
   EXPECT_EQ(Metric("numchart_serve_charts_built_total"), 13);
   ASSERT_EQ(Get(Target("/values.csv", year), "", "HEAD")->result_int(), 200u);
   EXPECT_EQ(Metric("numchart_serve_charts_built_total"), 25);
+  // Answered 304 from the request alone.
+  const auto first = Get(Target("/chart.png", kJanNovak));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(Metric("numchart_serve_charts_built_total"), 26);
+  const auto cached =
+      Get(Target("/chart.png", kJanNovak), "If-None-Match: " + Field(*first, "ETag") + "\r\n");
+  ASSERT_TRUE(cached);
+  ASSERT_EQ(cached->result_int(), 304u);
+  EXPECT_EQ(Metric("numchart_serve_charts_built_total"), 26);
   // Refused before and by the calculation: nothing painted.
   ASSERT_EQ(Get(Target("/chart.jpg", year))->result_int(), 400u);
   Options badMonth = kJanNovak;
   badMonth.birth = "15.13.1985";
   ASSERT_EQ(Get(Target("/chart.png", badMonth))->result_int(), 400u);
-  EXPECT_EQ(Metric("numchart_serve_charts_built_total"), 25);
+  EXPECT_EQ(Metric("numchart_serve_charts_built_total"), 26);
   const auto metrics = Get("/metrics");
   ASSERT_TRUE(metrics);
   EXPECT_THAT(metrics->body(),
