@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,45 +79,90 @@ Response BuildRefused(const std::vector<StageMessage>& messages, const ChartRequ
   return Refused(400, text, !request.languageAsked);
 }
 
-// The answer with its bytes. Fixed bytes carry their hash as a strong ETag,
-// which If-None-Match can name to be answered 304 without them.
-Response Answer(const Request& request, std::string contentType, QByteArray bytes, bool fixed,
-                bool varies, std::vector<std::pair<std::string, std::string>> fields = {}) {
-  Response response{.status = 200,
-                    .contentType = std::move(contentType),
-                    .body = bytes.toStdString(),
-                    .fields = std::move(fields)};
-  if (varies) response.fields.emplace_back("Vary", "Accept-Language");
-  if (!fixed) {
+// How a cache may keep an answer: for long under a strong ETag when its
+// bytes are fixed, not at all when it shows the time now; told apart by
+// Accept-Language when that chose its language.
+struct Caching {
+  std::optional<std::string> tag;
+  bool varies = false;
+};
+
+std::string QuotedHash(const QByteArray& bytes) {
+  return "\"" +
+         QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)
+             .toHex()
+             .left(32)
+             .toStdString() +
+         "\"";
+}
+
+// The tag is a hash of everything the bytes are made of: the route, the
+// fields as the calculate command passes them on, for a picture or a PDF its
+// language, the time as painted, the paper and the scale, and the program's version,
+// whose next one may paint otherwise. A hash of the bytes themselves took
+// 0.35 ms of a JPEG chart's 1.2 ms (SHA-256 of 73 KB), and this one lets a
+// 304 be answered before anything is built.
+Caching CachingOf(const ChartRequest& request) {
+  const bool values =
+      request.output == ChartOutput::kValuesJson || request.output == ChartOutput::kValuesCsv;
+  // The values show no time and no word of any language.
+  if (!values && !request.time) return {.tag = std::nullopt, .varies = !request.languageAsked};
+  const FieldTexts& fields = request.run.fields;
+  QByteArray made = NUMCHART_VERSION;
+  for (const std::string& part :
+       {std::to_string(static_cast<int>(request.output)), fields.BirthDay, fields.BirthMonth,
+        fields.BirthYear, fields.PeriodMonth, fields.PeriodYear, fields.Name,
+        std::string(request.run.wholeYear ? "year" : "month")}) {
+    made += '\0' + QByteArray::fromStdString(part);
+  }
+  if (!values) {
+    made += '\0' + QByteArray(LanguageCode(request.language).data()) + '\0' +
+            LongTimeText(*request.time, QLocale::system()).toUtf8() + '\0' +
+            (request.paper == PaperSize::Letter ? "letter" : "a4") + '\0' +
+            QByteArray::number(request.scale);
+  }
+  return {.tag = QuotedHash(made), .varies = !values && !request.languageAsked};
+}
+
+Response Cached(Response response, const Caching& caching) {
+  if (caching.varies) response.fields.emplace_back("Vary", "Accept-Language");
+  if (!caching.tag) {
     response.fields.emplace_back("Cache-Control", "no-store");
     return response;
   }
-  const std::string tag =
-      "\"" +
-      QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(32).toStdString() +
-      "\"";
   response.fields.emplace_back("Cache-Control", kFixedBytes);
-  response.fields.emplace_back("ETag", tag);
-  if (NoneMatchNames(FieldList(request.fields, http::field::if_none_match), tag)) {
-    response.status = 304;
-    response.contentType.clear();
-    response.body.clear();
-  }
+  response.fields.emplace_back("ETag", *caching.tag);
   return response;
 }
 
-Response Values(const Request& request, const ChartRequest& chart, ChartBuilder& builder,
+// 304 when If-None-Match names the tag the answer would carry.
+std::optional<Response> NotModified(const Request& request, const Caching& caching) {
+  if (!caching.tag ||
+      !NoneMatchNames(FieldList(request.fields, http::field::if_none_match), *caching.tag)) {
+    return std::nullopt;
+  }
+  return Cached(Response{.status = 304, .contentType = {}, .body = {}, .fields = {}}, caching);
+}
+
+Response Ok(std::string contentType, const QByteArray& bytes, const Caching& caching,
+            std::vector<std::pair<std::string, std::string>> fields = {}) {
+  return Cached(Response{.status = 200,
+                         .contentType = std::move(contentType),
+                         .body = bytes.toStdString(),
+                         .fields = std::move(fields)},
+                caching);
+}
+
+Response Values(const ChartRequest& chart, const Caching& caching, ChartBuilder& builder,
                 Metrics& metrics) {
   const ValuesResult months = BuildValues(builder, chart.run);
   if (!months) return BuildRefused(months.Error(), chart);
   for (std::size_t i = 0; i < months.Value().size(); ++i) metrics.CountChartBuilt();
-  // The values are the same at any time and in any language: always fixed.
   if (chart.output == ChartOutput::kValuesCsv) {
-    return Answer(request, "text/csv; charset=utf-8; header=present", ValuesCsv(months.Value()),
-                  true, false);
+    return Ok("text/csv; charset=utf-8; header=present", ValuesCsv(months.Value()), caching);
   }
-  return Answer(request, "application/json", ValuesJson(months.Value(), chart.run.wholeYear), true,
-                false, {{"Link", std::string("<") + kSchemaPath + ">; rel=\"describedby\""}});
+  return Ok("application/json", ValuesJson(months.Value(), chart.run.wholeYear), caching,
+            {{"Link", std::string("<") + kSchemaPath + ">; rel=\"describedby\""}});
 }
 
 Response Chart(const Request& request, ChartOutput output, Metrics& metrics) {
@@ -128,24 +174,24 @@ Response Chart(const Request& request, ChartOutput output, Metrics& metrics) {
                    !refusal.languageAsked);
   }
   const ChartRequest& chart = read.Value();
+  const Caching caching = CachingOf(chart);
+  if (std::optional<Response> cached = NotModified(request, caching)) return std::move(*cached);
   ChartBuilder& builder =
       ThisWorkersCharts().Builder(chart.language, chart.time.value_or(QTime::currentTime()));
   if (output == ChartOutput::kValuesJson || output == ChartOutput::kValuesCsv) {
-    return Values(request, chart, builder, metrics);
+    return Values(chart, caching, builder, metrics);
   }
 
   const YearCharts months = ChartMonths(builder, chart.run);
   if (!months) return BuildRefused(months.Error().messages, chart);
   for (std::size_t i = 0; i < months.Value().size(); ++i) metrics.CountChartBuilt();
-  const bool fixed = chart.time.has_value();
-  const bool varies = !chart.languageAsked;
   if (output == ChartOutput::kPdf) {
     std::vector<QImage> pages;
     for (const MonthChart& month : months.Value()) pages.push_back(month.chart);
     const auto pdf = EncodeChartsPdf(pages, chart.paper, {},
-                                     fixed ? CreationDate::kLeftOut : CreationDate::kNow);
+                                     chart.time ? CreationDate::kLeftOut : CreationDate::kNow);
     if (!pdf) return ErrorResponse(500, Utf8(pdf.Error().message));
-    return Answer(request, "application/pdf", pdf.Value(), fixed, varies);
+    return Ok("application/pdf", pdf.Value(), caching);
   }
   const bool png = output == ChartOutput::kPng;
   const QImage& painted = months.Value().front().chart;
@@ -156,7 +202,7 @@ Response Chart(const Request& request, ChartOutput output, Metrics& metrics) {
                                             Qt::FastTransformation);
   const auto picture = EncodeChart(shown, png ? ChartFormat::Png : ChartFormat::Jpeg);
   if (!picture) return ErrorResponse(500, Utf8(picture.Error()));
-  return Answer(request, png ? "image/png" : "image/jpeg", picture.Value(), fixed, varies);
+  return Ok(png ? "image/png" : "image/jpeg", picture.Value(), caching);
 }
 
 }  // namespace
@@ -179,8 +225,10 @@ void AddChartRoutes(RouteTable& routes, Metrics& metrics) {
   QFile schemaFile(QStringLiteral(":/numchart/values.schema.json"));
   const QByteArray schema =
       schemaFile.open(QIODevice::ReadOnly) ? schemaFile.readAll() : QByteArray();
-  routes.Add(kSchemaPath, Work::kInline, [schema](const Request& request) {
-    return Answer(request, "application/schema+json", schema, true, false);
+  const Caching caching{.tag = QuotedHash(schema), .varies = false};
+  routes.Add(kSchemaPath, Work::kInline, [schema, caching](const Request& request) {
+    if (std::optional<Response> cached = NotModified(request, caching)) return std::move(*cached);
+    return Ok("application/schema+json", schema, caching);
   });
 }
 
