@@ -52,7 +52,10 @@ constexpr char kUsage[] = "Usage: numchart-serve [--listen ADDRESS:PORT] [--thre
 constexpr char kMoreHelp[] =
     "\n"
     "Routes (GET and HEAD):\n"
-    "  /chart.jpg, /chart.png  the chart of one month, as numchart-render -o writes it\n"
+    "  /            the web page: the entry form, and the chart of what it sends\n"
+    "               with its values, in Slovak or English, for a browser\n"
+    "  /chart.jpg, /chart.png  the chart of one month, as numchart-render -o writes it;\n"
+    "               the PNG with scale=2 has every pixel doubled\n"
     "  /chart.pdf    the month, or a year (period month 99), as a PDF of A4 or\n"
     "                Letter pages\n"
     "  /values.json, /values.csv  what numchart-render --values json or csv prints;\n"

@@ -459,7 +459,11 @@ def desktop(base, profile, folder, javascript):
         check_form(driver, "sk", label)
         check(driver.execute_script("return document.documentElement.scrollWidth") <= 1280,
               f"{label}: nothing scrolls sideways")
+        # A mark on the document shows whether the answer came without a reload.
+        driver.execute_script("window.numchartNotReloaded = true")
         type_form_by_keyboard(driver, TYPED)
+        kept = driver.execute_script("return window.numchartNotReloaded === true")
+        check(kept == javascript, f"{label}: the chart came {'without' if kept else 'with'} a reload")
         if check_chart_page(driver, base, TYPED, "sk", label, javascript) and folder:
             driver.save_screenshot(str(pathlib.Path(folder) / f"desktop-sk{'' if javascript else '-nojs'}.png"))
         if javascript:
