@@ -12,10 +12,8 @@ namespace numchart {
 // web page shows too, are in core/entry_texts.h.
 inline constexpr char kUlozText[] = NUMCHART_TRANSLATABLE("numchart", "Uloz");
 
-// The entry form's choice of language: the same words in every language, so
-// that whoever cannot read the one shown still finds their own (the
-// languages' names are in core/language.h).
-inline constexpr char kLanguageMenuText[] = "Jazyk / Language";
+// The entry form's choice of language, "Jazyk / Language", and the
+// languages' names are in core/language.h.
 
 // The filter of Uloz's save dialog, and of the year's twelve JPEGs.
 inline constexpr char kSaveFilter[] = NUMCHART_TRANSLATABLE("numchart", "JPEG Image File (*.jpg)");

@@ -15,8 +15,10 @@ enum class Language { kSlovak, kEnglish };
   return language == Language::kEnglish ? "en" : "sk";
 }
 
-// Each language's name in itself, as a choice of language shows it: the same
-// words whichever language is in use, so that everyone finds their own.
+// A choice of language, and each language's name in itself, as the window's
+// menu and the web page show them: the same words whichever language is in
+// use, so that whoever cannot read the one shown still finds their own.
+inline constexpr char kLanguageMenuText[] = "Jazyk / Language";
 inline constexpr char kSlovakName[] = "Slovencina";
 inline constexpr char kEnglishName[] = "English";
 

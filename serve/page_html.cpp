@@ -289,7 +289,7 @@ std::string PageHtml(const Page& page, const PageTranslate& translate) {
   html << "<link rel=\"stylesheet\" href=\"/page.css\">\n";
   html << "<script src=\"/page.js\" defer></script>\n</head>\n<body>\n<header>\n<h1>";
   html.Text(kPageTitle) << "</h1>\n<nav class=\"language\"";
-  html.TranslatedAttribute("aria-label", kLanguageLinkName) << ">\n";
+  html.Attribute("aria-label", kLanguageMenuText) << ">\n";
   WriteLink(html, "/", page.otherLanguageQuery, LanguageName(other),
             std::string(" id=\"language\" hreflang=\"") + std::string(LanguageCode(other)) +
                 "\" lang=\"" + std::string(LanguageCode(other)) + "\"");

@@ -47,7 +47,7 @@ std::string ChartQueryText(const PageFields& fields, const std::string& period,
 
 // The page for what was sent: its chart, or why not, by the chart routes'
 // own reading of the same fields (numchart-render's rules and messages).
-Page SentPage(Page page, const PageQuery& query) {
+Page SentPage(Page page, const PageQuery& query, Metrics& metrics) {
   const Language language = page.language;
   const auto refuse = [&](std::vector<std::string> messages) {
     page.refusals = std::move(messages);
@@ -75,6 +75,7 @@ Page SentPage(Page page, const PageQuery& query) {
   ChartBuilder& builder =
       ThisWorkersCharts().Builder(language, request.time.value_or(QTime::currentTime()));
   const BuildResult built = builder.Build(run.fields);
+  if (built) metrics.CountChartBuilt();
   if (!built) {
     std::vector<std::string> messages;
     for (const StageMessage& message : built.Error()) {
@@ -100,7 +101,7 @@ Page SentPage(Page page, const PageQuery& query) {
   return page;
 }
 
-Response PageResponse(const Request& request) {
+Response PageResponse(const Request& request, Metrics& metrics) {
   const auto accept = request.fields.find(boost::beast::http::field::accept_language);
   const std::string_view acceptLanguage =
       accept == request.fields.end() ? std::string_view() : accept->value();
@@ -116,7 +117,7 @@ Response PageResponse(const Request& request) {
   } else {
     page.fields = read.Value().fields;
     page.otherLanguageQuery = PageQueryText(page.fields, Other(page.language));
-    page = SentPage(std::move(page), read.Value());
+    page = SentPage(std::move(page), read.Value(), metrics);
   }
   const Language language = page.language;
   const bool refused = !page.refusals.empty();
@@ -131,8 +132,9 @@ Response PageResponse(const Request& request) {
 
 }  // namespace
 
-void AddPageRoute(RouteTable& routes) {
-  routes.Add("/", Work::kPooled, PageResponse);
+void AddPageRoute(RouteTable& routes, Metrics& metrics) {
+  routes.Add("/", Work::kPooled,
+             [&metrics](const Request& request) { return PageResponse(request, metrics); });
 }
 
 void AddPageFileRoutes(RouteTable& routes) {

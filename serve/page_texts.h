@@ -10,7 +10,6 @@ namespace numchart::serve {
 inline constexpr char kPageTitle[] = NUMCHART_TRANSLATABLE("numchart", "Numerologicky graf");
 // Beside the period's month: how to ask for the whole year.
 inline constexpr char kWholeYearHint[] = NUMCHART_TRANSLATABLE("numchart", "99: cely rok");
-inline constexpr char kLanguageLinkName[] = NUMCHART_TRANSLATABLE("numchart", "Jazyk");
 
 inline constexpr char kDownloadsCaption[] = NUMCHART_TRANSLATABLE("numchart", "Stiahnut:");
 inline constexpr char kMonthPdfLink[] = NUMCHART_TRANSLATABLE("numchart", "PDF mesiaca");

@@ -261,7 +261,7 @@ int Run(int argc, char** argv) {
   numchart::serve::RouteTable routes;
   numchart::serve::AddServiceRoutes(routes, metrics);
   numchart::serve::AddChartRoutes(routes, metrics);
-  numchart::serve::AddPageRoute(routes);
+  numchart::serve::AddPageRoute(routes, metrics);
   numchart::serve::AddPageFileRoutes(routes);
   numchart::serve::Server server(config, routes, metrics);
   const auto port = server.Start();

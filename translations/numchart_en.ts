@@ -808,10 +808,6 @@ command of numchart does, and prints what it paints or writes the picture.</tran
         <translation>99: the whole year</translation>
     </message>
     <message>
-        <source>Jazyk</source>
-        <translation>Language</translation>
-    </message>
-    <message>
         <source>Stiahnut:</source>
         <translation>Download:</translation>
     </message>

@@ -12,7 +12,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "serve/page_routes.h"
 #include "serve/routes.h"
 #include "serve/server.h"
+#include "tests/serve/html_scan.h"
 #include "tests/serve/http_client.h"
 
 namespace {
@@ -37,7 +37,7 @@ class PageServer : public ::testing::Test {
     routes_ = new numchart::serve::RouteTable;
     metrics_ = new numchart::serve::Metrics;
     numchart::serve::AddChartRoutes(*routes_, *metrics_);
-    numchart::serve::AddPageRoute(*routes_);
+    numchart::serve::AddPageRoute(*routes_, *metrics_);
     numchart::serve::AddPageFileRoutes(*routes_);
     numchart::serve::ServerConfig config;
     config.port = 0;
@@ -96,20 +96,17 @@ std::string Unescaped(std::string text) {
 
 // The texts of the page's refusal list, as the browser shows them.
 std::vector<std::string> Refusals(const std::string& html) {
-  static const std::regex item("<li><bdi>([^<]*)</bdi></li>");
   std::vector<std::string> texts;
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), item); it != std::sregex_iterator();
-       ++it) {
-    texts.push_back(Unescaped((*it)[1]));
+  for (const std::string& item : numchart::testing::Between(html, "<li><bdi>", "</bdi></li>")) {
+    texts.push_back(Unescaped(item));
   }
   return texts;
 }
 
 // The image's source, unescaped: "/chart.png?birth=...".
 std::string ChartSource(const std::string& html) {
-  static const std::regex source("<img id=\"chart\" src=\"([^\"]*)\"");
-  std::smatch found;
-  return std::regex_search(html, found, source) ? Unescaped(found[1]) : std::string();
+  const auto sources = numchart::testing::Between(html, "<img id=\"chart\" src=\"", "\"");
+  return sources.empty() ? std::string() : Unescaped(sources.front());
 }
 
 struct RefusedCase {
@@ -139,13 +136,10 @@ TEST_P(RefusedForm, ShowsTheChartRoutesMessagesWithTheFieldsAsSent) {
   EXPECT_EQ(ChartSource(page.body()), "");
 
   // The same fields as the chart routes take them.
-  static const std::regex field(
-      "(birth_day|birth_month|birth_year|period_month|period_year|"
-      "name|lang)=([^&]*)");
   std::map<std::string, std::string> sent;
-  for (auto it = std::sregex_iterator(c.query.begin(), c.query.end(), field);
-       it != std::sregex_iterator(); ++it) {
-    sent[(*it)[1]] = (*it)[2];
+  for (const std::string& pair : numchart::testing::Between("&" + c.query + "&", "&", "&")) {
+    const std::size_t equals = pair.find('=');
+    sent[pair.substr(0, equals)] = pair.substr(equals + 1);
   }
   const std::string chart = "/chart.pdf?birth=" + sent["birth_day"] + "." + sent["birth_month"] +
                             "." + sent["birth_year"] + "&period=" + sent["period_month"] + "." +
@@ -236,15 +230,12 @@ std::map<std::string, std::vector<std::string>> TableRows(const std::string& htm
   const std::size_t start = html.find("<table class=\"" + table + "\">");
   const std::size_t end = html.find("</table>", start);
   const std::string part = html.substr(start, end - start);
-  static const std::regex row("<tr><th scope=\"row\">([^<]*)</th>(.*)</tr>");
-  static const std::regex cell("<td><bdi>([^<]*)</bdi></td>");
-  for (auto it = std::sregex_iterator(part.begin(), part.end(), row); it != std::sregex_iterator();
-       ++it) {
-    const std::string cells = (*it)[2];
-    std::vector<std::string>& texts = rows[Unescaped((*it)[1])];
-    for (auto c = std::sregex_iterator(cells.begin(), cells.end(), cell);
-         c != std::sregex_iterator(); ++c) {
-      texts.push_back(Unescaped((*c)[1]));
+  for (const std::string& row :
+       numchart::testing::Between(part, "<tr><th scope=\"row\">", "</tr>")) {
+    const std::size_t heading = row.find("</th>");
+    std::vector<std::string>& texts = rows[Unescaped(row.substr(0, heading))];
+    for (const std::string& cell : numchart::testing::Between(row, "<td><bdi>", "</bdi></td>")) {
+      texts.push_back(Unescaped(cell));
     }
   }
   return rows;
@@ -348,6 +339,13 @@ TEST_F(PageServer, ItsTablesHoldTheValuesAndWorkingsOfValuesJson) {
 
 TEST_F(PageServer, AYearStepsThroughItsMonthsAsTheWindowsButtonsDo) {
   const std::string form = Form("15", "8", "1985", "99", "2024", "Jan");
+  const auto built = [] {
+    const std::string text = metrics_->Exposition();
+    const std::string series = "numchart_serve_charts_built_total ";
+    const std::size_t at = text.find("\n" + series);
+    return at == std::string::npos ? -1.0 : std::stod(text.substr(at + 1 + series.size()));
+  };
+  const double before = built();
   struct Case {
     std::string month;  // as the link gives it
     std::string shown;  // the period of the chart shown
@@ -376,6 +374,8 @@ TEST_F(PageServer, AYearStepsThroughItsMonthsAsTheWindowsButtonsDo) {
     EXPECT_NE(page.body().find("/chart.pdf?birth=15.8.1985&amp;period=99.2024&amp;"),
               std::string::npos);
   }
+  // Each page built the one chart of its values.
+  EXPECT_EQ(built() - before, 5.0);
 }
 
 TEST_F(PageServer, TheDoubledPngIsTheChartsPixelsDoubled) {

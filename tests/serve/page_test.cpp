@@ -8,7 +8,6 @@
 #include <QTranslator>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "serve/page_html.h"
 #include "serve/page_query.h"
 #include "serve/page_texts.h"
+#include "tests/serve/html_scan.h"
 
 namespace {
 
@@ -215,16 +215,8 @@ Page ChartPage(Language language, std::string name) {
   return page;
 }
 
-// Every start tag of the page, as "<name attributes...>".
-std::vector<std::string> Tags(const std::string& html) {
-  static const std::regex tag("<[a-zA-Z][^>]*>");
-  std::vector<std::string> tags;
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), tag); it != std::sregex_iterator();
-       ++it) {
-    tags.push_back(it->str());
-  }
-  return tags;
-}
+using numchart::testing::Attributes;
+using numchart::testing::StartTags;
 
 TEST(PageHtml, EscapesTheRequestsTextsWhereverTheyLand) {
   const std::string hostile =
@@ -238,9 +230,10 @@ TEST(PageHtml, EscapesTheRequestsTextsWhereverTheyLand) {
     EXPECT_EQ(html.find("<img src=x"), std::string::npos);
     EXPECT_EQ(html.find("<b>"), std::string::npos);
     // The only script and image are the page's own; no tag has a handler.
-    for (const std::string& tag : Tags(html)) {
-      static const std::regex quoted("\"[^\"]*\"");
-      EXPECT_EQ(std::regex_replace(tag, quoted, "\"\"").find(" on"), std::string::npos) << tag;
+    for (const std::string& tag : StartTags(html)) {
+      for (const auto& [name, value] : Attributes(tag)) {
+        EXPECT_FALSE(name.starts_with("on")) << tag;
+      }
       if (tag.starts_with("<script")) {
         EXPECT_EQ(tag, "<script src=\"/page.js\" defer>");
       }
@@ -260,12 +253,15 @@ TEST(PageHtml, EscapesTheRequestsTextsWhereverTheyLand) {
 TEST(PageHtml, NeedsNothingThatTheSecurityPolicyForbids) {
   const std::string html =
       PageHtml(ChartPage(Language::kSlovak, "JAN"), Translator(Language::kSlovak));
-  for (const std::string& tag : Tags(html)) {
-    EXPECT_EQ(tag.find("style="), std::string::npos) << tag;
-    EXPECT_EQ(tag.find("javascript:"), std::string::npos) << tag;
-    // Everything loaded or linked is on this host.
-    static const std::regex external(R"((src|href|srcset|action)="(?!/)[^"]*")");
-    EXPECT_FALSE(std::regex_search(tag, external)) << tag;
+  for (const std::string& tag : StartTags(html)) {
+    for (const auto& [name, value] : Attributes(tag)) {
+      EXPECT_NE(name, "style") << tag;
+      EXPECT_EQ(value.find("javascript:"), std::string::npos) << tag;
+      // Everything loaded or linked is on this host.
+      if (name == "src" || name == "href" || name == "srcset" || name == "action") {
+        EXPECT_TRUE(value.starts_with('/') && !value.starts_with("//")) << tag;
+      }
+    }
   }
   EXPECT_EQ(html.find("<style"), std::string::npos);
   EXPECT_EQ(html.find("<script>"), std::string::npos);
