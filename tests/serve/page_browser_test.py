@@ -562,10 +562,12 @@ def main():
     finally:
         os.killpg(server.pid, signal.SIGTERM)
         try:
-            server.wait(timeout=10)
+            server.wait(timeout=20)
         except subprocess.TimeoutExpired:
             os.killpg(server.pid, signal.SIGKILL)
             server.wait()
+    # Asked to stop, it stops cleanly (under the sanitizers: with nothing to report).
+    check(server.returncode == 0, f"numchart-serve ended with status {server.returncode}")
     if failures:
         print(f"{len(failures)} checks failed")
         sys.exit(1)
