@@ -504,6 +504,9 @@ def phone(base, profile, folder):
             if not source:
                 continue
             check("scale=2" in source, f"{label}: a screen of two pixels to one takes {source}")
+            for link in driver.find_elements(By.CSS_SELECTOR, "#language, .downloads a"):
+                check(link.size["height"] >= 44, f"{label}: the link {link.text} is "
+                      f"{link.size['height']} px high")
             overflow = driver.execute_script(
                 "return [document.documentElement.scrollWidth, window.innerWidth]")
             check(overflow[0] <= overflow[1], f"{label}: the page is {overflow[0]} px wide")
