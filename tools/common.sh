@@ -27,8 +27,8 @@ numchart_packages=(
   # session bus, the accessibility bus and its registry, Python's client of it
   xvfb xdotool dbus at-spi2-core python3-pyatspi
   # numchart-serve: Boost.Beast on Boost.Asio; nginx in front of two copies in
-  # its test, wrk for its benchmark
-  libboost-dev nginx wrk
+  # its test, wrk and h2load (at a fixed rate) for its benchmark
+  libboost-dev nginx wrk nghttp2-client
   # the installed files: icons drawn from the SVG, manual pages, their
   # validators, and the Debian package built, checked and installed
   librsvg2-bin help2man man-db desktop-file-utils appstream dpkg-dev file lintian
