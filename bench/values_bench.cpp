@@ -3,7 +3,7 @@
 #include <QByteArray>
 
 #include "chart/chart_builder.h"
-#include "render/values_output.h"
+#include "documents/values_output.h"
 #include "worksheet/calculate.h"
 
 namespace {

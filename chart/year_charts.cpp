@@ -21,6 +21,10 @@ YearCharts YearBuilder::Build(const FieldTexts& fields, QTime time, QRgb windowT
                               const Progress& progress) {
   time_ = time;
   builder_.SetWindowTextColor(windowText);
+  return BuildYear(builder_, fields, progress);
+}
+
+YearCharts BuildYear(ChartBuilder& builder, const FieldTexts& fields, const Progress& progress) {
   // Each month sets the day count it paints, so the count the builder keeps
   // from one run to the next never reaches a month of the year.
   std::vector<MonthChart> months;
@@ -28,10 +32,10 @@ YearCharts YearBuilder::Build(const FieldTexts& fields, QTime time, QRgb windowT
   FieldTexts monthFields = fields;
   for (int month = 1; month <= kMonthsInYear; ++month) {
     monthFields.PeriodMonth = WholeYearMonthText(month);
-    BuildResult built = builder_.Build(monthFields);
+    BuildResult built = builder.Build(monthFields);
     if (!built) return YearCharts::Fail({.cancelled = false, .messages = std::move(built).Error()});
     months.push_back(
-        {.month = month, .chart = builder_.Chart(), .displayList = builder_.DisplayList()});
+        {.month = month, .chart = builder.Chart(), .displayList = builder.DisplayList()});
     if (progress && !progress(month, kMonthsInYear)) {
       return YearCharts::Fail({.cancelled = true, .messages = {}});
     }

@@ -83,6 +83,11 @@ class YearBuilder {
   ChartBuilder builder_;
 };
 
+// The twelve months as YearBuilder::Build builds them, with `builder` as it
+// is: its clock, locale, language and window text colour.
+[[nodiscard]] YearCharts BuildYear(ChartBuilder& builder, const FieldTexts& fields,
+                                   const Progress& progress = {});
+
 // One year with a builder of its own (YearBuilder), in the look given.
 [[nodiscard]] YearCharts BuildYearCharts(const FieldTexts& fields, const YearLook& look,
                                          const Progress& progress = {});

@@ -5,10 +5,9 @@
 #include <QPainter>
 #include <QRect>
 
-namespace numchart {
+#include "output/paper_size.h"
 
-// The paper a document of charts is laid out on, portrait.
-enum class PaperSize { A4, Letter };
+namespace numchart {
 
 // The device pixels per inch of a PDF page: those of Qt's high resolution
 // on a PDF printer, so that the chart lands on the same device pixels as in

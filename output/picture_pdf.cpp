@@ -127,8 +127,9 @@ Samples SamplesOf(const QImage& picture) {
 
 }  // namespace
 
-PicturePdf::PicturePdf(const QPageLayout& layout, int resolution)
+PicturePdf::PicturePdf(const QPageLayout& layout, int resolution, CreationDate creationDate)
     : resolution_(resolution),
+      creationDate_(creationDate),
       deviceSize_(layout.fullRectPixels(resolution).size()),
       pagePoints_(layout.fullRectPoints()),
       offsets_(kGraphicsState, 0) {
@@ -224,9 +225,13 @@ QByteArray PicturePdf::Finish() {
   out_ += "] /Count " + QByteArray::number(static_cast<qsizetype>(pages_.size())) + " >>\n";
   EndObject();
   place(kInfo);
-  out_ += "<< /Creator (numchart) /Producer (numchart) /CreationDate (D:" +
-          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss")).toLatin1() +
-          "Z) >>\n";
+  out_ += "<< /Creator (numchart) /Producer (numchart) ";
+  if (creationDate_ == CreationDate::kNow) {
+    out_ += "/CreationDate (D:" +
+            QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss")).toLatin1() +
+            "Z) ";
+  }
+  out_ += ">>\n";
   EndObject();
   const qsizetype table = out_.size();
   const qsizetype objects = static_cast<qsizetype>(offsets_.size()) + 1;

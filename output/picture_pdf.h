@@ -8,6 +8,11 @@
 
 namespace numchart {
 
+// Whether a document names the time it was made (its /CreationDate). A run
+// whose charts show a time given rather than the time now leaves it out, so
+// that the same charts always make the same bytes.
+enum class CreationDate { kNow, kLeftOut };
+
 // A PDF document whose pages each show one picture, written here rather than
 // through QPdfWriter: Qt's engine stores every picture as 8-bit RGB and
 // deflates it, and has no indexed pictures. A chart of at most 16 colours is
@@ -24,7 +29,8 @@ class PicturePdf {
  public:
   // `layout` gives the page (its full page is painted); `resolution` the
   // device pixels per inch that the targets of AddPage are in.
-  PicturePdf(const QPageLayout& layout, int resolution);
+  PicturePdf(const QPageLayout& layout, int resolution,
+             CreationDate creationDate = CreationDate::kNow);
 
   // The size of the page in device pixels, as QPdfWriter's width() and
   // height() give it.
@@ -44,6 +50,7 @@ class PicturePdf {
   void EndObject();
 
   int resolution_;
+  CreationDate creationDate_;
   QSize deviceSize_;
   QRect pagePoints_;
   QByteArray out_;

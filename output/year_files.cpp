@@ -26,11 +26,11 @@ bool GoOn(const Progress& progress, int done, int total) {
 
 }  // namespace
 
-ChartsPdfWriter::ChartsPdfWriter(PaperSize paper)
+ChartsPdfWriter::ChartsPdfWriter(PaperSize paper, CreationDate creationDate)
     // The whole page is the painted area, as on a printer that reaches the
     // edges of the paper.
-    : document_(QPageLayout(PageSizeOf(paper), QPageLayout::Portrait, QMarginsF()),
-                kPdfResolution) {}
+    : document_(QPageLayout(PageSizeOf(paper), QPageLayout::Portrait, QMarginsF()), kPdfResolution,
+                creationDate) {}
 
 bool ChartsPdfWriter::AddChart(const QImage& chart) {
   const QSize device = document_.DeviceSize();
@@ -42,9 +42,10 @@ QByteArray ChartsPdfWriter::Finish() {
 }
 
 Result<QByteArray, JobStopped> EncodeChartsPdf(const std::vector<QImage>& charts, PaperSize paper,
-                                               const Progress& progress) {
+                                               const Progress& progress,
+                                               CreationDate creationDate) {
   using Encoded = Result<QByteArray, JobStopped>;
-  ChartsPdfWriter document(paper);
+  ChartsPdfWriter document(paper, creationDate);
   const int total = static_cast<int>(charts.size());
   for (int i = 0; i < total; ++i) {
     if (!document.AddChart(charts[static_cast<std::size_t>(i)]))
@@ -55,8 +56,8 @@ Result<QByteArray, JobStopped> EncodeChartsPdf(const std::vector<QImage>& charts
 }
 
 JobResult SaveChartsPdf(const std::vector<QImage>& charts, const FilePath& target, PaperSize paper,
-                        const Progress& progress) {
-  const auto pdf = EncodeChartsPdf(charts, paper, progress);
+                        const Progress& progress, CreationDate creationDate) {
+  const auto pdf = EncodeChartsPdf(charts, paper, progress, creationDate);
   if (!pdf) return JobResult::Fail(pdf.Error());
   const DoneOrMessage written = WriteFileSafely(target, pdf.Value());
   if (!written) return JobResult::Fail(Failed(written.Error()));

@@ -35,15 +35,15 @@ using JobResult = Result<Done, JobStopped>;
 // out exactly as Tlac lays out its page (PrintRect at kPdfResolution,
 // chart_page.h), each chart a lossless picture (PicturePdf).
 // `progress` is asked after each page.
-[[nodiscard]] Result<QByteArray, JobStopped> EncodeChartsPdf(const std::vector<QImage>& charts,
-                                                             PaperSize paper,
-                                                             const Progress& progress = {});
+[[nodiscard]] Result<QByteArray, JobStopped> EncodeChartsPdf(
+    const std::vector<QImage>& charts, PaperSize paper, const Progress& progress = {},
+    CreationDate creationDate = CreationDate::kNow);
 
 // The document of EncodeChartsPdf made a chart at a time, for a caller that
 // builds every chart into the same picture: no chart is copied or kept.
 class ChartsPdfWriter {
  public:
-  explicit ChartsPdfWriter(PaperSize paper);
+  explicit ChartsPdfWriter(PaperSize paper, CreationDate creationDate = CreationDate::kNow);
 
   // False with kPdfErrorMessage's failure (memory ran out).
   [[nodiscard]] bool AddChart(const QImage& chart);
@@ -56,7 +56,8 @@ class ChartsPdfWriter {
 // Encodes the PDF and writes it with WriteFileSafely: a cancelled or failed
 // job leaves no partial file and the old file whole.
 [[nodiscard]] JobResult SaveChartsPdf(const std::vector<QImage>& charts, const FilePath& target,
-                                      PaperSize paper, const Progress& progress = {});
+                                      PaperSize paper, const Progress& progress = {},
+                                      CreationDate creationDate = CreationDate::kNow);
 
 // The file names of a numbered set: the save rule of Uloz (SaveFileName) is
 // applied to the chosen name, then "-01", "-02", ... go before its last four

@@ -35,14 +35,14 @@
 #include "batch/messages.h"
 #include "chart/chart_builder.h"
 #include "chart/year_charts.h"
+#include "documents/dotted_fields.h"
+#include "documents/exit_status.h"
 #include "output/chart_file.h"
 #include "output/messages.h"
 #include "output/outcome.h"
 #include "output/safe_file.h"
 #include "output/year_files.h"
 #include "render/batch_messages.h"
-#include "render/dotted_fields.h"
-#include "render/exit_status.h"
 #include "translations/stage_text.h"
 #include "translations/translated.h"
 #include "worksheet/calculate.h"
@@ -139,7 +139,7 @@ PersonResult RenderPerson(ChartBuilder& builder, const Person& person, const Bat
   // Each month goes into the PDF as it is built: a copy of a chart costs
   // more than its page.
   std::optional<ChartsPdfWriter> document;
-  if (format == BatchFormat::Pdf) document.emplace(request.paper);
+  if (format == BatchFormat::Pdf) document.emplace(request.paper, request.creationDate);
   std::vector<QByteArray> pictures;  // of a year, encoded, written together
   std::vector<FilePath> targets;     // of a year's pictures
   const ChartFormat chartFormat = format == BatchFormat::Png ? ChartFormat::Png : ChartFormat::Jpeg;

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "core/language.h"
+#include "documents/exit_status.h"
 #include "output/chart_page.h"
-#include "render/exit_status.h"
+#include "output/picture_pdf.h"
 
 namespace numchart {
 
@@ -18,14 +19,16 @@ struct BatchRequest {
   std::string periodYear;
   QByteArray folder;  // as given
   BatchFormat format = BatchFormat::Jpeg;
-  PaperSize paper = PaperSize::A4;        // of a PDF
-  QTime time;                             // painted on every chart
+  PaperSize paper = PaperSize::A4;  // of a PDF
+  QTime time;                       // painted on every chart
+  // Of a PDF: left out when the time is given rather than the time now.
+  CreationDate creationDate = CreationDate::kNow;
   Language language = Language::kSlovak;  // of the charts' template
 };
 
 // Charts every person of the list into the folder, one file (or one year)
 // each, on all cores; reports skipped rows on standard error. Needs a
-// QGuiApplication. The exit status (render/exit_status.h).
+// QGuiApplication. The exit status (documents/exit_status.h).
 [[nodiscard]] int RunBatch(const BatchRequest& request);
 
 }  // namespace numchart

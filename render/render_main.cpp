@@ -55,13 +55,14 @@
 #include "chart/display_list.h"
 #include "core/language.h"
 #include "core/translatable.h"
+#include "documents/chart_arguments.h"
+#include "documents/chart_months.h"
+#include "documents/exit_status.h"
+#include "documents/values_output.h"
 #include "output/chart_file.h"
 #include "output/outcome.h"
 #include "render/batch.h"
 #include "render/batch_messages.h"
-#include "render/dotted_fields.h"
-#include "render/exit_status.h"
-#include "render/values_output.h"
 #include "render/year_messages.h"
 #include "render/year_output.h"
 #include "translations/catalogues.h"
@@ -177,7 +178,7 @@ struct Options {
   std::vector<std::string> birth;   // day, month and year as typed; none for a batch
   std::vector<std::string> period;  // month and year as typed
   std::string name;                 // none for a batch
-  QTime time;                       // painted in the header of every chart
+  std::optional<QTime> time;        // painted in the header of every chart; nothing: the time now
   std::optional<std::string> output;
   std::optional<std::string> page;
   bool texts = false;
@@ -457,7 +458,7 @@ LineRead ReadArguments(int argc, char** argv) {
     }
     const std::optional<Language> language =
         numchart::ParseLanguageCode(typed.first().toStdString());
-    if (!language) return fail(NUMCHART_TRANSLATABLE("numchart", "--lang must be sk or en"));
+    if (!language) return fail(numchart::kLangValueProblem);
     read.language = *language;
   }
   if (parser.isSet(line.help)) {
@@ -518,44 +519,32 @@ Result<Options, Problem> CheckArguments(const Arguments& given) {
           "--batch takes the names and birth dates from its list: no --birth, --name, --texts or "
           "--values"));
     }
-    if (!given.period)
-      return Fail<Options>(NUMCHART_TRANSLATABLE("numchart", "--period is missing"));
+    if (!given.period) return Fail<Options>(numchart::kPeriodMissingProblem);
     if (!given.output)
       return Fail<Options>(NUMCHART_TRANSLATABLE("numchart", "-o FOLDER is missing"));
+    const auto period = numchart::ReadPeriod(*given.period);
+    if (!period) return Fail<Options>(period.Error());
+    const auto time = numchart::ReadTime(given.time);
+    if (!time) return Fail<Options>(time.Error());
     options.mode = Mode::Batch;
     options.list = *given.batch;
     options.format = given.format;
-  } else {
-    if (given.format)
-      return Fail<Options>(NUMCHART_TRANSLATABLE("numchart", "--format is for --batch"));
-    if (!given.birth) return Fail<Options>(NUMCHART_TRANSLATABLE("numchart", "--birth is missing"));
-    if (!given.period)
-      return Fail<Options>(NUMCHART_TRANSLATABLE("numchart", "--period is missing"));
-    if (!given.name) return Fail<Options>(NUMCHART_TRANSLATABLE("numchart", "--name is missing"));
-    const auto birth = numchart::SplitDottedFields(*given.birth, {2, 2, 4});
-    if (!birth) {
-      return Fail<Options>(
-          NUMCHART_TRANSLATABLE("numchart", "--birth must be D.M.Y: up to 2, 2 and 4 digits"));
-    }
-    options.mode = given.values ? Mode::Values : Mode::Chart;
-    options.birth = *birth;
-    options.name = *given.name;
-    if (given.values) options.values = *given.values;
+    options.period = {period.Value().month, period.Value().year};
+    options.time = time.Value();
+    return options;
   }
-  const auto period = numchart::SplitDottedFields(*given.period, {2, 4});
-  if (!period) {
-    return Fail<Options>(
-        NUMCHART_TRANSLATABLE("numchart", "--period must be M.Y: up to 2 and 4 digits"));
-  }
-  options.period = *period;
-  options.time = QTime::currentTime();
-  if (given.time) {
-    options.time =
-        QTime::fromString(QString::fromStdString(*given.time), QStringLiteral("HH:mm:ss"));
-    if (!options.time.isValid()) {
-      return Fail<Options>(NUMCHART_TRANSLATABLE("numchart", "--time must be HH:MM:SS"));
-    }
-  }
+  if (given.format)
+    return Fail<Options>(NUMCHART_TRANSLATABLE("numchart", "--format is for --batch"));
+  const auto read = numchart::ReadChartArguments(
+      {.birth = given.birth, .period = given.period, .name = given.name, .time = given.time});
+  if (!read) return Fail<Options>(read.Error());
+  const numchart::FieldTexts& typed = read.Value().typed;
+  options.mode = given.values ? Mode::Values : Mode::Chart;
+  options.birth = {typed.BirthDay, typed.BirthMonth, typed.BirthYear};
+  options.period = {typed.PeriodMonth, typed.PeriodYear};
+  options.name = typed.Name;
+  options.time = read.Value().time;
+  if (given.values) options.values = *given.values;
   return options;
 }
 
@@ -617,7 +606,7 @@ int BuildRefused(const std::vector<numchart::StageMessage>& messages) {
 // One chart: its display list with --texts, its picture with -o. The exit
 // status.
 int RunChart(const numchart::CalculateRun& run, const Options& options, Language language) {
-  const QTime time = options.time;
+  const QTime time = options.time.value_or(QTime::currentTime());
   numchart::ChartBuilder builder([time] { return time; }, QLocale::system(), language);
   const numchart::BuildResult result = builder.Build(run.fields);
   if (!result.Ok()) return BuildRefused(result.Error());
@@ -636,10 +625,11 @@ int RunChart(const numchart::CalculateRun& run, const Options& options, Language
 // A whole year, or a PDF: the months charted, their texts and their
 // document. The exit status.
 int RunDocument(const numchart::CalculateRun& run, const Options& options, Language language) {
-  const auto plan = numchart::render::PlanDocument(run.wholeYear, options.output, options.page);
+  auto plan = numchart::render::PlanDocument(run.wholeYear, options.output, options.page);
   if (!plan) return Usage({plan.Error(), {}});
+  if (options.time) plan.Value().creationDate = numchart::CreationDate::kLeftOut;
   const numchart::YearCharts months =
-      numchart::render::ChartMonths(run.fields, run.wholeYear, options.time, language);
+      numchart::ChartMonths(run, options.time.value_or(QTime::currentTime()), language);
   if (!months) return BuildRefused(months.Error().messages);
   if (options.texts) {
     const QByteArray texts = numchart::render::MonthTexts(months.Value(), run.wholeYear);
@@ -656,7 +646,7 @@ int RunDocument(const numchart::CalculateRun& run, const Options& options, Langu
 // --values: the values of the month, or of the twelve months of a whole-year
 // run, on standard output. The exit status.
 int RunValues(const numchart::CalculateRun& run, const Options& options) {
-  const QTime time = options.time;
+  const QTime time = options.time.value_or(QTime::currentTime());
   numchart::ChartBuilder builder([time] { return time; });
   const numchart::ValuesResult months = numchart::BuildValues(builder, run);
   if (!months) return BuildRefused(months.Error());
@@ -690,7 +680,9 @@ int RunBatchList(const Options& options, Language language) {
                              .folder = QByteArray::fromStdString(*options.output),
                              .format = *format,
                              .paper = paper,
-                             .time = options.time,
+                             .time = options.time.value_or(QTime::currentTime()),
+                             .creationDate = options.time ? numchart::CreationDate::kLeftOut
+                                                          : numchart::CreationDate::kNow,
                              .language = language});
 }
 

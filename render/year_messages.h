@@ -1,14 +1,14 @@
 #pragma once
 
 #include "core/translatable.h"
+#include "documents/chart_arguments.h"
 
 namespace numchart::render {
 
-// The problems of a year or PDF run's options, shown before the usage line.
-inline constexpr char kPageValueProblem[] =
-    NUMCHART_TRANSLATABLE("numchart", "--page must be a4 or letter");
-inline constexpr char kPageNotPdfProblem[] =
-    NUMCHART_TRANSLATABLE("numchart", "--page is for PDF output only (-o NAME.pdf)");
+// The problems of a year or PDF run's options, shown before the usage line;
+// those of --page are numchart-serve's too.
+using numchart::kPageNotPdfProblem;
+using numchart::kPageValueProblem;
 inline constexpr char kYearToStdoutProblem[] = NUMCHART_TRANSLATABLE(
     "numchart", "a year cannot go to standard output: -o NAME.pdf, NAME.jpg or NAME.png");
 

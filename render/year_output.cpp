@@ -1,11 +1,11 @@
 #include "render/year_output.h"
 
 #include <QFile>
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 
 #include "chart/display_list.h"
+#include "documents/chart_arguments.h"
 #include "output/chart_file.h"
 #include "output/messages.h"
 #include "output/year_files.h"
@@ -55,29 +55,15 @@ Result<DocumentPlan, std::string> PlanDocument(bool wholeYear,
   using Planned = Result<DocumentPlan, std::string>;
   DocumentPlan plan{.wholeYear = wholeYear, .output = output, .paper = PaperSize::A4};
   if (page) {
-    if (EqualsNoCase(*page, "a4")) {
-      plan.paper = PaperSize::A4;
-    } else if (EqualsNoCase(*page, "letter")) {
-      plan.paper = PaperSize::Letter;
-    } else {
-      return Planned::Fail(kPageValueProblem);
-    }
+    const auto paper = ReadPaper(*page);
+    if (!paper) return Planned::Fail(paper.Error());
+    plan.paper = paper.Value();
     if (!IsPdfName(output)) return Planned::Fail(kPageNotPdfProblem);
   }
   if (wholeYear && output && *output == "-") {
     return Planned::Fail(kYearToStdoutProblem);
   }
   return plan;
-}
-
-YearCharts ChartMonths(const FieldTexts& fields, bool wholeYear, QTime time, Language language) {
-  if (wholeYear) return BuildYearCharts(fields, {.time = time, .language = language});
-  ChartBuilder builder([time] { return time; }, QLocale::system(), language);
-  BuildResult built = builder.Build(fields);
-  if (!built) return YearCharts::Fail({.cancelled = false, .messages = std::move(built).Error()});
-  return std::vector<MonthChart>{{.month = builder.State().PeriodMonth,
-                                  .chart = builder.Chart(),
-                                  .displayList = builder.DisplayList()}};
 }
 
 QByteArray MonthTexts(const std::vector<MonthChart>& months, bool wholeYear) {
@@ -99,7 +85,8 @@ DoneOrMessage WriteMonths(const std::vector<MonthChart>& months, const DocumentP
 
   const JobResult written = [&]() -> JobResult {
     if (IsPdfName(plan.output)) {
-      return SaveChartsPdf(charts, NativeFilePath(output.constData()), plan.paper);
+      return SaveChartsPdf(charts, NativeFilePath(output.constData()), plan.paper, {},
+                           plan.creationDate);
     }
     const QString name = NameAsTyped(output);
     // As one chart refuses "-o dir/": no file can have that name.

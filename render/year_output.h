@@ -1,18 +1,16 @@
 #pragma once
 
 #include <QByteArray>
-#include <QTime>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "chart/year_charts.h"
-#include "core/language.h"
 #include "core/result.h"
 #include "output/chart_page.h"
 #include "output/outcome.h"
-#include "worksheet/compose.h"
+#include "output/picture_pdf.h"
 
 namespace numchart::render {
 
@@ -22,6 +20,8 @@ struct DocumentPlan {
   bool wholeYear = false;
   std::optional<std::string> output;  // -o as given, bytes
   PaperSize paper = PaperSize::A4;
+  // Left out of a PDF when --time fixes what the charts show.
+  CreationDate creationDate = CreationDate::kNow;
 };
 
 // Whether the run goes this way rather than as a single picture: a year, a
@@ -35,12 +35,6 @@ struct DocumentPlan {
 [[nodiscard]] Result<DocumentPlan, std::string> PlanDocument(
     bool wholeYear, const std::optional<std::string>& output,
     const std::optional<std::string>& page);
-
-// The months charted: the twelve of the period year for a year, else the
-// one month of `fields`, all with the time `time`, on the template of
-// `language`.
-[[nodiscard]] YearCharts ChartMonths(const FieldTexts& fields, bool wholeYear, QTime time,
-                                     Language language);
 
 // --texts: a month's display list as for a single chart; for a year the
 // twelve lists one after another, each after a line "month N".

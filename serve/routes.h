@@ -17,13 +17,16 @@ namespace numchart::serve {
 struct Request {
   std::string_view path;
   const ChartQuery& query;
+  // The query as sent, for a route that takes parameters of its own (the
+  // page's form); it has passed ParseQuery.
+  std::string_view rawQuery;
   // The header fields as sent (Accept-Language, If-None-Match, ...).
   const boost::beast::http::fields& fields;
 };
 
-// What a handler answers. The HTTP layer adds Content-Length, Date, the
-// connection's fields and the security fields every response carries, and
-// sends no body for HEAD.
+// What a handler answers. The HTTP layer adds Content-Length (but to a 304),
+// Date, the connection's fields and the security fields every response
+// carries, and sends no body for HEAD.
 struct Response {
   unsigned status = 200;
   std::string contentType;

@@ -11,8 +11,12 @@
 #include <QByteArray>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -25,8 +29,11 @@
 #include <variant>
 
 #include "core/result.h"
+#include "documents/exit_status.h"
+#include "serve/chart_routes.h"
 #include "serve/listen_address.h"
 #include "serve/metrics.h"
+#include "serve/page_routes.h"
 #include "serve/routes.h"
 #include "serve/server.h"
 #include "serve/service_routes.h"
@@ -37,18 +44,26 @@ namespace {
 using numchart::Result;
 using numchart::serve::ListenAddress;
 
-// The exit statuses of numchart-serve; --help tells them in the same words.
-// Served until asked to stop.
-constexpr int kStopped = 0;
-// The address could not be listened on, or memory ran out.
-constexpr int kCannotServe = 1;
-// Bad usage.
-constexpr int kBadUsage = 2;
+using numchart::kBadInput;
+using numchart::kFailed;
+using numchart::kSucceeded;
 
 constexpr char kUsage[] = "Usage: numchart-serve [--listen ADDRESS:PORT] [--threads N]\n";
 constexpr char kMoreHelp[] =
     "\n"
     "Routes (GET and HEAD):\n"
+    "  /chart.jpg, /chart.png  the chart of one month, as numchart-render -o writes it\n"
+    "  /chart.pdf    the month, or a year (period month 99), as a PDF of A4 or\n"
+    "                Letter pages\n"
+    "  /values.json, /values.csv  what numchart-render --values json or csv prints;\n"
+    "                /values.schema.json is the JSON's schema\n"
+    "  Their query parameters are numchart-render's options: birth, period, name,\n"
+    "  time, page and lang. A request they refuse answers 400 with\n"
+    "  numchart-render's message, in the language of lang or else of the\n"
+    "  request's Accept-Language (sk or en; Slovak when it names neither). With\n"
+    "  time the bytes are always the same: the answer carries an ETag and may be\n"
+    "  cached (If-None-Match answers 304); without it the chart shows the time now\n"
+    "  and is not to be stored.\n"
     "  /healthz  \"ok\" while the service runs, for load balancers' checks\n"
     "  /metrics  requests by route and status, their latencies, the charts built,\n"
     "            the requests waiting for a chart worker and the connections open,\n"
@@ -66,13 +81,16 @@ constexpr char kMoreHelp[] =
     "  0  stopped by SIGTERM or SIGINT: no new connections were taken, and the\n"
     "     requests in flight were answered within 5 seconds or cut off then\n"
     "  1  the address could not be listened on (in use, not this machine's, a\n"
-    "     port below 1024 without the right to it), or memory ran out\n"
+    "     port below 1024 without the right to it), memory ran out, or Qt could\n"
+    "     not start\n"
     "  2  bad usage\n"
     "\n"
     "Examples:\n"
     "  $ numchart-serve\n"
     "  $ numchart-serve --listen 0.0.0.0:8080 --threads 4\n"
     "  $ numchart-serve --listen [::1]:8081\n"
+    "  $ curl -o chart.jpg "
+    "'http://127.0.0.1:8080/chart.jpg?birth=15.8.1985&period=3.2024&name=Jan+Novak'\n"
     "  $ curl http://127.0.0.1:8080/healthz\n";
 
 struct Options {
@@ -87,7 +105,7 @@ using Command = std::variant<Options, HelpAsked, VersionAsked>;
 
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "numchart-serve: %s\n%s", problem.c_str(), kUsage);
-  return kBadUsage;
+  return kBadInput;
 }
 
 void Log(std::string_view line) {
@@ -180,13 +198,27 @@ Result<Command, int> ParseArguments(int argc, char** argv) {
   return Command(options);
 }
 
+QtMessageHandler qtHandler = nullptr;
+
+// After a fatal message (no platform plugin, no memory for it) Qt would
+// abort: the message is shown as Qt shows it, and the program ends with the
+// ordinary status instead of a crash.
+void EndFatalMessagesCleanly(QtMsgType type, const QMessageLogContext& context,
+                             const QString& message) {
+  if (qtHandler) qtHandler(type, context, message);
+  if (type == QtFatalMsg) {
+    std::fputs("numchart-serve: stopped by the Qt error above\n", stderr);
+    std::_Exit(kFailed);
+  }
+}
+
 int Answer(const QByteArray& text) {
   const auto size = static_cast<std::size_t>(text.size());
   if (std::fwrite(text.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0) {
     std::perror("numchart-serve: cannot write to standard output");
-    return kCannotServe;
+    return kFailed;
   }
-  return kStopped;
+  return kSucceeded;
 }
 
 int Run(int argc, char** argv) {
@@ -199,6 +231,18 @@ int Run(int argc, char** argv) {
   const Options& options = std::get<Options>(parsed.Value());
 
   numchart::serve::BlockTerminationSignals();
+  // Qt looks into the session's runtime folder while it starts and warns
+  // where none is set (a service's user has none); nothing is kept there.
+  std::optional<QTemporaryDir> runtimeDir;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    runtimeDir.emplace(QDir::tempPath() + QStringLiteral("/numchart-serve-XXXXXX"));
+    if (runtimeDir->isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
+  }
+  // The chart font needs a GUI application; no window is ever shown.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qtHandler = qInstallMessageHandler(EndFatalMessagesCleanly);
+  QGuiApplication app(argc, argv);
+
   const std::size_t cores = Cores();
   numchart::serve::ServerConfig config;
   config.address = options.listen.address;
@@ -213,11 +257,14 @@ int Run(int argc, char** argv) {
   numchart::serve::Metrics metrics;
   numchart::serve::RouteTable routes;
   numchart::serve::AddServiceRoutes(routes, metrics);
+  numchart::serve::AddChartRoutes(routes, metrics);
+  numchart::serve::AddPageRoute(routes);
+  numchart::serve::AddPageFileRoutes(routes);
   numchart::serve::Server server(config, routes, metrics);
   const auto port = server.Start();
   if (!port) {
     Log(port.Error());
-    return kCannotServe;
+    return kFailed;
   }
   const bool v6 = config.address.find(':') != std::string::npos;
   Log("listening on http://" + (v6 ? "[" + config.address + "]" : config.address) + ":" +
@@ -236,6 +283,6 @@ int main(int argc, char** argv) {
     return Run(argc, argv);
   } catch (const std::bad_alloc&) {
     std::fputs("numchart-serve: out of memory\n", stderr);
-    std::_Exit(kCannotServe);
+    std::_Exit(kFailed);
   }
 }

@@ -3,9 +3,14 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <utility>
+
+#include "translations/translated.h"
 
 namespace numchart {
 
@@ -26,6 +31,27 @@ QString CodeOf(Language language) {
 }
 
 }  // namespace
+
+QString TranslatedInto(Language language, const char* text) {
+  if (language == Language::kSlovak) return QString::fromUtf8(text);
+  // Each catalogue is loaded on first use and never changed after, so that
+  // it is read without the lock; they are kept until the process ends.
+  static std::mutex mutex;
+  static auto* const catalogues = new std::map<Language, std::unique_ptr<QTranslator>>;
+  const QTranslator* catalogue = nullptr;
+  {
+    const std::lock_guard lock(mutex);
+    std::unique_ptr<QTranslator>& loaded = (*catalogues)[language];
+    if (!loaded) {
+      loaded = std::make_unique<QTranslator>();
+      (void)LoadCatalogue(*loaded, QStringLiteral("numchart_") + CodeOf(language),
+                          QString::fromLatin1(kOwnCatalogueFolder));
+    }
+    catalogue = loaded.get();
+  }
+  const QString translated = catalogue->translate(kTextContext, text);
+  return translated.isNull() ? QString::fromUtf8(text) : translated;
+}
 
 Language LanguageOfList(const QStringList& uiLanguages) {
   for (const QString& name : uiLanguages) {

@@ -17,6 +17,13 @@ namespace numchart {
 // LANGUAGE, else LC_ALL, LC_MESSAGES or LANG).
 [[nodiscard]] Language DesktopLanguage();
 
+// A marked text (core/translatable.h) in `language`, from the program's own
+// catalogue of that language whatever catalogue the application has
+// installed: for a program that answers each request in the language that
+// request asks for. The text itself for Slovak, or when the catalogue has
+// none. Needs no application; safe on any thread.
+[[nodiscard]] QString TranslatedInto(Language language, const char* text);
+
 // Where Qt keeps its own catalogues (Debian's qt6-translations-l10n).
 [[nodiscard]] QString QtCatalogueFolder();
 

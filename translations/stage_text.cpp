@@ -1,17 +1,23 @@
 #include "translations/stage_text.h"
 
+#include <functional>
 #include <string_view>
 
+#include "translations/catalogues.h"
 #include "translations/translated.h"
 #include "worksheet/messages.h"
 
 namespace numchart {
 
-QString NotAnIntegerText(const QString& fieldText) {
-  return Translated(kNotAnIntegerBefore) + fieldText + Translated(kNotAnIntegerAfter);
+namespace {
+
+using Translator = std::function<QString(const char*)>;
+
+QString NotAnIntegerText(const QString& fieldText, const Translator& translate) {
+  return translate(kNotAnIntegerBefore) + fieldText + translate(kNotAnIntegerAfter);
 }
 
-QString StageMessageText(const StageMessage& message) {
+QString StageMessageText(const StageMessage& message, const Translator& translate) {
   const std::string_view text = message.text;
   const std::string_view before = kNotAnIntegerBefore;
   const std::string_view after = kNotAnIntegerAfter;
@@ -21,9 +27,29 @@ QString StageMessageText(const StageMessage& message) {
       text.starts_with(before) && text.ends_with(after)) {
     const std::string_view field =
         text.substr(before.size(), text.size() - before.size() - after.size());
-    return NotAnIntegerText(QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size())));
+    return NotAnIntegerText(QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size())),
+                            translate);
   }
-  return Translated(message.text.c_str());
+  return translate(message.text.c_str());
+}
+
+QString InUse(const char* text) {
+  return Translated(text);
+}
+
+}  // namespace
+
+QString NotAnIntegerText(const QString& fieldText) {
+  return NotAnIntegerText(fieldText, InUse);
+}
+
+QString StageMessageText(const StageMessage& message) {
+  return StageMessageText(message, InUse);
+}
+
+QString StageMessageText(const StageMessage& message, Language language) {
+  return StageMessageText(message,
+                          [language](const char* text) { return TranslatedInto(language, text); });
 }
 
 }  // namespace numchart

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <string>
 
-#include "render/values_output.h"
+#include "documents/values_output.h"
 #include "tests/chart/render_process.h"
 #include "worksheet/messages.h"
 

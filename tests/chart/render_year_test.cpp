@@ -15,6 +15,7 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,25 @@ TEST_F(RenderYear, TextsOfAYearAreTheTwelveMonthsInOrder) {
     expected += "month " + std::to_string(month) + "\n" + single.out;
   }
   EXPECT_EQ(year.out, expected);
+}
+
+// With --time every byte is fixed, the PDF's too; without it the PDF names
+// when it was made.
+TEST_F(RenderYear, PdfAtATimeGivenIsTheSameFileEveryRun) {
+  const QStringList atTime = kJanNovakYear + QStringList{"--page", "letter", "-o"};
+  ASSERT_EQ(Render(atTime + QStringList{Path(QStringLiteral("a.pdf"))}).status, 0);
+  QThread::msleep(1100);
+  ASSERT_EQ(Render(atTime + QStringList{Path(QStringLiteral("b.pdf"))}).status, 0);
+  const QByteArray first = ReadAll(Path(QStringLiteral("a.pdf")));
+  ASSERT_TRUE(first.startsWith("%PDF-"));
+  EXPECT_EQ(ReadAll(Path(QStringLiteral("b.pdf"))), first);
+  EXPECT_FALSE(first.contains("/CreationDate"));
+
+  QStringList now = kJanNovakYear;
+  now.removeAt(now.indexOf(QStringLiteral("--time")) + 1);
+  now.removeAll(QStringLiteral("--time"));
+  ASSERT_EQ(Render(now + QStringList{"-o", Path(QStringLiteral("now.pdf"))}).status, 0);
+  EXPECT_TRUE(ReadAll(Path(QStringLiteral("now.pdf"))).contains("/CreationDate (D:"));
 }
 
 struct RefusedCase {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "chart/chart_builder.h"
-#include "render/values_output.h"
+#include "documents/values_output.h"
 #include "worksheet/calculate.h"
 
 namespace numchart {

@@ -8,8 +8,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QThread>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chart/year_charts.h"
@@ -189,6 +191,45 @@ TEST(PicturePdf, NoChartsGiveOneEmptyPageAsQtsEngineGives) {
   QImage white(page.size(), QImage::Format_RGB32);
   white.fill(kWhite);
   EXPECT_TRUE(page == white);
+}
+
+// A document of charts at a time given makes the same bytes every time: it
+// names no time it was made, and is otherwise the document that does.
+TEST(PicturePdf, LeavingOutTheCreationDateMakesTheSameBytesEveryTime) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const auto dated = EncodeChartsPdf({Chart(), ManyColours()}, PaperSize::A4);
+  const auto fixed =
+      EncodeChartsPdf({Chart(), ManyColours()}, PaperSize::A4, {}, CreationDate::kLeftOut);
+  ASSERT_TRUE(dated.Ok() && fixed.Ok());
+  EXPECT_TRUE(dated.Value().contains("/CreationDate (D:"));
+  EXPECT_FALSE(fixed.Value().contains("/CreationDate"));
+  // Encoded again a second later, when a date would have changed.
+  QThread::msleep(1100);
+  const auto again =
+      EncodeChartsPdf({Chart(), ManyColours()}, PaperSize::A4, {}, CreationDate::kLeftOut);
+  ASSERT_TRUE(again.Ok());
+  EXPECT_EQ(again.Value(), fixed.Value());
+
+  std::vector<std::string> files;
+  for (const auto& [name, bytes] :
+       {std::pair{"dated.pdf", dated.Value()}, {"fixed.pdf", fixed.Value()}}) {
+    QFile file(dir.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    files.push_back(file.fileName().toStdString());
+  }
+  // pdfinfo tells a broken cross-reference table as an error.
+  const testing::PdfFacts facts = testing::ReadPdfFacts(files[1]);
+  ASSERT_TRUE(facts.ok) << facts.raw;
+  EXPECT_EQ(facts.pages, 2);
+  EXPECT_EQ(facts.raw.find("Error"), std::string::npos) << facts.raw;
+  EXPECT_EQ(facts.raw.find("CreationDate"), std::string::npos) << facts.raw;
+  EXPECT_NE(testing::ReadPdfFacts(files[0]).raw.find("CreationDate"), std::string::npos);
+  for (const int page : {1, 2}) {
+    const QImage expected = testing::RenderPdfPage(files[0], page, 40);
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_TRUE(testing::RenderPdfPage(files[1], page, 40) == expected) << page;
+  }
 }
 
 }  // namespace

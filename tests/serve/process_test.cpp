@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -137,6 +140,66 @@ TEST(ServeProcess, ServesUntilSigintOrSigtermThenExits0) {
                 HasSubstr(signal == SIGINT ? "stopping on SIGINT" : "stopping on SIGTERM"));
     EXPECT_THAT(run.err, HasSubstr("numchart-serve: stopped\n"));
     EXPECT_THAT(run.err, ::testing::Not(HasSubstr("Jozef")));
+  }
+}
+
+// The program itself charts as numchart-render does, with Qt started quietly
+// where no session gives it a runtime folder (a service's user), and logs
+// no name or birth date.
+TEST(ServeProcess, ChartsAsNumchartRenderAndLogsNeitherNameNorBirthDate) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+  environment.remove(QStringLiteral("DISPLAY"));
+  QProcess serve;
+  serve.setProcessEnvironment(environment);
+  serve.start(QStringLiteral(NUMCHART_SERVE), {"--listen", "127.0.0.1:0", "--threads", "2"});
+  const auto where = AwaitLine(serve, "numchart-serve: listening on http://127.0.0.1:", true);
+  ASSERT_TRUE(where);
+  const auto port = static_cast<unsigned short>(std::stoi(where->substr(0, where->find('/'))));
+  const QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const struct {
+    std::string target;
+    QString file;
+    QStringList options;
+  } cases[] = {
+      {"/chart.jpg?birth=15.8.1985&period=3.2024&name=Jozef+Mak&time=14%3A05%3A09&lang=en",
+       "month.jpg",
+       {"--birth", "15.8.1985", "--period", "3.2024", "--name", "Jozef Mak", "--time", "14:05:09",
+        "--lang", "en"}},
+      {"/chart.pdf?birth=15.8.1985&period=99.2024&name=Jozef+Mak&time=14%3A05%3A09&lang=sk",
+       "year.pdf",
+       {"--birth", "15.8.1985", "--period", "99.2024", "--name", "Jozef Mak", "--time", "14:05:09",
+        "--lang", "sk"}},
+  };
+  Connection client(port);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    QProcess render;
+    render.start(QStringLiteral(NUMCHART_RENDER),
+                 c.options + QStringList{"-o", folder.filePath(c.file)});
+    ASSERT_EQ(Finish(render).status, 0);
+    QFile file(folder.filePath(c.file));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto response = client.Ask(c.target);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->result_int(), 200u);
+    EXPECT_TRUE(response->body() == file.readAll().toStdString());
+  }
+  serve.terminate();
+  const Outcome run = Finish(serve);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.err, HasSubstr("numchart-serve: GET /chart.pdf 200 "));
+  for (const char* secret : {"Jozef", "JOZEF", "15.8", "1985"}) {
+    EXPECT_THAT(run.err, ::testing::Not(HasSubstr(secret)));
+  }
+  // Nothing but the service's own lines: no warning of Qt's.
+  std::size_t at = 0;
+  while (at < run.err.size()) {
+    EXPECT_THAT(run.err.substr(at), StartsWith("numchart-serve: "));
+    at = run.err.find('\n', at);
+    if (at == std::string::npos) break;
+    ++at;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <QTranslator>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "output/messages.h"
 #include "translations/catalogues.h"
@@ -83,6 +84,25 @@ TEST(CataloguesTest, EnglishTranslatesTheSlovakTextsAndKeepsTheEnglishOnes) {
   EXPECT_EQ(Translated(kBadMonthMessage), QString::fromLatin1(kBadMonthMessage));
 }
 
+TEST(CataloguesTest, TranslatedIntoGivesTheLanguageAskedOnAnyThread) {
+  // First asked on a thread of its own, as a chart worker asks.
+  QString english;
+  std::thread([&english] { english = TranslatedInto(Language::kEnglish, kBadMonthMessage); })
+      .join();
+  EXPECT_EQ(english, "Invalid month!");
+  Catalogues catalogues(Catalogues::QtTexts::kNo);
+  catalogues.Use(Language::kEnglish);
+  EXPECT_EQ(TranslatedInto(Language::kSlovak, kBadMonthMessage),
+            QString::fromLatin1(kBadMonthMessage));
+  catalogues.Use(Language::kSlovak);
+  EXPECT_EQ(TranslatedInto(Language::kEnglish, kCheckCaption), "Error");
+  // A text written in English, and one no catalogue has, stay as written.
+  EXPECT_EQ(TranslatedInto(Language::kEnglish, kCannotCreateFileMessage),
+            QString::fromLatin1(kCannotCreateFileMessage));
+  EXPECT_EQ(TranslatedInto(Language::kEnglish, "no such text \xc4\x8d"),
+            QString::fromUtf8("no such text \xc4\x8d"));
+}
+
 // The texts of the standard buttons, as a dialog shows them.
 QStringList ButtonTexts() {
   const QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Save |
@@ -147,6 +167,20 @@ TEST_P(StageMessageTextTest, IsTheMessageInTheLanguageInUse) {
   Catalogues catalogues(Catalogues::QtTexts::kNo);
   catalogues.Use(Language::kEnglish);
   EXPECT_EQ(StageMessageText(GetParam().message), QString::fromUtf8(GetParam().english));
+}
+
+// numchart-serve answers each request in its own language, whichever
+// catalogue is installed.
+TEST_P(StageMessageTextTest, IsTheMessageInTheLanguageAskedWhateverIsInUse) {
+  for (const Language inUse : {Language::kSlovak, Language::kEnglish}) {
+    SCOPED_TRACE(static_cast<int>(inUse));
+    Catalogues catalogues(Catalogues::QtTexts::kNo);
+    catalogues.Use(inUse);
+    EXPECT_EQ(StageMessageText(GetParam().message, Language::kSlovak),
+              QString::fromUtf8(GetParam().slovak));
+    EXPECT_EQ(StageMessageText(GetParam().message, Language::kEnglish),
+              QString::fromUtf8(GetParam().english));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

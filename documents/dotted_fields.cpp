@@ -1,4 +1,4 @@
-#include "render/dotted_fields.h"
+#include "documents/dotted_fields.h"
 
 namespace numchart {
 

@@ -1,22 +1,16 @@
 #pragma once
 
-#include "core/translatable.h"
-
 #include <QByteArray>
 #include <vector>
 
 #include "chart/chart_builder.h"
 #include "chart/values.h"
 #include "core/result.h"
+#include "documents/chart_arguments.h"
 #include "worksheet/calculate.h"
 #include "worksheet/stages.h"
 
 namespace numchart {
-
-inline constexpr char kValuesFormatMessage[] =
-    NUMCHART_TRANSLATABLE("numchart", "--values must be json or csv");
-inline constexpr char kValuesAloneMessage[] = NUMCHART_TRANSLATABLE(
-    "numchart", "--values prints the values instead of painting: leave out --texts, -o and --page");
 
 enum class ValuesFormat { Json, Csv };
 
@@ -28,6 +22,12 @@ using ValuesResult = Result<std::vector<MonthValues>, std::vector<StageMessage>>
 // One JSON object per month in the shape of docs/values.schema.json: the
 // object itself for a single month, an array of them for a whole year.
 [[nodiscard]] QByteArray ValuesJson(const std::vector<MonthValues>& months, bool wholeYear);
+
+// A value's working written out, as the JSON's "text" of a working has it:
+// "6 + 8 + 23 = 37 -> 10 -> 1", "1 + ((-35) mod 12) = 2"; digits, blanks and
+// signs only, so it needs no escaping. Empty for a value worked out by no
+// step.
+[[nodiscard]] QByteArray WorkingText(const Working& working);
 
 // One CSV row per day of every month, after a header row:
 //   date,daily_cycle,cycle_source,day_aspect

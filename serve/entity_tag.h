@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+namespace numchart::serve {
+
+// Whether an If-None-Match field names the entity tag `tag` (as sent in
+// ETag, quotes included): "*", or a list of tags one of which has the same
+// opaque text, weak or not ("W/\"x\"" names "\"x\""), as RFC 9110 compares
+// for this field. A list that stops reading as one names nothing after
+// that point.
+[[nodiscard]] bool NoneMatchNames(std::string_view ifNoneMatch, std::string_view tag);
+
+}  // namespace numchart::serve
