@@ -1,27 +1,21 @@
 #pragma once
 
+#include "core/entry_texts.h"
+#include "core/language.h"
 #include "core/translatable.h"
 
 // The texts of the window (its labels and buttons, menus, dialogs, progress),
 // in the window's own style: Slovak without diacritics.
 namespace numchart {
 
-// The entry form's labels and the window's buttons.
-inline constexpr char kBirthDateLabel[] = NUMCHART_TRANSLATABLE("numchart", "Datum narodenia:");
-inline constexpr char kPeriodLabel[] = NUMCHART_TRANSLATABLE("numchart", "Zadaj obdobie:");
-inline constexpr char kNameLabel[] = NUMCHART_TRANSLATABLE("numchart", "Meno a priezvisko:");
-inline constexpr char kTlacText[] = NUMCHART_TRANSLATABLE("numchart", "Tlac");
-inline constexpr char kPrevText[] = NUMCHART_TRANSLATABLE("numchart", "Predch.");
-inline constexpr char kNovyText[] = NUMCHART_TRANSLATABLE("numchart", "Novy vypocet");
-inline constexpr char kSpustText[] = NUMCHART_TRANSLATABLE("numchart", "Prepocitaj");
-inline constexpr char kNextText[] = NUMCHART_TRANSLATABLE("numchart", "Dalsi");
+// The entry form's labels and fields, and the chart view's buttons, which the
+// web page shows too, are in core/entry_texts.h.
 inline constexpr char kUlozText[] = NUMCHART_TRANSLATABLE("numchart", "Uloz");
 
 // The entry form's choice of language: the same words in every language, so
-// that whoever cannot read the one shown still finds their own.
+// that whoever cannot read the one shown still finds their own (the
+// languages' names are in core/language.h).
 inline constexpr char kLanguageMenuText[] = "Jazyk / Language";
-inline constexpr char kSlovakName[] = "Slovencina";
-inline constexpr char kEnglishName[] = "English";
 
 // The filter of Uloz's save dialog, and of the year's twelve JPEGs.
 inline constexpr char kSaveFilter[] = NUMCHART_TRANSLATABLE("numchart", "JPEG Image File (*.jpg)");
@@ -44,18 +38,6 @@ inline constexpr char kReplaceFilesCaption[] = NUMCHART_TRANSLATABLE("numchart",
 // %1 files of %2 exist, %3 the first one's name.
 inline constexpr char kReplaceFilesQuestion[] = NUMCHART_TRANSLATABLE(
     "numchart", "Subory, ktore uz existuju: %1 z %2 (prvy z nich %3). Nahradit ich?");
-
-// What a screen reader says for the entry form's fields, whose labels stand
-// beside them (one label for the three birth fields, one for the period's
-// two), and for the chart, whose values it reads as the chart's description.
-inline constexpr char kBirthDayName[] = NUMCHART_TRANSLATABLE("numchart", "Datum narodenia: den");
-inline constexpr char kBirthMonthName[] =
-    NUMCHART_TRANSLATABLE("numchart", "Datum narodenia: mesiac");
-inline constexpr char kBirthYearName[] = NUMCHART_TRANSLATABLE("numchart", "Datum narodenia: rok");
-inline constexpr char kPeriodMonthName[] = NUMCHART_TRANSLATABLE("numchart", "Obdobie: mesiac");
-inline constexpr char kPeriodYearName[] = NUMCHART_TRANSLATABLE("numchart", "Obdobie: rok");
-inline constexpr char kFullNameName[] = NUMCHART_TRANSLATABLE("numchart", "Meno a priezvisko");
-inline constexpr char kChartName[] = NUMCHART_TRANSLATABLE("numchart", "Graf");
 
 // The "Klienti" dialog and the entry form's menu that opens it.
 inline constexpr char kClientsMenuText[] = NUMCHART_TRANSLATABLE("numchart", "Klienti...");

@@ -7,16 +7,10 @@
 
 namespace numchart {
 
-namespace {
-
-// The daily cycle with the two-digit value it came from, as the chart shows
-// the two one above the other.
 QString DailyCycleText(const DayValues& day) {
   if (day.source == 0) return Num(day.cycle);
   return Num(day.cycle) + QLatin1Char('(') + Num(day.source) + QLatin1Char(')');
 }
-
-}  // namespace
 
 std::vector<ValueLine> ValueLines(const MonthValues& v) {
   std::vector<ValueLine> lines = {

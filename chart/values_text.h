@@ -54,6 +54,10 @@ struct ValueLine {
   std::vector<QString> values;
 };
 
+// The daily cycle with the two-digit value it came from, as the chart shows
+// the two one above the other: "1(10)", or "6" from no two-digit value.
+[[nodiscard]] QString DailyCycleText(const DayValues& day);
+
 // The chart's lines in reading order: the name, the birth date and the
 // period, the value rows top to bottom, the pyramid, then a line per day.
 [[nodiscard]] std::vector<ValueLine> ValueLines(const MonthValues& values);

@@ -15,6 +15,15 @@ enum class Language { kSlovak, kEnglish };
   return language == Language::kEnglish ? "en" : "sk";
 }
 
+// Each language's name in itself, as a choice of language shows it: the same
+// words whichever language is in use, so that everyone finds their own.
+inline constexpr char kSlovakName[] = "Slovencina";
+inline constexpr char kEnglishName[] = "English";
+
+[[nodiscard]] constexpr std::string_view LanguageName(Language language) {
+  return language == Language::kEnglish ? kEnglishName : kSlovakName;
+}
+
 // The language of a code as --lang takes it ("sk", "en"); nothing for any
 // other text.
 [[nodiscard]] constexpr std::optional<Language> ParseLanguageCode(std::string_view code) {

@@ -112,8 +112,8 @@ class Json {
   bool afterKey_ = false;
 };
 
-// The working written out, e.g. "6 + 8 + 23 = 37 -> 10 -> 1": digits, blanks
-// and signs only, so it needs no escaping.
+}  // namespace
+
 QByteArray WorkingText(const Working& working) {
   const auto& steps = working.steps;
   QByteArray text;
@@ -140,6 +140,8 @@ QByteArray WorkingText(const Working& working) {
   }
   return text;
 }
+
+namespace {
 
 const char* RuleName(Working::Rule rule) {
   switch (rule) {

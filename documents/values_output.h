@@ -23,6 +23,12 @@ using ValuesResult = Result<std::vector<MonthValues>, std::vector<StageMessage>>
 // object itself for a single month, an array of them for a whole year.
 [[nodiscard]] QByteArray ValuesJson(const std::vector<MonthValues>& months, bool wholeYear);
 
+// A value's working written out, as the JSON's "text" of a working has it:
+// "6 + 8 + 23 = 37 -> 10 -> 1", "1 + ((-35) mod 12) = 2"; digits, blanks and
+// signs only, so it needs no escaping. Empty for a value worked out by no
+// step.
+[[nodiscard]] QByteArray WorkingText(const Working& working);
+
 // One CSV row per day of every month, after a header row:
 //   date,daily_cycle,cycle_source,day_aspect
 // The date is ISO 8601 (YYYY-MM-DD); cycle_source is empty on days whose

@@ -28,6 +28,7 @@ Result<ChartRequest, RequestRefusal> ReadChartRequest(const ChartQuery& query,
   }
   const bool values = output == ChartOutput::kValuesJson || output == ChartOutput::kValuesCsv;
   if (values && query.page) return refuse(kValuesAloneMessage);
+  if (values && query.scale) return refuse(kScaleNotPngProblem);
 
   const auto read = ReadChartArguments(
       {.birth = query.birth, .period = query.period, .name = query.name, .time = query.time});
@@ -43,6 +44,11 @@ Result<ChartRequest, RequestRefusal> ReadChartRequest(const ChartQuery& query,
     if (!paper) return refuse(paper.Error());
     if (output != ChartOutput::kPdf) return refuse(kPageNotPdfProblem);
     request.paper = paper.Value();
+  }
+  if (query.scale) {
+    if (*query.scale != "1" && *query.scale != "2") return refuse(kScaleValueProblem);
+    if (output != ChartOutput::kPng) return refuse(kScaleNotPngProblem);
+    request.scale = *query.scale == "2" ? 2 : 1;
   }
   if (request.run.wholeYear && output != ChartOutput::kPdf) return refuse(kYearNotPictureProblem);
   return request;

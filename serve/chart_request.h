@@ -21,6 +21,13 @@ enum class ChartOutput { kJpeg, kPng, kPdf, kValuesJson, kValuesCsv };
 inline constexpr char kYearNotPictureProblem[] =
     NUMCHART_TRANSLATABLE("numchart", "a year (period month 99) is charted as a PDF: /chart.pdf");
 
+// /chart.png for a screen of two device pixels to one: every pixel of the
+// chart doubled, so that the high-density picture is as sharp as the chart.
+inline constexpr char kScaleValueProblem[] =
+    NUMCHART_TRANSLATABLE("numchart", "scale must be 1 or 2");
+inline constexpr char kScaleNotPngProblem[] =
+    NUMCHART_TRANSLATABLE("numchart", "scale is for /chart.png only");
+
 // A request of a chart route, read and checked as numchart-render checks the
 // same options: what to chart and how.
 struct ChartRequest {
@@ -33,6 +40,7 @@ struct ChartRequest {
   CalculateRun run;
   std::optional<QTime> time;  // nothing: the time now
   PaperSize paper = PaperSize::A4;
+  int scale = 1;  // device pixels a chart pixel takes across and down
 };
 
 // Why a request is refused: a text marked for translation, to be told in
@@ -48,7 +56,8 @@ struct RequestRefusal {
 // order: `lang` (sk or en; else the field's language), --values alone
 // (no `page` for the values), the options themselves (ReadChartArguments),
 // the name (PrepareCalculation), then for pictures and PDFs `page` (a4 or
-// letter, for a PDF only) and a year only as a PDF. What the calculation
+// letter, for a PDF only), `scale` (1 or 2, for a PNG only) and a year
+// only as a PDF. What the calculation
 // itself refuses is told when the chart is built.
 [[nodiscard]] Result<ChartRequest, RequestRefusal> ReadChartRequest(const ChartQuery& query,
                                                                     std::string_view acceptLanguage,

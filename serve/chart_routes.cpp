@@ -22,6 +22,7 @@
 #include "output/year_files.h"
 #include "serve/chart_request.h"
 #include "serve/entity_tag.h"
+#include "serve/worker_charts.h"
 #include "translations/catalogues.h"
 #include "translations/stage_text.h"
 
@@ -36,31 +37,6 @@ namespace http = boost::beast::http;
 // chart otherwise; its ETag then differs.
 constexpr char kFixedBytes[] = "public, max-age=31536000";
 constexpr char kSchemaPath[] = "/values.schema.json";
-
-// The builders of one chart worker, one a language, made on the worker's
-// first chart in that language and kept for all after it: fonts and pictures
-// are not shared between threads, and a first chart costs most of all.
-class WorkerCharts {
- public:
-  ChartBuilder& Builder(Language language, QTime time) {
-    time_ = time;
-    std::unique_ptr<ChartBuilder>& builder = builders_[language];
-    if (!builder) {
-      builder =
-          std::make_unique<ChartBuilder>([this] { return time_; }, QLocale::system(), language);
-    }
-    return *builder;
-  }
-
- private:
-  QTime time_;
-  std::map<Language, std::unique_ptr<ChartBuilder>> builders_;
-};
-
-WorkerCharts& ThisWorkersCharts() {
-  thread_local WorkerCharts charts;
-  return charts;
-}
 
 std::string Utf8(const QString& text) {
   return text.toUtf8().toStdString();
@@ -122,7 +98,7 @@ std::string QuotedHash(const QByteArray& bytes) {
 
 // The tag is a hash of everything the bytes are made of: the route, the
 // fields as the calculate command passes them on, for a picture or a PDF its
-// language, the time as painted and the paper, and the program's version,
+// language, the time as painted, the paper and the scale, and the program's version,
 // whose next one may paint otherwise. A hash of the bytes themselves took
 // 0.35 ms of a JPEG chart's 1.2 ms (SHA-256 of 73 KB), and this one lets a
 // 304 be answered before anything is built.
@@ -142,7 +118,8 @@ Caching CachingOf(const ChartRequest& request) {
   if (!values) {
     made += '\0' + QByteArray(LanguageCode(request.language).data()) + '\0' +
             LongTimeText(*request.time, QLocale::system()).toUtf8() + '\0' +
-            (request.paper == PaperSize::Letter ? "letter" : "a4");
+            (request.paper == PaperSize::Letter ? "letter" : "a4") + '\0' +
+            QByteArray::number(request.scale);
   }
   return {.tag = QuotedHash(made), .varies = !values && !request.languageAsked};
 }
@@ -217,8 +194,13 @@ Response Chart(const Request& request, ChartOutput output, Metrics& metrics) {
     return Ok("application/pdf", pdf.Value(), caching);
   }
   const bool png = output == ChartOutput::kPng;
-  const auto picture =
-      EncodeChart(months.Value().front().chart, png ? ChartFormat::Png : ChartFormat::Jpeg);
+  const QImage& painted = months.Value().front().chart;
+  // Doubled exactly, each pixel a square of four: no smoothing to blur a line.
+  const QImage shown = chart.scale == 1
+                           ? painted
+                           : painted.scaled(painted.size() * chart.scale, Qt::IgnoreAspectRatio,
+                                            Qt::FastTransformation);
+  const auto picture = EncodeChart(shown, png ? ChartFormat::Png : ChartFormat::Jpeg);
   if (!picture) return ErrorResponse(500, Utf8(picture.Error()));
   return Ok(png ? "image/png" : "image/jpeg", picture.Value(), caching);
 }

@@ -202,6 +202,7 @@ void Connection::Dispatch() {
   Result<ChartQuery, std::string> query = ParseQuery(rawQuery);
   if (!query) return Send(ErrorResponse(400, query.Error()), true);
   query_ = std::move(query).Value();
+  rawQuery_ = rawQuery;
   path_ = *path;
   RunHandler(*route);
 }
@@ -224,7 +225,8 @@ void Connection::RunHandler(const Route& route) {
 
 Response Connection::Handle(const Route& route) {
   try {
-    return route.handle(Request{.path = path_, .query = query_, .fields = parser_->get().base()});
+    return route.handle(Request{
+        .path = path_, .query = query_, .rawQuery = rawQuery_, .fields = parser_->get().base()});
   } catch (const std::bad_alloc&) {
     Response busy = ErrorResponse(503, "the server is out of memory; try again in a moment");
     busy.fields.emplace_back("Retry-After", "5");

@@ -79,6 +79,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   // The request in hand.
   ChartQuery query_;
+  std::string rawQuery_;
   std::string path_;
   Clock::time_point started_;
   std::string_view route_ = kOtherRoute;

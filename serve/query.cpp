@@ -87,17 +87,9 @@ std::optional<std::string> DecodePath(std::string_view path) {
   return decoded;
 }
 
-Result<ChartQuery, std::string> ParseQuery(std::string_view query) {
-  using Failure = Result<ChartQuery, std::string>;
-  ChartQuery parsed;
-  const std::array<std::pair<std::string_view, std::optional<std::string>*>, 6> ours = {{
-      {"birth", &parsed.birth},
-      {"period", &parsed.period},
-      {"name", &parsed.name},
-      {"time", &parsed.time},
-      {"page", &parsed.page},
-      {"lang", &parsed.lang},
-  }};
+Result<Done, std::string> ReadQueryParameters(std::string_view query,
+                                              std::span<const QueryParameter> wanted) {
+  using Failure = Result<Done, std::string>;
   std::size_t start = 0;
   while (start <= query.size()) {
     std::size_t end = query.find('&', start);
@@ -112,7 +104,7 @@ Result<ChartQuery, std::string> ParseQuery(std::string_view query) {
     if (!name || !value) {
       return Failure::Fail("a query parameter has a \"%\" that is not followed by two hex digits");
     }
-    for (const auto& [known, field] : ours) {
+    for (const auto& [known, field] : wanted) {
       if (*name != known) continue;
       if (HasNul(*value)) {
         return Failure::Fail("the query parameter " + std::string(known) +
@@ -128,6 +120,22 @@ Result<ChartQuery, std::string> ParseQuery(std::string_view query) {
       break;
     }
   }
+  return Done{};
+}
+
+Result<ChartQuery, std::string> ParseQuery(std::string_view query) {
+  ChartQuery parsed;
+  const std::array<QueryParameter, 7> ours = {{
+      {"birth", &parsed.birth},
+      {"period", &parsed.period},
+      {"name", &parsed.name},
+      {"time", &parsed.time},
+      {"page", &parsed.page},
+      {"lang", &parsed.lang},
+      {"scale", &parsed.scale},
+  }};
+  Result<Done, std::string> read = ReadQueryParameters(query, ours);
+  if (!read) return Result<ChartQuery, std::string>::Fail(std::move(read).Error());
   return parsed;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,16 +20,27 @@ struct ChartQuery {
   std::optional<std::string> time;  // HH:MM:SS
   std::optional<std::string> page;
   std::optional<std::string> lang;
+  std::optional<std::string> scale;  // /chart.png's pixels doubled: "2"
   bool operator==(const ChartQuery&) const = default;
 };
 
-// The query of a URL (what follows "?", without it) read into its
-// parameters: pairs separated by "&" (an empty pair is passed over), a
-// parameter without "=" has an empty value, "+" is a space and %XX a byte.
-// Refused, with a message that names no value: a "%" not followed by two hex
-// digits anywhere, a value of ours that is not strict UTF-8 (no overlong
-// forms, no surrogates) or holds a NUL, and a parameter of ours given twice,
-// which would leave it to chance which one counts. Parameters of other names
+// A parameter a reader of a query takes, and where its value goes.
+struct QueryParameter {
+  std::string_view name;
+  std::optional<std::string>* value;
+};
+
+// The query of a URL (what follows "?", without it) read into the parameters
+// `wanted` names, by the rules of ParseQuery below; the others are passed
+// over.
+[[nodiscard]] Result<Done, std::string> ReadQueryParameters(std::string_view query,
+                                                            std::span<const QueryParameter> wanted);
+
+// The query of a URL read into the chart's parameters: pairs separated by "&" (an empty pair is
+// passed over), a parameter without "=" has an empty value, "+" is a space and %XX a byte. Refused,
+// with a message that names no value: a "%" not followed by two hex digits anywhere, a value of
+// ours that is not strict UTF-8 (no overlong forms, no surrogates) or holds a NUL, and a parameter
+// of ours given twice, which would leave it to chance which one counts. Parameters of other names
 // are left alone, so that a link with a tracker's parameters still works.
 [[nodiscard]] Result<ChartQuery, std::string> ParseQuery(std::string_view query);
 

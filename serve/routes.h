@@ -17,6 +17,9 @@ namespace numchart::serve {
 struct Request {
   std::string_view path;
   const ChartQuery& query;
+  // The query as sent, for a route that takes parameters of its own (the
+  // page's form); it has passed ParseQuery.
+  std::string_view rawQuery;
   // The header fields as sent (Accept-Language, If-None-Match, ...).
   const boost::beast::http::fields& fields;
 };

@@ -33,6 +33,7 @@
 #include "serve/chart_routes.h"
 #include "serve/listen_address.h"
 #include "serve/metrics.h"
+#include "serve/page_routes.h"
 #include "serve/routes.h"
 #include "serve/server.h"
 #include "serve/service_routes.h"
@@ -261,6 +262,8 @@ int Run(int argc, char** argv) {
   numchart::serve::RouteTable routes;
   numchart::serve::AddServiceRoutes(routes, metrics);
   numchart::serve::AddChartRoutes(routes, metrics);
+  numchart::serve::AddPageRoute(routes);
+  numchart::serve::AddPageFileRoutes(routes);
   numchart::serve::Server server(config, routes, metrics);
   const auto port = server.Start();
   if (!port) {

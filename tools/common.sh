@@ -29,6 +29,9 @@ numchart_packages=(
   # numchart-serve: Boost.Beast on Boost.Asio; nginx in front of two copies in
   # its test, wrk and h2load (at a fixed rate) for its benchmark
   libboost-dev nginx wrk nghttp2-client
+  # numchart-serve's page in a real browser: headless chromium, its
+  # WebDriver, and Python's client of it
+  chromium chromium-driver python3-selenium
   # the installed files: icons drawn from the SVG, manual pages, their
   # validators, and the Debian package built, checked and installed
   librsvg2-bin help2man man-db desktop-file-utils appstream dpkg-dev file lintian

@@ -800,8 +800,140 @@ command of numchart does, and prints what it paints or writes the picture.</tran
         <translation>Day %1: daily cycle %2, day aspect %3</translation>
     </message>
     <message>
+        <source>Numerologicky graf</source>
+        <translation>Numerology chart</translation>
+    </message>
+    <message>
+        <source>99: cely rok</source>
+        <translation>99: the whole year</translation>
+    </message>
+    <message>
+        <source>Jazyk</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Stiahnut:</source>
+        <translation>Download:</translation>
+    </message>
+    <message>
+        <source>PDF mesiaca</source>
+        <translation>PDF of the month</translation>
+    </message>
+    <message>
+        <source>PDF celeho roka</source>
+        <translation>PDF of the whole year</translation>
+    </message>
+    <message>
+        <source>Mesiace roka</source>
+        <translation>Months of the year</translation>
+    </message>
+    <message>
+        <source>Hodnoty grafu a ich vypocet</source>
+        <translation>The chart&apos;s values and their working</translation>
+    </message>
+    <message>
+        <source>Hodnota</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Na grafe</source>
+        <translation>On the chart</translation>
+    </message>
+    <message>
+        <source>Vypocet</source>
+        <translation>Working</translation>
+    </message>
+    <message>
+        <source>Dni mesiaca</source>
+        <translation>Days of the month</translation>
+    </message>
+    <message>
+        <source>Den</source>
+        <translation>Day</translation>
+    </message>
+    <message>
+        <source>Denny cyklus</source>
+        <translation>Daily cycle</translation>
+    </message>
+    <message>
+        <source>Aspekt dna</source>
+        <translation>Day aspect</translation>
+    </message>
+    <message>
+        <source>Obdobie</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>Zivotna cesta</source>
+        <translation>Life path</translation>
+    </message>
+    <message>
+        <source>Zivotny cyklus</source>
+        <translation>Life cycle</translation>
+    </message>
+    <message>
+        <source>Devatrocny cyklus</source>
+        <translation>Nine-year cycle</translation>
+    </message>
+    <message>
+        <source>Rocna vibracia</source>
+        <translation>Year vibration</translation>
+    </message>
+    <message>
+        <source>Vyrocny cyklus roka</source>
+        <translation>Year anniversary cycle</translation>
+    </message>
+    <message>
+        <source>Astrologicky dom roka</source>
+        <translation>Astrological house of the year</translation>
+    </message>
+    <message>
+        <source>Astrologicky dom mesiaca</source>
+        <translation>House of the month</translation>
+    </message>
+    <message>
+        <source>Mesacny cyklus</source>
+        <translation>Month cycle</translation>
+    </message>
+    <message>
+        <source>Pyramida, mesiac narodenia</source>
+        <translation>Pyramid, month of birth</translation>
+    </message>
+    <message>
+        <source>Pyramida, den narodenia</source>
+        <translation>Pyramid, day of birth</translation>
+    </message>
+    <message>
+        <source>Pyramida, rok narodenia</source>
+        <translation>Pyramid, year of birth</translation>
+    </message>
+    <message>
+        <source>Pyramida, vlavo</source>
+        <translation>Pyramid, left</translation>
+    </message>
+    <message>
+        <source>Pyramida, vpravo</source>
+        <translation>Pyramid, right</translation>
+    </message>
+    <message>
+        <source>Pyramida, stred</source>
+        <translation>Pyramid, centre</translation>
+    </message>
+    <message>
+        <source>Pyramida, vrchol</source>
+        <translation>Pyramid, top</translation>
+    </message>
+    <message>
         <source>a year (period month 99) is charted as a PDF: /chart.pdf</source>
         <translation>a year (period month 99) is charted as a PDF: /chart.pdf</translation>
+    </message>
+    <message>
+        <source>scale must be 1 or 2</source>
+        <translation>scale must be 1 or 2</translation>
+    </message>
+    <message>
+        <source>scale is for /chart.png only</source>
+        <translation>scale is for /chart.png only</translation>
     </message>
 </context>
 </TS>

@@ -103,7 +103,8 @@ ChartQuery Query(std::optional<std::string> birth, std::optional<std::string> pe
           .name = std::move(name),
           .time = std::move(time),
           .page = std::move(page),
-          .lang = std::move(lang)};
+          .lang = std::move(lang),
+          .scale = std::nullopt};
 }
 
 class ReadChartRequestTest : public ::testing::TestWithParam<RequestCase> {};

@@ -38,7 +38,7 @@ TEST_P(QueryRead, GivesTheFieldsAsSent) {
 ChartQuery Fields(std::optional<std::string> birth, std::optional<std::string> period,
                   std::optional<std::string> name, std::optional<std::string> time = {},
                   std::optional<std::string> page = {}, std::optional<std::string> lang = {}) {
-  return ChartQuery{birth, period, name, time, page, lang};
+  return ChartQuery{birth, period, name, time, page, lang, {}};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "lang=en&page=letter&time=14%3A05%3A09&name=Eva&period=99.2024&birth=5.3.1970",
                   Fields("5.3.1970", "99.2024", "Eva", "14:05:09", "letter", "en")},
         QueryCase{"nothing", "", Fields({}, {}, {})},
+        QueryCase{"the scale of a PNG", "name=Eva&scale=2",
+                  ChartQuery{{}, {}, "Eva", {}, {}, {}, "2"}},
         QueryCase{"empty values are kept, as a form sends its empty fields",
                   "birth=&period=.2024&name=", Fields("", ".2024", "")},
         QueryCase{"a name without = is empty", "name", Fields({}, {}, "")},
