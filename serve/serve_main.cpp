@@ -89,8 +89,8 @@ constexpr char kMoreHelp[] =
     "  $ numchart-serve\n"
     "  $ numchart-serve --listen 0.0.0.0:8080 --threads 4\n"
     "  $ numchart-serve --listen [::1]:8081\n"
-    "  $ curl -o chart.jpg "
-    "'http://127.0.0.1:8080/chart.jpg?birth=15.8.1985&period=3.2024&name=Jan+Novak'\n"
+    "  $ query='birth=15.8.1985&period=3.2024&name=Jan+Novak'\n"
+    "  $ curl -o chart.jpg \"http://127.0.0.1:8080/chart.jpg?$query\"\n"
     "  $ curl http://127.0.0.1:8080/healthz\n";
 
 struct Options {
