@@ -10,8 +10,7 @@ namespace numchart {
 // The code point at text[pos] and its length in bytes; kInvalidCodePoint for
 // a byte that starts no well-formed UTF-8 character (taken alone).
 inline constexpr char32_t kInvalidCodePoint = 0xFFFFFFFF;
-[[nodiscard]] std::pair<char32_t, std::size_t> DecodeUtf8(std::string_view text,
-                                                          std::size_t pos);
+[[nodiscard]] std::pair<char32_t, std::size_t> DecodeUtf8(std::string_view text, std::size_t pos);
 
 // A blank as Unicode counts one (White_Space): the space, the tab and the
 // other ASCII line and page breaks, the no-break space, the ideographic

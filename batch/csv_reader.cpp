@@ -123,11 +123,10 @@ Result<std::optional<CsvRecord>, CsvProblem> CsvReader::Next() {
     switch (state) {
       case State::Quoted:
         if (c == kEnd) {
-          return Read::Fail(
-              {.row = record.row,
-               .message = kUnclosedQuoteMessage,
-               .readError = 0,
-               .linesUnread = linesInQuote});
+          return Read::Fail({.row = record.row,
+                             .message = kUnclosedQuoteMessage,
+                             .readError = 0,
+                             .linesUnread = linesInQuote});
         }
         countLines(c);
         if (c == '"') {

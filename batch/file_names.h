@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -20,7 +20,8 @@ inline constexpr std::size_t kMaxFileStemBytes = 100;
 // characters, < > : " / \ | ? *) and every other character become "_", blanks
 // are one space, leading and trailing blanks and dots go, at most
 // kMaxFileStemBytes bytes, and a Windows device name (CON, NUL, COM1, CONIN$,
-// ...) gets a "_" after it, also before an extension or blanks ("CON_ .X"). Empty when nothing is left.
+// ...) gets a "_" after it, also before an extension or blanks ("CON_ .X"). Empty when nothing is
+// left.
 [[nodiscard]] std::string SafeFileStem(std::string_view utf8Name);
 
 // Gives each person of one run a stem of their own: the second JAN NOVAK is

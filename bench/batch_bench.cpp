@@ -55,8 +55,8 @@ void WriteList(const fs::path& file, int people) {
 // are replaced on every iteration.
 void BatchYear(benchmark::State& state, const std::string& format) {
   const int people = static_cast<int>(state.range(0));
-  const fs::path dir = fs::temp_directory_path() /
-                       ("numchart-batch-bench-" + format + "-" + std::to_string(people));
+  const fs::path dir =
+      fs::temp_directory_path() / ("numchart-batch-bench-" + format + "-" + std::to_string(people));
   fs::remove_all(dir);
   fs::create_directories(dir / "out");
   WriteList(dir / "people.csv", people);

@@ -177,8 +177,8 @@ bool PicturePdf::AddPage(const QImage& picture, const QRect& target) {
     if (samples.palette.isEmpty()) {
       out_ += "/DeviceRGB";
     } else {
-      out_ += "[/Indexed /DeviceRGB " + QByteArray::number(samples.palette.size() / 3 - 1) +
-              " <" + samples.palette.toHex() + ">]";
+      out_ += "[/Indexed /DeviceRGB " + QByteArray::number(samples.palette.size() / 3 - 1) + " <" +
+              samples.palette.toHex() + ">]";
     }
     out_ += " /Filter /FlateDecode /Length " + QByteArray::number(compressed.size() - 4) +
             " >>\nstream\n";
@@ -190,8 +190,8 @@ bool PicturePdf::AddPage(const QImage& picture, const QRect& target) {
                                      static_cast<double>(target.height()) / rgb.height(),
                                      target.x(), target.y()));
     content += QByteArray::number(rgb.width()) + " 0 0 -" + QByteArray::number(rgb.height()) +
-               " 0 " + QByteArray::number(rgb.height()) + " cm /Im" +
-               QByteArray::number(image) + " Do\nQ\n";
+               " 0 " + QByteArray::number(rgb.height()) + " cm /Im" + QByteArray::number(image) +
+               " Do\nQ\n";
   }
   const int contents = BeginObject();
   out_ += "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
@@ -199,9 +199,8 @@ bool PicturePdf::AddPage(const QImage& picture, const QRect& target) {
   EndObject();
   pages_.push_back(BeginObject());
   out_ += "<< /Type /Page /Parent " + QByteArray::number(kPages) + " 0 R /MediaBox [0 0 " +
-          QByteArray::number(pagePoints_.width()) + ' ' +
-          QByteArray::number(pagePoints_.height()) + "] /Resources << /ExtGState << /GSa " +
-          QByteArray::number(kGraphicsState) + " 0 R >>";
+          QByteArray::number(pagePoints_.width()) + ' ' + QByteArray::number(pagePoints_.height()) +
+          "] /Resources << /ExtGState << /GSa " + QByteArray::number(kGraphicsState) + " 0 R >>";
   if (image != 0) {
     out_ += " /XObject << /Im" + QByteArray::number(image) + ' ' + QByteArray::number(image) +
             " 0 R >>";

@@ -92,8 +92,8 @@ constexpr char kMoreHelp[] =
     "  $ numchart-serve\n"
     "  $ numchart-serve --listen 0.0.0.0:8080 --threads 4\n"
     "  $ numchart-serve --listen [::1]:8081\n"
-    "  $ curl -o chart.jpg "
-    "'http://127.0.0.1:8080/chart.jpg?birth=15.8.1985&period=3.2024&name=Jan+Novak'\n"
+    "  $ query='birth=15.8.1985&period=3.2024&name=Jan+Novak'\n"
+    "  $ curl -o chart.jpg \"http://127.0.0.1:8080/chart.jpg?$query\"\n"
     "  $ curl http://127.0.0.1:8080/healthz\n";
 
 struct Options {
@@ -250,7 +250,11 @@ int Run(int argc, char** argv) {
   numchart::serve::ServerConfig config;
   config.address = options.listen.address;
   config.port = options.listen.port;
-  config.networkThreads = cores;
+  // The network threads only read heads and copy answers out; one a core
+  // took the chart workers' cores and caches from them: chart JPEGs on 4
+  // cores went from 2,700-2,980 a second with 4 to 3,660 with 1, on 8 cores
+  // from 4,160 with 8 to 7,220 with 1 (and /healthz from 69,000 to 48,000).
+  config.networkThreads = std::max<std::size_t>(1, cores / 8);
   config.workers = options.threads.value_or(cores);
   // Up to about 16 ms of waiting at a chart's 1 ms, then 503.
   config.queueCapacity = 16 * config.workers;

@@ -27,8 +27,8 @@ numchart_packages=(
   # session bus, the accessibility bus and its registry, Python's client of it
   xvfb xdotool dbus at-spi2-core python3-pyatspi
   # numchart-serve: Boost.Beast on Boost.Asio; nginx in front of two copies in
-  # its test, wrk for its benchmark
-  libboost-dev nginx wrk
+  # its test, wrk and h2load (at a fixed rate) for its benchmark
+  libboost-dev nginx wrk nghttp2-client
   # numchart-serve's page in a real browser: headless chromium, its
   # WebDriver, and Python's client of it
   chromium chromium-driver python3-selenium

@@ -31,16 +31,39 @@ INSTANTIATE_TEST_SUITE_P(
     Cells, CellBlanks,
     ::testing::Values(
         BlanksCase{"AsciiBlanks", " \t Jan  Novak\r\n", "Jan  Novak", "Jan Novak", "JanNovak"},
-        BlanksCase{"NoBreakSpaceAndTab", "\xC2\xA0\t1. 8.\xC2\xA0" "1985\xC2\xA0", "1. 8.\xC2\xA0" "1985",
+        BlanksCase{"NoBreakSpaceAndTab",
+                   "\xC2\xA0\t1. 8.\xC2\xA0"
+                   "1985\xC2\xA0",
+                   "1. 8.\xC2\xA0"
+                   "1985",
                    "1. 8. 1985", "1.8.1985"},
         // The ideographic space, the narrow no-break space, the line separator.
-        BlanksCase{"OtherUnicodeSpaces", "\xE3\x80\x80" "a\xE2\x80\xAF" "b\xE2\x80\xA8",
-                   "a\xE2\x80\xAF" "b", "a b", "ab"},
+        BlanksCase{"OtherUnicodeSpaces",
+                   "\xE3\x80\x80"
+                   "a\xE2\x80\xAF"
+                   "b\xE2\x80\xA8",
+                   "a\xE2\x80\xAF"
+                   "b",
+                   "a b", "ab"},
         // A zero-width space is no blank; letters around blanks stay whole.
-        BlanksCase{"ZeroWidthSpaceIsText", "\xE2\x80\x8B" "x", "\xE2\x80\x8B" "x",
-                   "\xE2\x80\x8B" "x", "\xE2\x80\x8B" "x"},
-        BlanksCase{"LettersWithDiacritics", " \xC4\x8C" "ern\xC3\xA1 ", "\xC4\x8C" "ern\xC3\xA1",
-                   "\xC4\x8C" "ern\xC3\xA1", "\xC4\x8C" "ern\xC3\xA1"},
+        BlanksCase{"ZeroWidthSpaceIsText",
+                   "\xE2\x80\x8B"
+                   "x",
+                   "\xE2\x80\x8B"
+                   "x",
+                   "\xE2\x80\x8B"
+                   "x",
+                   "\xE2\x80\x8B"
+                   "x"},
+        BlanksCase{"LettersWithDiacritics",
+                   " \xC4\x8C"
+                   "ern\xC3\xA1 ",
+                   "\xC4\x8C"
+                   "ern\xC3\xA1",
+                   "\xC4\x8C"
+                   "ern\xC3\xA1",
+                   "\xC4\x8C"
+                   "ern\xC3\xA1"},
         // Invalid UTF-8 is kept byte for byte, never taken for a blank:
         // \xC2 alone is no no-break space.
         BlanksCase{"InvalidUtf8Kept", "\xC2 \xA0", "\xC2 \xA0", "\xC2 \xA0", "\xC2\xA0"},
@@ -61,15 +84,18 @@ TEST_P(FormulaGuard, IsTakenOffOnlyWhereTheExportPutsIt) {
   EXPECT_EQ(WithoutFormulaGuard(GetParam().cell), GetParam().taken);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cells, FormulaGuard,
-    ::testing::Values(GuardCase{"Equals", "'=SUM(A1)", "=SUM(A1)"}, GuardCase{"Plus", "'+1", "+1"},
-                      GuardCase{"Minus", "'-x", "-x"}, GuardCase{"At", "'@Eva", "@Eva"},
-                      GuardCase{"Tab", "'\tEva", "\tEva"}, GuardCase{"CarriageReturn", "'\rEva", "\rEva"},
-                      GuardCase{"OnlyOneQuoteGoes", "''=x", "''=x"},
-                      GuardCase{"QuoteBeforeALetterStays", "'Jan", "'Jan"},
-                      GuardCase{"QuoteAloneStays", "'", "'"}, GuardCase{"QuoteInsideStays", "O'=x", "O'=x"},
-                      GuardCase{"LineFeedIsNotGuarded", "'\nx", "'\nx"}),
-    [](const auto& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Cells, FormulaGuard,
+                         ::testing::Values(GuardCase{"Equals", "'=SUM(A1)", "=SUM(A1)"},
+                                           GuardCase{"Plus", "'+1", "+1"},
+                                           GuardCase{"Minus", "'-x", "-x"},
+                                           GuardCase{"At", "'@Eva", "@Eva"},
+                                           GuardCase{"Tab", "'\tEva", "\tEva"},
+                                           GuardCase{"CarriageReturn", "'\rEva", "\rEva"},
+                                           GuardCase{"OnlyOneQuoteGoes", "''=x", "''=x"},
+                                           GuardCase{"QuoteBeforeALetterStays", "'Jan", "'Jan"},
+                                           GuardCase{"QuoteAloneStays", "'", "'"},
+                                           GuardCase{"QuoteInsideStays", "O'=x", "O'=x"},
+                                           GuardCase{"LineFeedIsNotGuarded", "'\nx", "'\nx"}),
+                         [](const auto& info) { return info.param.label; });
 
 }  // namespace

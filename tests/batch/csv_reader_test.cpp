@@ -184,11 +184,10 @@ TEST(CsvProblems, AReadErrorIsToldOnceAndEndsTheList) {
 TEST(CsvProblems, AnOverlongRowIsSkippedAndTheNextOneRead) {
   const std::string huge(CsvReader::kMaxRecordBytes + 1, 'x');
   const ReadAll all = Read("a;b\n" + huge + ";\"" + huge + "\n\"\nnext;row\n");
-  EXPECT_EQ(all.problems,
-            (std::vector<CsvProblem>{{.row = 2,
-                                      .message = numchart::kRowTooLongMessage,
-                                      .readError = 0,
-                                      .linesUnread = 0}}));
+  EXPECT_EQ(
+      all.problems,
+      (std::vector<CsvProblem>{
+          {.row = 2, .message = numchart::kRowTooLongMessage, .readError = 0, .linesUnread = 0}}));
   EXPECT_EQ(all.records,
             (std::vector<CsvRecord>{{Fields{"a", "b"}, 1}, {Fields{"next", "row"}, 3}}));
 }

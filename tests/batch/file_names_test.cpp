@@ -98,7 +98,8 @@ TEST(FileStemsOfARun, ManyNamesakesEachGetTheNextNumber) {
   FileStems stems;
   EXPECT_EQ(stems.Take("Eva (3)", 1), "EVA (3)");
   std::vector<std::string> taken;
-  for (std::size_t i = 0; i < kPeople; ++i) taken.push_back(stems.Take(i % 2 ? "eva" : "\xC3\x89va", i + 2));
+  for (std::size_t i = 0; i < kPeople; ++i)
+    taken.push_back(stems.Take(i % 2 ? "eva" : "\xC3\x89va", i + 2));
   EXPECT_EQ(taken[0], "EVA");
   EXPECT_EQ(taken[1], "EVA (2)");
   EXPECT_EQ(taken[2], "EVA (4)");  // (3) was taken by a name of its own

@@ -122,7 +122,8 @@ TEST_P(PicturePages, AViewerShowsThePageAsQtsEngineDrawsIt) {
   const auto ours = EncodeChartsPdf({picture_}, GetParam().paper);
   ASSERT_TRUE(ours.Ok());
   const std::string oursPdf = Write(QStringLiteral("ours.pdf"), ours.Value());
-  const std::string qtPdf = Write(QStringLiteral("qt.pdf"), QtEnginePdf({picture_}, GetParam().paper));
+  const std::string qtPdf =
+      Write(QStringLiteral("qt.pdf"), QtEnginePdf({picture_}, GetParam().paper));
   // Odd resolutions put the picture's edges between device pixels.
   for (const int dpi : {47, 150, 300}) {
     SCOPED_TRACE(dpi);

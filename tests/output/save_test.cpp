@@ -218,7 +218,8 @@ TEST_F(SaveChart, ANameInAnOpenFolderIsNeverFollowed) {
   ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("out")));
   const QString victim = Path(QStringLiteral("victim.txt"));
   ASSERT_TRUE(WriteAll(victim, QByteArrayLiteral("keep me")));
-  ASSERT_TRUE(QFile::link(QStringLiteral("../victim.txt"), Path(QStringLiteral("out/to-file.jpg"))));
+  ASSERT_TRUE(
+      QFile::link(QStringLiteral("../victim.txt"), Path(QStringLiteral("out/to-file.jpg"))));
   ASSERT_TRUE(QFile::link(QStringLiteral("../made.txt"), Path(QStringLiteral("out/dangling.jpg"))));
   ASSERT_TRUE(QFile::link(QStringLiteral(".."), Path(QStringLiteral("out/to-folder.jpg"))));
   const int folder =

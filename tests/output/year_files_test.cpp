@@ -217,7 +217,8 @@ TEST_P(YearFilesHalfWay, LeavesTheOldSetAsItWasAndNoTemporaryFile) {
       QImage noise = charts[6].convertToFormat(QImage::Format_RGB32);
       QRandomGenerator random(20);
       for (int y = 0; y < noise.height(); ++y) {
-        for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, random.generate() | 0xff000000u);
+        for (int x = 0; x < noise.width(); ++x)
+          noise.setPixel(x, y, random.generate() | 0xff000000u);
       }
       charts[6] = noise;
       qsizetype largest = 0;
@@ -250,12 +251,12 @@ TEST_P(YearFilesHalfWay, LeavesTheOldSetAsItWasAndNoTemporaryFile) {
   EXPECT_EQ(ReadAll(Path(QStringLiteral("rok-09.jpg"))), "an older September");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, YearFilesHalfWay,
-    ::testing::Values(HalfWayCase{"FolderInTheWay", JulyFault::FolderInTheWay},
-                      HalfWayCase{"FileSizeLimit", JulyFault::FileSizeLimit},
-                      HalfWayCase{"PipeWithoutReader", JulyFault::PipeWithoutReader}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Faults, YearFilesHalfWay,
+                         ::testing::Values(HalfWayCase{"FolderInTheWay", JulyFault::FolderInTheWay},
+                                           HalfWayCase{"FileSizeLimit", JulyFault::FileSizeLimit},
+                                           HalfWayCase{"PipeWithoutReader",
+                                                       JulyFault::PipeWithoutReader}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(YearFiles, TwoNamesOfOneFileHoldTheLaterMonth) {
   // rok-01.jpg and rok-02.jpg are one file: written in place, once.
