@@ -4,8 +4,6 @@
 // query and its language, and its embedded files.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTranslator>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,6 +15,7 @@
 #include "serve/page_query.h"
 #include "serve/page_texts.h"
 #include "tests/serve/html_scan.h"
+#include "translations/catalogues.h"
 
 namespace {
 
@@ -38,13 +37,8 @@ using numchart::serve::ReadPageQuery;
 // The page's texts as the program shows them: Slovak as written, English
 // from the catalogue built into the program.
 PageTranslate Translator(Language language) {
-  if (language == Language::kSlovak) return [](const char* text) { return std::string(text); };
-  static QTranslator english;
-  static const bool loaded = english.load(QStringLiteral(":/numchart/translations/numchart_en.qm"));
-  EXPECT_TRUE(loaded);
-  return [](const char* text) {
-    const QString translated = english.translate("numchart", text);
-    return translated.isEmpty() ? std::string(text) : translated.toStdString();
+  return [language](const char* text) {
+    return numchart::TranslatedInto(language, text).toStdString();
   };
 }
 
