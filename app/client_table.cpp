@@ -5,6 +5,7 @@
 
 #include "app/window_texts.h"
 #include "clients/clients_service.h"
+#include "core/text_direction.h"
 #include "translations/translated.h"
 
 namespace numchart {
@@ -17,10 +18,7 @@ constexpr ClientOrder kOrderOf[ClientTable::kColumnCount] = {
 }  // namespace
 
 QString ShownName(const QString& name) {
-  const auto turnsDirection = [](char16_t c) {
-    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069);
-  };
+  const auto turnsDirection = [](char16_t c) { return TurnsTextDirection(c); };
   const bool plain = std::none_of(name.begin(), name.end(), [&](QChar c) {
     return turnsDirection(c.unicode()) || c.direction() == QChar::DirR ||
            c.direction() == QChar::DirAL;

@@ -4,31 +4,32 @@
 #include <cstdio>
 
 #include "core/entry_texts.h"
+#include "core/text_direction.h"
 #include "serve/page_texts.h"
 
 namespace numchart::serve {
 namespace {
 
-// The characters that turn the direction of the text around them, as UTF-8:
-// U+061C, U+200E and U+200F, U+202A to U+202E, U+2066 to U+2069.
-std::optional<std::string> DirectionControl(std::string_view text, std::size_t at) {
+// The character of a three- or two-byte UTF-8 sequence at `at`, and its
+// length; nothing for any other byte.
+struct Decoded {
+  char32_t c;
+  std::size_t length;
+};
+std::optional<Decoded> DecodeAt(std::string_view text, std::size_t at) {
   const auto byte = [&](std::size_t i) {
     return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u;
   };
-  unsigned code = 0;
-  if (byte(0) == 0xD8 && byte(1) == 0x9C) {
-    code = 0x061C;
-  } else if (byte(0) == 0xE2 && byte(1) == 0x80 &&
-             (byte(2) == 0x8E || byte(2) == 0x8F || (byte(2) >= 0xAA && byte(2) <= 0xAE))) {
-    code = 0x2000 + (byte(2) - 0x80);
-  } else if (byte(0) == 0xE2 && byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9) {
-    code = 0x2040 + (byte(2) - 0x80);
-  } else {
-    return std::nullopt;
+  const auto continues = [&](std::size_t i) { return (byte(i) & 0xC0) == 0x80; };
+  if ((byte(0) & 0xE0) == 0xC0 && continues(1)) {
+    return Decoded{static_cast<char32_t>(((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F)), 2};
   }
-  std::array<char, 16> shown{};
-  std::snprintf(shown.data(), shown.size(), "&lt;U+%04X&gt;", code);
-  return std::string(shown.data());
+  if ((byte(0) & 0xF0) == 0xE0 && continues(1) && continues(2)) {
+    return Decoded{static_cast<char32_t>(((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) |
+                                         (byte(2) & 0x3F)),
+                   3};
+  }
+  return std::nullopt;
 }
 
 // Builds the page, a line per element where that keeps it readable.
@@ -246,11 +247,14 @@ std::string HtmlText(std::string_view text) {
   std::string shown = "<bdi>";
   std::size_t plainFrom = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::optional<std::string> control = DirectionControl(text, i);
-    if (!control) continue;
+    const std::optional<Decoded> decoded = DecodeAt(text, i);
+    if (!decoded || !TurnsTextDirection(decoded->c)) continue;
     shown += HtmlEscape(text.substr(plainFrom, i - plainFrom));
-    shown += *control;
-    i += text[i] == '\xD8' ? 1 : 2;
+    std::array<char, 16> control{};
+    std::snprintf(control.data(), control.size(), "&lt;U+%04X&gt;",
+                  static_cast<unsigned>(decoded->c));
+    shown += control.data();
+    i += decoded->length - 1;
     plainFrom = i + 1;
   }
   shown += HtmlEscape(text.substr(plainFrom));
