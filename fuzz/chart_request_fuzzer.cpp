@@ -45,12 +45,13 @@ bool HasLowerCaseAscii(const std::string& text) {
 
 const std::set<std::string>& Refusals() {
   static const std::set<std::string> texts = {
-      numchart::kBirthMissingProblem, numchart::kPeriodMissingProblem,
-      numchart::kNameMissingProblem,  numchart::kBirthFormatProblem,
-      numchart::kPeriodFormatProblem, numchart::kTimeFormatProblem,
-      numchart::kLangValueProblem,    numchart::kValuesAloneMessage,
-      numchart::kPageValueProblem,    numchart::kPageNotPdfProblem,
-      numchart::kEmptyNameMessage,    numchart::serve::kYearNotPictureProblem,
+      numchart::kBirthMissingProblem,      numchart::kPeriodMissingProblem,
+      numchart::kNameMissingProblem,       numchart::kBirthFormatProblem,
+      numchart::kPeriodFormatProblem,      numchart::kTimeFormatProblem,
+      numchart::kLangValueProblem,         numchart::kValuesAloneMessage,
+      numchart::kPageValueProblem,         numchart::kPageNotPdfProblem,
+      numchart::kEmptyNameMessage,         numchart::serve::kYearNotPictureProblem,
+      numchart::serve::kScaleValueProblem, numchart::serve::kScaleNotPngProblem,
   };
   return texts;
 }
@@ -104,5 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(!request.run.wholeYear || output == ChartOutput::kValuesJson ||
           output == ChartOutput::kValuesCsv);
   if (output == ChartOutput::kJpeg || output == ChartOutput::kPng) Check(!query.Value().page);
+  Check(request.scale == 1 || (request.scale == 2 && output == ChartOutput::kPng));
   return 0;
 }

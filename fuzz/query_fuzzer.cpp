@@ -71,7 +71,8 @@ std::string Written(const ChartQuery& query) {
   std::string text;
   const std::pair<const char*, const std::optional<std::string>*> fields[] = {
       {"birth", &query.birth}, {"period", &query.period}, {"name", &query.name},
-      {"time", &query.time},   {"page", &query.page},     {"lang", &query.lang}};
+      {"time", &query.time},   {"page", &query.page},     {"lang", &query.lang},
+      {"scale", &query.scale}};
   for (const auto& [name, value] : fields) {
     if (!*value) continue;
     if (!text.empty()) text += '&';
@@ -96,8 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto parsed = numchart::serve::ParseQuery(input);
   if (parsed) {
     const ChartQuery& query = parsed.Value();
-    for (const auto* value :
-         {&query.birth, &query.period, &query.name, &query.time, &query.page, &query.lang}) {
+    for (const auto* value : {&query.birth, &query.period, &query.name, &query.time, &query.page,
+                              &query.lang, &query.scale}) {
       if (!*value) continue;
       Check(ReferenceUtf8(**value));
       Check((*value)->find('\0') == std::string::npos);
