@@ -40,8 +40,7 @@ from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support import expected_conditions
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.common.exceptions import WebDriverException
 
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
@@ -275,11 +274,26 @@ def chart_query(fields, language, time_of_day, period=None):
 # --- what a visitor does ----------------------------------------------------
 
 def wait_for(driver, what, condition):
-    try:
-        return WebDriverWait(driver, WAIT).until(lambda d: condition(d))
-    except Exception:
-        check(False, f"waited in vain for {what}")
-        return None
+    """What condition returns once it is true of a page that has finished
+    loading, within WAIT seconds. While a page is half-way through loading,
+    chromium-driver may refuse a command (a frame detached, a document not
+    there yet): that is "not yet", and the last such refusal is named when the
+    wait ends in vain."""
+    deadline = time.monotonic() + WAIT
+    refused = None
+    while True:
+        try:
+            if driver.execute_script("return document.readyState") == "complete":
+                result = condition(driver)
+                if result:
+                    return result
+        except WebDriverException as error:
+            refused = error
+        if time.monotonic() > deadline:
+            check(False, f"waited in vain for {what}"
+                  + (f" (the browser last said: {refused.msg})" if refused else ""))
+            return None
+        time.sleep(0.05)
 
 
 def chart_loaded(driver):
@@ -293,7 +307,9 @@ def type_form_by_keyboard(driver, typed):
     Enter at the end: no click, as a keyboard user fills the form in. Returns
     once the answer has replaced what was shown (the script's update, or a
     new page without it)."""
-    shown = driver.find_element(By.TAG_NAME, "main")
+    # The main part shown now is marked; the answer is a main part without
+    # the mark, whether the script put it in place or a new page came.
+    driver.execute_script("document.querySelector('main').dataset.answered = 'before'")
     body = driver.find_element(By.TAG_NAME, "body")
     body.click()
     actions = webdriver.ActionChains(driver)
@@ -311,7 +327,9 @@ def type_form_by_keyboard(driver, typed):
         actions.send_keys(typed[field])
         actions.send_keys(Keys.TAB if index < len(FIELD_IDS) - 1 else Keys.ENTER)
     actions.perform()
-    wait_for(driver, "the answer to the form", expected_conditions.staleness_of(shown))
+    wait_for(driver, "the answer to the form", lambda d: d.execute_script(
+        "const main = document.querySelector('main');"
+        "return main !== null && main.dataset.answered !== 'before';"))
 
 
 def field_values(driver):
