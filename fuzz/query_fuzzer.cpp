@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto tracked = numchart::serve::ParseQuery("utm_source=x&" + std::string(input));
     Check(tracked.Ok() && tracked.Value() == query);
   } else {
-    Check(!parsed.Error().empty());
+    Check(!parsed.Error().Told().empty());
   }
 
   if (const auto path = numchart::serve::DecodePath(input)) {

@@ -1,11 +1,29 @@
 #include "serve/chart_request.h"
 
+#include <array>
 #include <utility>
 
 #include "documents/chart_arguments.h"
 #include "serve/accept_language.h"
 
 namespace numchart::serve {
+
+RequestRefusal QueryRefusal(const QueryProblem& problem, std::string_view rawQuery,
+                            std::string_view acceptLanguage) {
+  RequestRefusal refusal{.language = PreferredLanguage(acceptLanguage),
+                         .languageAsked = false,
+                         .text = problem.text,
+                         .parameter = problem.parameter};
+  std::optional<std::string> lang;
+  const std::array<QueryParameter, 1> alone = {{{"lang", &lang}}};
+  if (ReadQueryParameters(rawQuery, alone) && lang) {
+    if (const std::optional<Language> asked = ParseLanguageCode(*lang)) {
+      refusal.language = *asked;
+      refusal.languageAsked = true;
+    }
+  }
+  return refusal;
+}
 
 Result<ChartRequest, RequestRefusal> ReadChartRequest(const ChartQuery& query,
                                                       std::string_view acceptLanguage,
@@ -17,8 +35,10 @@ Result<ChartRequest, RequestRefusal> ReadChartRequest(const ChartQuery& query,
                        .time = std::nullopt,
                        .paper = PaperSize::A4};
   const auto refuse = [&request](std::string text) {
-    return Result<ChartRequest, RequestRefusal>::Fail(
-        {.language = request.language, .languageAsked = request.languageAsked, .text = text});
+    return Result<ChartRequest, RequestRefusal>::Fail({.language = request.language,
+                                                       .languageAsked = request.languageAsked,
+                                                       .text = text,
+                                                       .parameter = {}});
   };
   if (query.lang) {
     const std::optional<Language> asked = ParseLanguageCode(*query.lang);

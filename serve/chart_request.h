@@ -49,7 +49,16 @@ struct RequestRefusal {
   Language language = Language::kSlovak;
   bool languageAsked = false;
   std::string text;
+  // The name of the query parameter that the text's "%1" stands for, where
+  // it names one.
+  std::string parameter;
 };
+
+// The refusal of a query that could not be read (ParseQuery, or the page's
+// own reader), in the language its `lang` names when that parameter can be
+// read alone, else in Accept-Language's.
+[[nodiscard]] RequestRefusal QueryRefusal(const QueryProblem& problem, std::string_view rawQuery,
+                                          std::string_view acceptLanguage);
 
 // The query of a chart route and its Accept-Language field read into a
 // request, with numchart-render's rules and messages in numchart-render's

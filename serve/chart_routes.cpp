@@ -166,13 +166,14 @@ Response Values(const ChartRequest& chart, const Caching& caching, ChartBuilder&
 }
 
 Response Chart(const Request& request, ChartOutput output, Metrics& metrics) {
-  const auto read = ReadChartRequest(
-      request.query, FieldList(request.fields, http::field::accept_language), output);
-  if (!read) {
-    const RequestRefusal& refusal = read.Error();
-    return Refused(400, Utf8(TranslatedInto(refusal.language, refusal.text.c_str())),
-                   !refusal.languageAsked);
+  const std::string acceptLanguage = FieldList(request.fields, http::field::accept_language);
+  const auto query = ParseQuery(request.rawQuery);
+  if (!query) {
+    const RequestRefusal refusal = QueryRefusal(query.Error(), request.rawQuery, acceptLanguage);
+    return Refused(400, RefusalText(refusal), !refusal.languageAsked);
   }
+  const auto read = ReadChartRequest(query.Value(), acceptLanguage, output);
+  if (!read) return Refused(400, RefusalText(read.Error()), !read.Error().languageAsked);
   const ChartRequest& chart = read.Value();
   const Caching caching = CachingOf(chart);
   if (std::optional<Response> cached = NotModified(request, caching)) return std::move(*cached);
@@ -206,6 +207,12 @@ Response Chart(const Request& request, ChartOutput output, Metrics& metrics) {
 }
 
 }  // namespace
+
+std::string RefusalText(const RequestRefusal& refusal) {
+  QString text = TranslatedInto(refusal.language, refusal.text.c_str());
+  if (!refusal.parameter.empty()) text = text.arg(QString::fromStdString(refusal.parameter));
+  return Utf8(text);
+}
 
 void AddChartRoutes(RouteTable& routes, Metrics& metrics) {
   // Qt is given the embedded font here, on the application's thread, before

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "serve/chart_request.h"
 #include "serve/metrics.h"
 #include "serve/routes.h"
 
@@ -16,5 +19,8 @@ namespace numchart::serve {
 // its own, and counted in `metrics`, which must outlive the table. Needs a
 // QGuiApplication; loads the chart font on the calling thread.
 void AddChartRoutes(RouteTable& routes, Metrics& metrics);
+
+// A refusal's text told in its language, its "%1" filled in.
+[[nodiscard]] std::string RefusalText(const RequestRefusal& refusal);
 
 }  // namespace numchart::serve

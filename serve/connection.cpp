@@ -199,9 +199,6 @@ void Connection::Dispatch() {
     refused.fields.emplace_back("Allow", "GET, HEAD");
     return Send(std::move(refused), true);
   }
-  Result<ChartQuery, std::string> query = ParseQuery(rawQuery);
-  if (!query) return Send(ErrorResponse(400, query.Error()), true);
-  query_ = std::move(query).Value();
   rawQuery_ = rawQuery;
   path_ = *path;
   RunHandler(*route);
@@ -225,8 +222,8 @@ void Connection::RunHandler(const Route& route) {
 
 Response Connection::Handle(const Route& route) {
   try {
-    return route.handle(Request{
-        .path = path_, .query = query_, .rawQuery = rawQuery_, .fields = parser_->get().base()});
+    return route.handle(
+        Request{.path = path_, .rawQuery = rawQuery_, .fields = parser_->get().base()});
   } catch (const std::bad_alloc&) {
     Response busy = ErrorResponse(503, "the server is out of memory; try again in a moment");
     busy.fields.emplace_back("Retry-After", "5");

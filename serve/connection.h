@@ -78,7 +78,6 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool first_ = true;
 
   // The request in hand.
-  ChartQuery query_;
   std::string rawQuery_;
   std::string path_;
   Clock::time_point started_;

@@ -8,7 +8,7 @@
 
 namespace numchart::serve {
 
-Result<PageQuery, std::string> ReadPageQuery(std::string_view query) {
+Result<PageQuery, QueryProblem> ReadPageQuery(std::string_view query) {
   std::array<std::optional<std::string>, 6> fields;
   PageQuery read;
   const std::array<QueryParameter, 9> wanted = {{
@@ -22,8 +22,8 @@ Result<PageQuery, std::string> ReadPageQuery(std::string_view query) {
       {"time", &read.time},
       {"month", &read.month},
   }};
-  Result<Done, std::string> done = ReadQueryParameters(query, wanted);
-  if (!done) return Result<PageQuery, std::string>::Fail(std::move(done).Error());
+  Result<Done, QueryProblem> done = ReadQueryParameters(query, wanted);
+  if (!done) return Result<PageQuery, QueryProblem>::Fail(std::move(done).Error());
   std::array<std::string*, 6> into = {&read.fields.birthDay,   &read.fields.birthMonth,
                                       &read.fields.birthYear,  &read.fields.periodMonth,
                                       &read.fields.periodYear, &read.fields.name};

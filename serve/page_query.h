@@ -7,6 +7,7 @@
 #include "core/language.h"
 #include "core/result.h"
 #include "serve/page_html.h"
+#include "serve/query.h"
 
 namespace numchart::serve {
 
@@ -23,9 +24,9 @@ struct PageQuery {
   std::optional<std::string> month;
 };
 
-// Read by the rules of every query (ReadQueryParameters); refused with its
-// message where they refuse.
-[[nodiscard]] Result<PageQuery, std::string> ReadPageQuery(std::string_view query);
+// Read by the rules of every query (ReadQueryParameters); refused where they
+// refuse.
+[[nodiscard]] Result<PageQuery, QueryProblem> ReadPageQuery(std::string_view query);
 
 // The page's language: `lang` when it names one ("sk", "en"), else the
 // request's Accept-Language (PreferredLanguage). Unlike the chart routes the

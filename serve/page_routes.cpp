@@ -9,6 +9,7 @@
 
 #include "chart/chart_builder.h"
 #include "serve/chart_request.h"
+#include "serve/chart_routes.h"
 #include "serve/page_files.h"
 #include "serve/page_html.h"
 #include "serve/page_query.h"
@@ -101,24 +102,8 @@ Page SentPage(Page page, const PageQuery& query, Metrics& metrics) {
   return page;
 }
 
-Response PageResponse(const Request& request, Metrics& metrics) {
-  const auto accept = request.fields.find(boost::beast::http::field::accept_language);
-  const std::string_view acceptLanguage =
-      accept == request.fields.end() ? std::string_view() : accept->value();
-  Result<PageQuery, std::string> read = ReadPageQuery(request.rawQuery);
-  const std::optional<std::string> lang = read ? read.Value().lang : request.query.lang;
-  Page page;
-  page.language = PageLanguage(lang, acceptLanguage);
-  if (!read) {
-    page.otherLanguageQuery = "lang=" + std::string(LanguageCode(Other(page.language)));
-    page.refusals = {read.Error()};
-  } else if (!read.Value().sent) {
-    page.otherLanguageQuery = "lang=" + std::string(LanguageCode(Other(page.language)));
-  } else {
-    page.fields = read.Value().fields;
-    page.otherLanguageQuery = PageQueryText(page.fields, Other(page.language));
-    page = SentPage(std::move(page), read.Value(), metrics);
-  }
+// The page as HTML: 400 when it shows refusals.
+Response PageAnswer(const Page& page) {
   const Language language = page.language;
   const bool refused = !page.refusals.empty();
   return Response{
@@ -128,6 +113,32 @@ Response PageResponse(const Request& request, Metrics& metrics) {
       // The page paints the time of day on its chart, and may hold a name.
       .fields = {{"Cache-Control", "no-store"},
                  {"Content-Language", std::string(LanguageCode(language))}}};
+}
+
+Response PageResponse(const Request& request, Metrics& metrics) {
+  const auto accept = request.fields.find(boost::beast::http::field::accept_language);
+  const std::string_view acceptLanguage =
+      accept == request.fields.end() ? std::string_view() : accept->value();
+  Result<PageQuery, QueryProblem> read = ReadPageQuery(request.rawQuery);
+  Page page;
+  if (!read) {
+    // A query no form sends (a field twice, bytes that are not UTF-8): the
+    // empty form, with why.
+    const RequestRefusal refusal = QueryRefusal(read.Error(), request.rawQuery, acceptLanguage);
+    page.language = refusal.language;
+    page.otherLanguageQuery = "lang=" + std::string(LanguageCode(Other(page.language)));
+    page.refusals = {RefusalText(refusal)};
+    return PageAnswer(page);
+  }
+  page.language = PageLanguage(read.Value().lang, acceptLanguage);
+  if (!read.Value().sent) {
+    page.otherLanguageQuery = "lang=" + std::string(LanguageCode(Other(page.language)));
+  } else {
+    page.fields = read.Value().fields;
+    page.otherLanguageQuery = PageQueryText(page.fields, Other(page.language));
+    page = SentPage(std::move(page), read.Value(), metrics);
+  }
+  return PageAnswer(page);
 }
 
 }  // namespace

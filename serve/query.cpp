@@ -87,9 +87,20 @@ std::optional<std::string> DecodePath(std::string_view path) {
   return decoded;
 }
 
-Result<Done, std::string> ReadQueryParameters(std::string_view query,
-                                              std::span<const QueryParameter> wanted) {
-  using Failure = Result<Done, std::string>;
+std::string QueryProblem::Told() const {
+  std::string told = text;
+  const std::size_t at = told.find("%1");
+  if (at != std::string::npos) told.replace(at, 2, parameter);
+  return told;
+}
+
+bool QueryProblem::operator==(const QueryProblem& other) const {
+  return std::string_view(text) == other.text && parameter == other.parameter;
+}
+
+Result<Done, QueryProblem> ReadQueryParameters(std::string_view query,
+                                               std::span<const QueryParameter> wanted) {
+  using Failure = Result<Done, QueryProblem>;
   std::size_t start = 0;
   while (start <= query.size()) {
     std::size_t end = query.find('&', start);
@@ -102,19 +113,18 @@ Result<Done, std::string> ReadQueryParameters(std::string_view query,
     std::optional<std::string> value =
         equals == std::string_view::npos ? std::string() : Unescape(pair.substr(equals + 1), true);
     if (!name || !value) {
-      return Failure::Fail("a query parameter has a \"%\" that is not followed by two hex digits");
+      return Failure::Fail({.text = kBrokenEscapeProblem, .parameter = {}});
     }
     for (const auto& [known, field] : wanted) {
       if (*name != known) continue;
       if (HasNul(*value)) {
-        return Failure::Fail("the query parameter " + std::string(known) +
-                             " holds a NUL character");
+        return Failure::Fail({.text = kNulProblem, .parameter = std::string(known)});
       }
       if (!IsStrictUtf8(*value)) {
-        return Failure::Fail("the query parameter " + std::string(known) + " is not UTF-8 text");
+        return Failure::Fail({.text = kNotUtf8Problem, .parameter = std::string(known)});
       }
       if (field->has_value()) {
-        return Failure::Fail("the query parameter " + std::string(known) + " is given twice");
+        return Failure::Fail({.text = kGivenTwiceProblem, .parameter = std::string(known)});
       }
       *field = std::move(*value);
       break;
@@ -123,7 +133,7 @@ Result<Done, std::string> ReadQueryParameters(std::string_view query,
   return Done{};
 }
 
-Result<ChartQuery, std::string> ParseQuery(std::string_view query) {
+Result<ChartQuery, QueryProblem> ParseQuery(std::string_view query) {
   ChartQuery parsed;
   const std::array<QueryParameter, 7> ours = {{
       {"birth", &parsed.birth},
@@ -134,8 +144,8 @@ Result<ChartQuery, std::string> ParseQuery(std::string_view query) {
       {"lang", &parsed.lang},
       {"scale", &parsed.scale},
   }};
-  Result<Done, std::string> read = ReadQueryParameters(query, ours);
-  if (!read) return Result<ChartQuery, std::string>::Fail(std::move(read).Error());
+  Result<Done, QueryProblem> read = ReadQueryParameters(query, ours);
+  if (!read) return Result<ChartQuery, QueryProblem>::Fail(std::move(read).Error());
   return parsed;
 }
 

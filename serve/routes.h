@@ -8,17 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "serve/query.h"
-
 namespace numchart::serve {
 
 // A request as a handler sees it, once the HTTP layer has checked it: a GET
-// or HEAD of a route's path, without a body, its query read.
+// or HEAD of a route's path, without a body.
 struct Request {
   std::string_view path;
-  const ChartQuery& query;
-  // The query as sent, for a route that takes parameters of its own (the
-  // page's form); it has passed ParseQuery.
+  // The query as sent (what follows "?"), for the route to read by its own
+  // parameters (ParseQuery, the page's form), refusing it in its own way.
   std::string_view rawQuery;
   // The header fields as sent (Accept-Language, If-None-Match, ...).
   const boost::beast::http::fields& fields;

@@ -931,5 +931,21 @@ command of numchart does, and prints what it paints or writes the picture.</tran
         <source>scale is for /chart.png only</source>
         <translation>scale is for /chart.png only</translation>
     </message>
+    <message>
+        <source>a query parameter has a &quot;%&quot; that is not followed by two hex digits</source>
+        <translation>a query parameter has a &quot;%&quot; that is not followed by two hex digits</translation>
+    </message>
+    <message>
+        <source>the query parameter %1 holds a NUL character</source>
+        <translation>the query parameter %1 holds a NUL character</translation>
+    </message>
+    <message>
+        <source>the query parameter %1 is not UTF-8 text</source>
+        <translation>the query parameter %1 is not UTF-8 text</translation>
+    </message>
+    <message>
+        <source>the query parameter %1 is given twice</source>
+        <translation>the query parameter %1 is given twice</translation>
+    </message>
 </context>
 </TS>

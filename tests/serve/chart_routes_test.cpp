@@ -389,6 +389,19 @@ TEST_F(ChartRoutes, TheQuerysOwnFaultsAreRefusedBeforeTheChart) {
   const auto broken = Get(Target("/chart.png", kJanNovak) + "&fbclid=%zz");
   ASSERT_TRUE(broken);
   EXPECT_EQ(broken->result_int(), 400u);
+  EXPECT_EQ(ErrorOf(broken->body()),
+            "a query parameter has a \"%\" that is not followed by two hex digits");
+  // Told in the language of a `lang` that can be read alone, else in
+  // Accept-Language's, which a cache must then tell apart.
+  EXPECT_EQ(Field(*broken, "Vary"), "Accept-Language");
+  const auto asked = Get("/chart.jpg?lang=en&name=%C3%28");
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(asked->result_int(), 400u);
+  EXPECT_EQ(Field(*asked, "Vary"), "(none)");
+  const auto langTwice = Get("/chart.jpg?lang=en&lang=sk");
+  ASSERT_TRUE(langTwice);
+  EXPECT_EQ(ErrorOf(langTwice->body()), "the query parameter lang is given twice");
+  EXPECT_EQ(Field(*langTwice, "Vary"), "Accept-Language");
   const auto tracked = Get(Target("/chart.png", kJanNovak) + "&utm_source=news&name=");
   ASSERT_TRUE(tracked);
   EXPECT_EQ(tracked->result_int(), 400u) << "name is given twice";

@@ -180,12 +180,12 @@ INSTANTIATE_TEST_SUITE_P(
             "two Content-Lengths",
             "GET /healthz HTTP/1.1\r\nHost: test\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n",
             400, "the request is not valid HTTP/1.1", true},
-        Refusal{"a broken escape in the query", Request("/healthz?name=%zz"), 400,
-                "a query parameter has a \\\"%\\\" that is not followed by two hex digits", false},
-        Refusal{"a value that is not UTF-8", Request("/healthz?name=%C3%28"), 400,
-                "the query parameter name is not UTF-8 text", false},
-        Refusal{"a parameter given twice", Request("/metrics?birth=1.1.1990&birth=2.2.1990"), 400,
-                "the query parameter birth is given twice", false},
+        // Each route reads its own query and refuses it in its own way; one
+        // that takes no parameters passes it over.
+        Refusal{"a broken escape in the query of a route without parameters",
+                Request("/healthz?name=%zz"), 200, "", false},
+        Refusal{"a parameter of the charts given twice to a route without parameters",
+                Request("/metrics?birth=1.1.1990&birth=2.2.1990"), 200, "", false},
         Refusal{"parameters of other names, twice", Request("/healthz?utm=1&utm=2"), 200, "",
                 false},
         Refusal{"a broken escape in the path", Request("/%zz"), 400,

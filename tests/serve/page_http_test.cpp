@@ -185,6 +185,40 @@ INSTANTIATE_TEST_SUITE_P(
                     Form("<b>", "8", "1985", "3", "2024", "<script>alert(1)</script>") + "&lang=en",
                     "en", "--birth must be D.M.Y: up to 2, 2 and 4 digits"}));
 
+// A query no form of the page sends (a field twice, bytes that are not
+// UTF-8, a broken escape) is the page too, not the chart routes' JSON: the
+// empty form with why, in the language of a `lang` that can be read alone,
+// else Accept-Language's.
+TEST_F(PageServer, AQueryNoFormSendsIsThePageWithWhy) {
+  struct Case {
+    std::string target;
+    std::string fields;
+    std::string language;
+    std::string why;
+  };
+  for (const Case& c : {
+           Case{"/?birth_day=1&birth_day=2&birth_month=8", "", "sk",
+                "the query parameter birth_day is given twice"},
+           Case{"/?lang=en&name=%C3%28", "", "en", "the query parameter name is not UTF-8 text"},
+           Case{"/?name=%zz&lang=en", "Accept-Language: sk\r\n", "sk",
+                "a query parameter has a \"%\" that is not followed by two hex digits"},
+           Case{"/?lang=en&lang=sk", "Accept-Language: en\r\n", "en",
+                "the query parameter lang is given twice"},
+           Case{"/?time=10:00:00&time=11:00:00", "", "sk",
+                "the query parameter time is given twice"},
+       }) {
+    SCOPED_TRACE(c.target + " " + c.fields);
+    const HttpResponse page = Get(c.target, c.fields);
+    EXPECT_EQ(page.result_int(), 400);
+    EXPECT_EQ(Field(page, "Content-Type"), "text/html; charset=utf-8");
+    EXPECT_EQ(Field(page, "Content-Language"), c.language);
+    EXPECT_NE(page.body().find("<html lang=\"" + c.language + "\">"), std::string::npos);
+    EXPECT_EQ(Refusals(page.body()), std::vector<std::string>{c.why});
+    EXPECT_EQ(ChartSource(page.body()), "");
+    EXPECT_NE(page.body().find("id=\"birth_day\""), std::string::npos) << "the form is shown";
+  }
+}
+
 TEST_F(PageServer, AnEmptyFormInTheLanguageAskedFor) {
   struct Case {
     std::string target;

@@ -117,7 +117,7 @@ TEST(QueryEncoding, EncodesAsAFormAndReadsBackTheSame) {
                           "99", "2024", "  Jan & \"Novak\" + 100% =\xE2\x80\xAE <b>"};
   for (const Language language : {Language::kSlovak, Language::kEnglish}) {
     const auto read = ReadPageQuery(PageQueryText(fields, language, 7));
-    ASSERT_TRUE(read.Ok()) << read.Error();
+    ASSERT_TRUE(read.Ok()) << read.Error().Told();
     EXPECT_EQ(read.Value().fields, fields);
     EXPECT_TRUE(read.Value().sent);
     EXPECT_EQ(read.Value().lang, std::string(numchart::LanguageCode(language)));
@@ -140,7 +140,7 @@ TEST(PageQuery, ReadsTheFormsFieldsAndRefusesWhatEveryQueryRefuses) {
   const auto form = ReadPageQuery(
       "birth_day=15&birth_month=8&birth_year=1985&period_month=3&period_year=2024&name=Jan+"
       "Nov%C3%A1k&time=10%3A00%3A00");
-  ASSERT_TRUE(form.Ok()) << form.Error();
+  ASSERT_TRUE(form.Ok()) << form.Error().Told();
   EXPECT_TRUE(form.Value().sent);
   EXPECT_EQ(form.Value().fields, (PageFields{"15", "8", "1985", "3", "2024", "Jan Nov\xC3\xA1k"}));
   EXPECT_EQ(form.Value().time, "10:00:00");

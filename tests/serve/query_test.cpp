@@ -31,7 +31,7 @@ class QueryRead : public ::testing::TestWithParam<QueryCase> {};
 
 TEST_P(QueryRead, GivesTheFieldsAsSent) {
   const auto parsed = ParseQuery(GetParam().query);
-  ASSERT_TRUE(parsed.Ok()) << parsed.Error();
+  ASSERT_TRUE(parsed.Ok()) << parsed.Error().Told();
   EXPECT_EQ(parsed.Value(), GetParam().expected);
 }
 
@@ -89,7 +89,7 @@ class QueryRefused : public ::testing::TestWithParam<RefusedQuery> {};
 TEST_P(QueryRefused, SaysWhyWithoutTheValue) {
   const auto parsed = ParseQuery(GetParam().query);
   ASSERT_FALSE(parsed.Ok());
-  EXPECT_EQ(parsed.Error(), GetParam().message);
+  EXPECT_EQ(parsed.Error().Told(), GetParam().message);
 }
 
 constexpr char kBrokenEscape[] =
