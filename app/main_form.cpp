@@ -131,7 +131,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry) {
 QString ValuesText(const MonthValues& values) {
   QStringList lines;
   for (const ValueLine& line : ValueLines(values)) {
-    lines << LineText(Translated(line.form), line.values);
+    lines << LineText(line, Translated);
   }
   return lines.join(QLatin1Char('\n'));
 }

@@ -13,28 +13,33 @@ QString DailyCycleText(const DayValues& day) {
 }
 
 std::vector<ValueLine> ValueLines(const MonthValues& v) {
+  const auto row = [](const char* label, QString value) {
+    return ValueLine{.label = label, .form = kRowLine, .values = {std::move(value)}};
+  };
   std::vector<ValueLine> lines = {
-      {kNameLine, {NameText(v.header)}},
-      {kBirthDateLine, {BirthDateText(v.dates)}},
-      {kPeriodLine, {PeriodText(v.dates)}},
-      {kLifePathLine, {ReducedText(v.life.lifePath)}},
-      {kLifeCycleLine, {RowText(v.life.lifeCycle)}},
-      {kNineYearCycleLine, {RowText(v.year.nineYearCycle)}},
-      {kYearVibrationLine, {RowText(v.year.yearVibration)}},
-      {kAnniversaryCycleLine, {Num(v.year.anniversaryCycle.value)}},
-      {kYearHouseLine, {YearHouseText(v.year)}},
-      {kMonthHouseLine, {MonthHouseText(v.year)}},
-      {kMonthCycleLine, {MonthCycleText(v.month)}},
+      row(kNameRow, NameText(v.header)),
+      row(kBirthDateRow, BirthDateText(v.dates)),
+      row(kPeriodRow, PeriodText(v.dates)),
+      row(kLifePathRow, ReducedText(v.life.lifePath)),
+      row(kLifeCycleRow, RowText(v.life.lifeCycle)),
+      row(kNineYearCycleRow, RowText(v.year.nineYearCycle)),
+      row(kYearVibrationRow, RowText(v.year.yearVibration)),
+      row(kAnniversaryCycleRow, Num(v.year.anniversaryCycle.value)),
+      row(kYearHouseRow, YearHouseText(v.year)),
+      row(kMonthHouseRow, MonthHouseText(v.year)),
+      row(kMonthCycleRow, MonthCycleText(v.month)),
   };
   const std::array<QString, 7> pyramid = PyramidTexts(v.pyramid);
-  const std::array<const char*, 7> pyramidForms = {
-      kPyramidMonthLine, kPyramidDayLine,   kPyramidYearLine, kPyramidLeftLine,
-      kPyramidRightLine, kPyramidInnerLine, kPyramidTopLine};
+  const std::array<const char*, 7> pyramidRows = {
+      kPyramidMonthRow, kPyramidDayRow,   kPyramidYearRow, kPyramidLeftRow,
+      kPyramidRightRow, kPyramidInnerRow, kPyramidTopRow};
   for (std::size_t i = 0; i < pyramid.size(); ++i) {
-    lines.push_back({pyramidForms[i], {pyramid[i]}});
+    lines.push_back(row(pyramidRows[i], pyramid[i]));
   }
   for (const DayValues& day : v.month.days) {
-    lines.push_back({kDayLine, {Num(day.day), DailyCycleText(day), Num(day.aspect)}});
+    lines.push_back({.label = nullptr,
+                     .form = kDayLine,
+                     .values = {Num(day.day), DailyCycleText(day), Num(day.aspect)}});
   }
   return lines;
 }
@@ -55,6 +60,13 @@ QString LineText(const QString& form, const std::vector<QString>& values) {
     text += c;
   }
   return text;
+}
+
+QString LineText(const ValueLine& line, const std::function<QString(const char*)>& tell) {
+  if (!line.label) return LineText(tell(line.form), line.values);
+  std::vector<QString> filling = {tell(line.label)};
+  filling.insert(filling.end(), line.values.begin(), line.values.end());
+  return LineText(tell(line.form), filling);
 }
 
 }  // namespace numchart

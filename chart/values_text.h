@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "chart/values.h"
@@ -12,44 +13,46 @@
 // that the window can show it translated.
 namespace numchart {
 
-// Each form holds %1, %2, ... for the line's values, in that order.
-inline constexpr char kNameLine[] = NUMCHART_TRANSLATABLE("numchart", "Meno: %1");
-inline constexpr char kBirthDateLine[] = NUMCHART_TRANSLATABLE("numchart", "Datum narodenia: %1");
-inline constexpr char kPeriodLine[] = NUMCHART_TRANSLATABLE("numchart", "Obdobie: %1");
-inline constexpr char kLifePathLine[] = NUMCHART_TRANSLATABLE("numchart", "Zivotna cesta: %1");
-inline constexpr char kLifeCycleLine[] = NUMCHART_TRANSLATABLE("numchart", "Zivotny cyklus: %1");
-inline constexpr char kNineYearCycleLine[] =
-    NUMCHART_TRANSLATABLE("numchart", "Devatrocny cyklus: %1");
-inline constexpr char kYearVibrationLine[] =
-    NUMCHART_TRANSLATABLE("numchart", "Rocna vibracia: %1");
-inline constexpr char kAnniversaryCycleLine[] =
-    NUMCHART_TRANSLATABLE("numchart", "Vyrocny cyklus roka: %1");
-inline constexpr char kYearHouseLine[] =
-    NUMCHART_TRANSLATABLE("numchart", "Astrologicky dom roka: %1");
-inline constexpr char kMonthHouseLine[] =
-    NUMCHART_TRANSLATABLE("numchart", "Astrologicky dom mesiaca: %1");
-inline constexpr char kMonthCycleLine[] = NUMCHART_TRANSLATABLE("numchart", "Mesacny cyklus: %1");
+// The chart's values by their labels, in the chart's order; the web page's
+// values table names its rows by them too.
+inline constexpr char kNameRow[] = NUMCHART_TRANSLATABLE("numchart", "Meno");
+inline constexpr char kBirthDateRow[] = NUMCHART_TRANSLATABLE("numchart", "Datum narodenia");
+inline constexpr char kPeriodRow[] = NUMCHART_TRANSLATABLE("numchart", "Obdobie");
+inline constexpr char kLifePathRow[] = NUMCHART_TRANSLATABLE("numchart", "Zivotna cesta");
+inline constexpr char kLifeCycleRow[] = NUMCHART_TRANSLATABLE("numchart", "Zivotny cyklus");
+inline constexpr char kNineYearCycleRow[] = NUMCHART_TRANSLATABLE("numchart", "Devatrocny cyklus");
+inline constexpr char kYearVibrationRow[] = NUMCHART_TRANSLATABLE("numchart", "Rocna vibracia");
+inline constexpr char kAnniversaryCycleRow[] =
+    NUMCHART_TRANSLATABLE("numchart", "Vyrocny cyklus roka");
+inline constexpr char kYearHouseRow[] = NUMCHART_TRANSLATABLE("numchart", "Astrologicky dom roka");
+inline constexpr char kMonthHouseRow[] =
+    NUMCHART_TRANSLATABLE("numchart", "Astrologicky dom mesiaca");
+inline constexpr char kMonthCycleRow[] = NUMCHART_TRANSLATABLE("numchart", "Mesacny cyklus");
 // The pyramid has no label on the chart: its seven places, base first.
-inline constexpr char kPyramidMonthLine[] =
-    NUMCHART_TRANSLATABLE("numchart", "Pyramida, mesiac narodenia: %1");
-inline constexpr char kPyramidDayLine[] =
-    NUMCHART_TRANSLATABLE("numchart", "Pyramida, den narodenia: %1");
-inline constexpr char kPyramidYearLine[] =
-    NUMCHART_TRANSLATABLE("numchart", "Pyramida, rok narodenia: %1");
-inline constexpr char kPyramidLeftLine[] = NUMCHART_TRANSLATABLE("numchart", "Pyramida, vlavo: %1");
-inline constexpr char kPyramidRightLine[] =
-    NUMCHART_TRANSLATABLE("numchart", "Pyramida, vpravo: %1");
-inline constexpr char kPyramidInnerLine[] =
-    NUMCHART_TRANSLATABLE("numchart", "Pyramida, stred: %1");
-inline constexpr char kPyramidTopLine[] = NUMCHART_TRANSLATABLE("numchart", "Pyramida, vrchol: %1");
+inline constexpr char kPyramidMonthRow[] =
+    NUMCHART_TRANSLATABLE("numchart", "Pyramida, mesiac narodenia");
+inline constexpr char kPyramidDayRow[] =
+    NUMCHART_TRANSLATABLE("numchart", "Pyramida, den narodenia");
+inline constexpr char kPyramidYearRow[] =
+    NUMCHART_TRANSLATABLE("numchart", "Pyramida, rok narodenia");
+inline constexpr char kPyramidLeftRow[] = NUMCHART_TRANSLATABLE("numchart", "Pyramida, vlavo");
+inline constexpr char kPyramidRightRow[] = NUMCHART_TRANSLATABLE("numchart", "Pyramida, vpravo");
+inline constexpr char kPyramidInnerRow[] = NUMCHART_TRANSLATABLE("numchart", "Pyramida, stred");
+inline constexpr char kPyramidTopRow[] = NUMCHART_TRANSLATABLE("numchart", "Pyramida, vrchol");
+
+// The forms of the lines: %1, %2, ... for what fills them, in that order.
+// A value's line: %1 its label, %2 the value.
+inline constexpr char kRowLine[] = NUMCHART_TRANSLATABLE("numchart", "%1: %2");
 // %1 the day, %2 its daily cycle, %3 its day aspect.
 inline constexpr char kDayLine[] =
     NUMCHART_TRANSLATABLE("numchart", "Den %1: denny cyklus %2, aspekt dna %3");
 
-// One line: its form and the values that fill it, as the chart paints them
-// (a daily cycle reduced from two digits reads "1(10)", as elsewhere on the
-// chart the value a digit came from).
+// One line: its label (a value's row) or nothing (a day), its form, and the
+// values that fill it as the chart paints them (a daily cycle reduced from
+// two digits reads "1(10)", as elsewhere on the chart the value a digit came
+// from). A row's form takes the label first.
 struct ValueLine {
+  const char* label;
   const char* form;
   std::vector<QString> values;
 };
@@ -65,5 +68,10 @@ struct ValueLine {
 // `form` (the line's form, translated or not) with each %N replaced by the
 // N-th value in one pass, so that a name holding "%2" stays as it is.
 [[nodiscard]] QString LineText(const QString& form, const std::vector<QString>& values);
+
+// The line as read: its form and label told by `tell` (Translated in the
+// window; the texts as they stand elsewhere), its values as they are.
+[[nodiscard]] QString LineText(const ValueLine& line,
+                               const std::function<QString(const char*)>& tell);
 
 }  // namespace numchart

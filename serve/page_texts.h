@@ -27,29 +27,7 @@ inline constexpr char kDayHeading[] = NUMCHART_TRANSLATABLE("numchart", "Den");
 inline constexpr char kDailyCycleHeading[] = NUMCHART_TRANSLATABLE("numchart", "Denny cyklus");
 inline constexpr char kDayAspectHeading[] = NUMCHART_TRANSLATABLE("numchart", "Aspekt dna");
 
-// The rows of the values table, in the chart's order.
-inline constexpr char kNameRow[] = NUMCHART_TRANSLATABLE("numchart", "Meno");
-inline constexpr char kBirthDateRow[] = NUMCHART_TRANSLATABLE("numchart", "Datum narodenia");
-inline constexpr char kPeriodRow[] = NUMCHART_TRANSLATABLE("numchart", "Obdobie");
-inline constexpr char kLifePathRow[] = NUMCHART_TRANSLATABLE("numchart", "Zivotna cesta");
-inline constexpr char kLifeCycleRow[] = NUMCHART_TRANSLATABLE("numchart", "Zivotny cyklus");
-inline constexpr char kNineYearCycleRow[] = NUMCHART_TRANSLATABLE("numchart", "Devatrocny cyklus");
-inline constexpr char kYearVibrationRow[] = NUMCHART_TRANSLATABLE("numchart", "Rocna vibracia");
-inline constexpr char kAnniversaryCycleRow[] =
-    NUMCHART_TRANSLATABLE("numchart", "Vyrocny cyklus roka");
-inline constexpr char kYearHouseRow[] = NUMCHART_TRANSLATABLE("numchart", "Astrologicky dom roka");
-inline constexpr char kMonthHouseRow[] =
-    NUMCHART_TRANSLATABLE("numchart", "Astrologicky dom mesiaca");
-inline constexpr char kMonthCycleRow[] = NUMCHART_TRANSLATABLE("numchart", "Mesacny cyklus");
-inline constexpr char kPyramidMonthRow[] =
-    NUMCHART_TRANSLATABLE("numchart", "Pyramida, mesiac narodenia");
-inline constexpr char kPyramidDayRow[] =
-    NUMCHART_TRANSLATABLE("numchart", "Pyramida, den narodenia");
-inline constexpr char kPyramidYearRow[] =
-    NUMCHART_TRANSLATABLE("numchart", "Pyramida, rok narodenia");
-inline constexpr char kPyramidLeftRow[] = NUMCHART_TRANSLATABLE("numchart", "Pyramida, vlavo");
-inline constexpr char kPyramidRightRow[] = NUMCHART_TRANSLATABLE("numchart", "Pyramida, vpravo");
-inline constexpr char kPyramidInnerRow[] = NUMCHART_TRANSLATABLE("numchart", "Pyramida, stred");
-inline constexpr char kPyramidTopRow[] = NUMCHART_TRANSLATABLE("numchart", "Pyramida, vrchol");
+// The rows of the values table are named as the chart's values
+// (chart/values_text.h).
 
 }  // namespace numchart::serve

@@ -724,78 +724,6 @@ command of numchart does, and prints what it paints or writes the picture.</tran
         <translation>Chart</translation>
     </message>
     <message>
-        <source>Meno: %1</source>
-        <translation>Name: %1</translation>
-    </message>
-    <message>
-        <source>Datum narodenia: %1</source>
-        <translation>Date of birth: %1</translation>
-    </message>
-    <message>
-        <source>Obdobie: %1</source>
-        <translation>Period: %1</translation>
-    </message>
-    <message>
-        <source>Zivotna cesta: %1</source>
-        <translation>Life path: %1</translation>
-    </message>
-    <message>
-        <source>Zivotny cyklus: %1</source>
-        <translation>Life cycle: %1</translation>
-    </message>
-    <message>
-        <source>Devatrocny cyklus: %1</source>
-        <translation>Nine-year cycle: %1</translation>
-    </message>
-    <message>
-        <source>Rocna vibracia: %1</source>
-        <translation>Year vibration: %1</translation>
-    </message>
-    <message>
-        <source>Vyrocny cyklus roka: %1</source>
-        <translation>Year anniversary cycle: %1</translation>
-    </message>
-    <message>
-        <source>Astrologicky dom roka: %1</source>
-        <translation>Astrological house of the year: %1</translation>
-    </message>
-    <message>
-        <source>Astrologicky dom mesiaca: %1</source>
-        <translation>House of the month: %1</translation>
-    </message>
-    <message>
-        <source>Mesacny cyklus: %1</source>
-        <translation>Month cycle: %1</translation>
-    </message>
-    <message>
-        <source>Pyramida, mesiac narodenia: %1</source>
-        <translation>Pyramid, month of birth: %1</translation>
-    </message>
-    <message>
-        <source>Pyramida, den narodenia: %1</source>
-        <translation>Pyramid, day of birth: %1</translation>
-    </message>
-    <message>
-        <source>Pyramida, rok narodenia: %1</source>
-        <translation>Pyramid, year of birth: %1</translation>
-    </message>
-    <message>
-        <source>Pyramida, vlavo: %1</source>
-        <translation>Pyramid, left: %1</translation>
-    </message>
-    <message>
-        <source>Pyramida, vpravo: %1</source>
-        <translation>Pyramid, right: %1</translation>
-    </message>
-    <message>
-        <source>Pyramida, stred: %1</source>
-        <translation>Pyramid, centre: %1</translation>
-    </message>
-    <message>
-        <source>Pyramida, vrchol: %1</source>
-        <translation>Pyramid, top: %1</translation>
-    </message>
-    <message>
         <source>Den %1: denny cyklus %2, aspekt dna %3</source>
         <translation>Day %1: daily cycle %2, day aspect %3</translation>
     </message>
@@ -946,6 +874,10 @@ command of numchart does, and prints what it paints or writes the picture.</tran
     <message>
         <source>the query parameter %1 is given twice</source>
         <translation>the query parameter %1 is given twice</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 </TS>

@@ -78,7 +78,7 @@ QStringList ExpectedLines(const FieldTexts& fields, MonthValues* computed = null
   if (computed) *computed = values;
   QStringList lines;
   for (const ValueLine& line : ValueLines(values)) {
-    lines << LineText(QString::fromLatin1(line.form), line.values);
+    lines << LineText(line, [](const char* text) { return QString::fromLatin1(text); });
   }
   return lines;
 }

@@ -43,25 +43,26 @@ TEST_P(ValuesText, EachLineHoldsWhatTheChartPaintsAtItsPlace) {
 
   using layout::ValueRow;
   const std::vector<std::pair<const char*, QString>> rows = {
-      {kNameLine, PaintedAt(calls, layout::kNameAt.x, layout::kNameAt.y)},
-      {kBirthDateLine, PaintedAt(calls, layout::kBirthDateAt.x, layout::kBirthDateAt.y)},
-      {kPeriodLine, PaintedAt(calls, layout::kPeriodAt.x, layout::kPeriodAt.y)},
-      {kLifePathLine, RowPainted(calls, ValueRow::kLifePath)},
-      {kLifeCycleLine, RowPainted(calls, ValueRow::kLifeCycle)},
-      {kNineYearCycleLine, RowPainted(calls, ValueRow::kNineYearCycle)},
-      {kYearVibrationLine, RowPainted(calls, ValueRow::kYearVibration)},
-      {kAnniversaryCycleLine, RowPainted(calls, ValueRow::kAnniversaryCycle)},
+      {kNameRow, PaintedAt(calls, layout::kNameAt.x, layout::kNameAt.y)},
+      {kBirthDateRow, PaintedAt(calls, layout::kBirthDateAt.x, layout::kBirthDateAt.y)},
+      {kPeriodRow, PaintedAt(calls, layout::kPeriodAt.x, layout::kPeriodAt.y)},
+      {kLifePathRow, RowPainted(calls, ValueRow::kLifePath)},
+      {kLifeCycleRow, RowPainted(calls, ValueRow::kLifeCycle)},
+      {kNineYearCycleRow, RowPainted(calls, ValueRow::kNineYearCycle)},
+      {kYearVibrationRow, RowPainted(calls, ValueRow::kYearVibration)},
+      {kAnniversaryCycleRow, RowPainted(calls, ValueRow::kAnniversaryCycle)},
       // In the birth month the second house is painted apart, at its own x.
-      {kYearHouseLine,
+      {kYearHouseRow,
        (RowPainted(calls, ValueRow::kYearHouse) + QLatin1Char(' ') +
         PaintedAt(calls, layout::kSecondHouseX, layout::ValueRowY(ValueRow::kYearHouse)))
            .trimmed()},
-      {kMonthHouseLine, RowPainted(calls, ValueRow::kMonthHouse)},
-      {kMonthCycleLine, RowPainted(calls, ValueRow::kMonthCycle)},
+      {kMonthHouseRow, RowPainted(calls, ValueRow::kMonthHouse)},
+      {kMonthCycleRow, RowPainted(calls, ValueRow::kMonthCycle)},
   };
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(rows[i].first);
-    EXPECT_STREQ(lines[i].form, rows[i].first);
+    EXPECT_STREQ(lines[i].label, rows[i].first);
+    EXPECT_STREQ(lines[i].form, kRowLine);
     ASSERT_FALSE(rows[i].second.isEmpty());
     EXPECT_THAT(lines[i].values, ElementsAre(rows[i].second));
   }
@@ -69,19 +70,21 @@ TEST_P(ValuesText, EachLineHoldsWhatTheChartPaintsAtItsPlace) {
   // The pyramid is painted last, its seven numbers in this order.
   std::vector<QString> pyramid;
   for (auto call = calls.end() - 7; call != calls.end(); ++call) pyramid.push_back(call->text);
-  const char* const pyramidForms[] = {kPyramidMonthLine, kPyramidDayLine,   kPyramidYearLine,
-                                      kPyramidLeftLine,  kPyramidRightLine, kPyramidInnerLine,
-                                      kPyramidTopLine};
+  const char* const pyramidRows[] = {kPyramidMonthRow, kPyramidDayRow,   kPyramidYearRow,
+                                     kPyramidLeftRow,  kPyramidRightRow, kPyramidInnerRow,
+                                     kPyramidTopRow};
   for (std::size_t i = 0; i < 7; ++i) {
     const ValueLine& line = lines[rows.size() + i];
-    SCOPED_TRACE(pyramidForms[i]);
-    EXPECT_STREQ(line.form, pyramidForms[i]);
+    SCOPED_TRACE(pyramidRows[i]);
+    EXPECT_STREQ(line.label, pyramidRows[i]);
+    EXPECT_STREQ(line.form, kRowLine);
     EXPECT_THAT(line.values, ElementsAre(pyramid[i]));
   }
 
   for (int day = 1; day <= GetParam().days; ++day) {
     const ValueLine& line = lines[rows.size() + 7 + static_cast<std::size_t>(day) - 1];
     SCOPED_TRACE("day " + std::to_string(day));
+    EXPECT_EQ(line.label, nullptr);
     EXPECT_STREQ(line.form, kDayLine);
     const int x = layout::DayTextX(day);
     const QString cycle = PaintedAt(calls, x, layout::kDailyCycleY).trimmed();
@@ -110,10 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ChartValues, ValueLinesNameThePersonAsChartedAndNumberTheDays) {
   Paint("15.8.1985", "3.2024", "JAN NOVAK");
   const std::vector<ValueLine> lines = ValueLines(builder_.Values());
-  EXPECT_EQ(LineText(QString::fromLatin1(lines.front().form), lines.front().values),
-            QStringLiteral("Meno: JAN NOVAK"));
-  EXPECT_EQ(LineText(QString::fromLatin1(lines.back().form), lines.back().values).left(7),
-            QStringLiteral("Den 31:"));
+  const auto asWritten = [](const char* text) { return QString::fromLatin1(text); };
+  EXPECT_EQ(LineText(lines.front(), asWritten), QStringLiteral("Meno: JAN NOVAK"));
+  EXPECT_EQ(LineText(lines.back(), asWritten).left(7), QStringLiteral("Den 31:"));
+  // The label and the form are told in the language asked, the values never.
+  const auto shouted = [](const char* text) { return QString::fromLatin1(text).toUpper(); };
+  EXPECT_EQ(LineText(lines[3], shouted), QStringLiteral("ZIVOTNA CESTA: ") + lines[3].values[0]);
+  const QString day = LineText(lines.back(), shouted);
+  EXPECT_TRUE(day.startsWith(QStringLiteral("DEN 31: DENNY CYKLUS "))) << day.toStdString();
 }
 
 struct LineTextCase {

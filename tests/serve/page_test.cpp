@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/values_text.h"
 #include "core/entry_texts.h"
 #include "serve/page_files.h"
 #include "serve/page_html.h"
@@ -202,8 +203,8 @@ Page ChartPage(Language language, std::string name) {
   chart.yearQuery = "birth=15.8.1985&period=99.2024&name=" + QueryEncode(name);
   chart.wholeYear = true;
   chart.nextQuery = "lang=sk&month=2";
-  chart.values = {PageValue{numchart::serve::kNameRow, name, ""},
-                  PageValue{numchart::serve::kLifePathRow, "1(10)", "1 + 5 + 8 + 1 = 15 -> 6"}};
+  chart.values = {PageValue{numchart::kNameRow, name, ""},
+                  PageValue{numchart::kLifePathRow, "1(10)", "1 + 5 + 8 + 1 = 15 -> 6"}};
   chart.days = {PageDay{5, "1(10)", "5 + 5 = 10 -> 1", "9", "1 + 5 + 3 = 9"}};
   page.chart = chart;
   return page;
