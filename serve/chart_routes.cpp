@@ -42,16 +42,6 @@ std::string Utf8(const QString& text) {
   return text.toUtf8().toStdString();
 }
 
-// Every field of the name in the request, as one list.
-std::string FieldList(const http::fields& fields, http::field name) {
-  std::string list;
-  for (auto [at, end] = fields.equal_range(name); at != end; ++at) {
-    if (!list.empty()) list += ", ";
-    list += at->value();
-  }
-  return list;
-}
-
 // A refusal in the request's language, which a cache must tell apart by
 // Accept-Language when that chose it.
 Response Refused(unsigned status, std::string_view message, bool varies) {
@@ -87,15 +77,6 @@ struct Caching {
   bool varies = false;
 };
 
-std::string QuotedHash(const QByteArray& bytes) {
-  return "\"" +
-         QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)
-             .toHex()
-             .left(32)
-             .toStdString() +
-         "\"";
-}
-
 // The tag is a hash of everything the bytes are made of: the route, the
 // fields as the calculate command passes them on, for a picture or a PDF its
 // language, the time as painted, the paper and the scale, and the program's version,
@@ -121,7 +102,7 @@ Caching CachingOf(const ChartRequest& request) {
             (request.paper == PaperSize::Letter ? "letter" : "a4") + '\0' +
             QByteArray::number(request.scale);
   }
-  return {.tag = QuotedHash(made), .varies = !values && !request.languageAsked};
+  return {.tag = HashTag(made.toStdString()), .varies = !values && !request.languageAsked};
 }
 
 Response Cached(Response response, const Caching& caching) {
@@ -138,7 +119,7 @@ Response Cached(Response response, const Caching& caching) {
 // 304 when If-None-Match names the tag the answer would carry.
 std::optional<Response> NotModified(const Request& request, const Caching& caching) {
   if (!caching.tag ||
-      !NoneMatchNames(FieldList(request.fields, http::field::if_none_match), *caching.tag)) {
+      !NoneMatchNames(FieldValues(request.fields, http::field::if_none_match), *caching.tag)) {
     return std::nullopt;
   }
   return Cached(Response{.status = 304, .contentType = {}, .body = {}, .fields = {}}, caching);
@@ -166,7 +147,7 @@ Response Values(const ChartRequest& chart, const Caching& caching, ChartBuilder&
 }
 
 Response Chart(const Request& request, ChartOutput output, Metrics& metrics) {
-  const std::string acceptLanguage = FieldList(request.fields, http::field::accept_language);
+  const std::string acceptLanguage = FieldValues(request.fields, http::field::accept_language);
   const auto query = ParseQuery(request.rawQuery);
   if (!query) {
     const RequestRefusal refusal = QueryRefusal(query.Error(), request.rawQuery, acceptLanguage);
@@ -232,7 +213,7 @@ void AddChartRoutes(RouteTable& routes, Metrics& metrics) {
   QFile schemaFile(QStringLiteral(":/numchart/values.schema.json"));
   const QByteArray schema =
       schemaFile.open(QIODevice::ReadOnly) ? schemaFile.readAll() : QByteArray();
-  const Caching caching{.tag = QuotedHash(schema), .varies = false};
+  const Caching caching{.tag = HashTag(schema.toStdString()), .varies = false};
   routes.Add(kSchemaPath, Work::kInline, [schema, caching](const Request& request) {
     if (std::optional<Response> cached = NotModified(request, caching)) return std::move(*cached);
     return Ok("application/schema+json", schema, caching);

@@ -1,8 +1,16 @@
 #include "serve/entity_tag.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
 #include <cstddef>
 
 namespace numchart::serve {
+
+std::string HashTag(std::string_view made) {
+  const QByteArray hash = QCryptographicHash::hash(
+      QByteArrayView(made.data(), static_cast<qsizetype>(made.size())), QCryptographicHash::Sha256);
+  return "\"" + hash.toHex().left(32).toStdString() + "\"";
+}
 
 bool NoneMatchNames(std::string_view ifNoneMatch, std::string_view tag) {
   const std::string_view field = ifNoneMatch;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace numchart::serve {
@@ -10,5 +11,9 @@ namespace numchart::serve {
 // for this field. A list that stops reading as one names nothing after
 // that point.
 [[nodiscard]] bool NoneMatchNames(std::string_view ifNoneMatch, std::string_view tag);
+
+// A strong entity tag for what `made` names (the bytes themselves, or what
+// they are made of), quotes included: a hash of it.
+[[nodiscard]] std::string HashTag(std::string_view made);
 
 }  // namespace numchart::serve

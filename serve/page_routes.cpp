@@ -10,6 +10,7 @@
 #include "chart/chart_builder.h"
 #include "serve/chart_request.h"
 #include "serve/chart_routes.h"
+#include "serve/entity_tag.h"
 #include "serve/page_files.h"
 #include "serve/page_html.h"
 #include "serve/page_query.h"
@@ -116,9 +117,8 @@ Response PageAnswer(const Page& page) {
 }
 
 Response PageResponse(const Request& request, Metrics& metrics) {
-  const auto accept = request.fields.find(boost::beast::http::field::accept_language);
-  const std::string_view acceptLanguage =
-      accept == request.fields.end() ? std::string_view() : accept->value();
+  const std::string acceptLanguage =
+      FieldValues(request.fields, boost::beast::http::field::accept_language);
   Result<PageQuery, QueryProblem> read = ReadPageQuery(request.rawQuery);
   Page page;
   if (!read) {
@@ -150,13 +150,19 @@ void AddPageRoute(RouteTable& routes, Metrics& metrics) {
 
 void AddPageFileRoutes(RouteTable& routes) {
   for (const PageFile& file : PageFiles()) {
-    routes.Add(std::string(file.path), Work::kInline, [&file](const Request&) {
-      // A browser keeps them for an hour: a new version of the program
-      // reaches every visitor within that.
-      return Response{.status = 200,
-                      .contentType = std::string(file.contentType),
-                      .body = std::string(file.bytes),
-                      .fields = {{"Cache-Control", "public, max-age=3600"}}};
+    // A browser keeps them for an hour, so that a new version of the program
+    // reaches every visitor within that, and then asks with the tag whether
+    // they are still the same.
+    const std::vector<std::pair<std::string, std::string>> caching = {
+        {"Cache-Control", "public, max-age=3600"}, {"ETag", HashTag(file.bytes)}};
+    routes.Add(std::string(file.path), Work::kInline, [&file, caching](const Request& request) {
+      const bool same =
+          NoneMatchNames(FieldValues(request.fields, boost::beast::http::field::if_none_match),
+                         caching.back().second);
+      return Response{.status = same ? 304u : 200u,
+                      .contentType = same ? std::string() : std::string(file.contentType),
+                      .body = same ? std::string() : std::string(file.bytes),
+                      .fields = caching};
     });
   }
 }

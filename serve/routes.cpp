@@ -20,6 +20,15 @@ std::vector<std::string> RouteTable::Paths() const {
   return paths;
 }
 
+std::string FieldValues(const boost::beast::http::fields& fields, boost::beast::http::field name) {
+  std::string list;
+  for (auto [at, end] = fields.equal_range(name); at != end; ++at) {
+    if (!list.empty()) list += ", ";
+    list += at->value();
+  }
+  return list;
+}
+
 std::string JsonString(std::string_view text) {
   std::string json = "\"";
   for (const char c : text) {

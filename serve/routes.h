@@ -57,6 +57,10 @@ class RouteTable {
   std::map<std::string, Route, std::less<>> routes_;
 };
 
+// Every field of the name in the request, as one list.
+[[nodiscard]] std::string FieldValues(const boost::beast::http::fields& fields,
+                                      boost::beast::http::field name);
+
 // `text` as a JSON string, quotes included.
 [[nodiscard]] std::string JsonString(std::string_view text);
 

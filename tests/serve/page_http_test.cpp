@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -245,16 +246,35 @@ TEST_F(PageServer, AnEmptyFormInTheLanguageAskedFor) {
   }
 }
 
-TEST_F(PageServer, ItsFilesAreServedWithTheirTypes) {
+TEST_F(PageServer, ItsFilesAreServedWithTheirTypesAndTags) {
+  std::set<std::string> tags;
   for (const auto& [path, type] : {std::pair{"/page.css", "text/css; charset=utf-8"},
                                    std::pair{"/page.js", "text/javascript; charset=utf-8"},
                                    std::pair{"/icon.svg", "image/svg+xml"}}) {
+    SCOPED_TRACE(path);
     const HttpResponse file = Get(path);
-    EXPECT_EQ(file.result_int(), 200) << path;
+    EXPECT_EQ(file.result_int(), 200);
     EXPECT_EQ(Field(file, "Content-Type"), type);
     EXPECT_EQ(Field(file, "X-Content-Type-Options"), "nosniff");
+    EXPECT_EQ(Field(file, "Cache-Control"), "public, max-age=3600");
     EXPECT_FALSE(file.body().empty());
+    // Kept for an hour, then asked after by its tag: the same file is 304
+    // without a body, another tag gets the file.
+    const std::string tag = Field(file, "ETag");
+    ASSERT_EQ(tag.size(), 34u) << tag;
+    EXPECT_TRUE(tag.front() == '"' && tag.back() == '"' &&
+                tag.find_first_not_of("0123456789abcdef", 1) == 33)
+        << tag;
+    tags.insert(tag);
+    const HttpResponse same = Get(path, "If-None-Match: W/" + tag + "\r\n");
+    EXPECT_EQ(same.result_int(), 304);
+    EXPECT_EQ(same.body(), "");
+    EXPECT_EQ(Field(same, "ETag"), tag);
+    const HttpResponse other = Get(path, "If-None-Match: \"0123\"\r\n");
+    EXPECT_EQ(other.result_int(), 200);
+    EXPECT_EQ(other.body(), file.body());
   }
+  EXPECT_EQ(tags.size(), 3u) << "each file has a tag of its own";
 }
 
 // The rows of a table of the page: the row's heading and its cells' texts.
