@@ -256,6 +256,11 @@ TEST_F(AccessibleTest, CopyValuesPutsTheChartsLinesOnTheClipboard) {
   const QStringList expected = ExpectedLines(JanNovak("3"));
   Press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(QApplication::clipboard()->text().split(QLatin1Char('\n')), expected);
+  // A value's line is its label and the value; a day's, its own form.
+  ASSERT_EQ(expected.size(), 18 + 31);
+  EXPECT_EQ(expected[3], QStringLiteral("Zivotna cesta: 1(10)"));
+  EXPECT_TRUE(expected[18].startsWith(QStringLiteral("Den 1: denny cyklus ")))
+      << expected[18].toStdString();
 
   // The menu's entry does the same.
   QApplication::clipboard()->clear();

@@ -280,6 +280,15 @@ TEST_F(EnglishWindowTest, EveryTextShownIsEnglish) {
   EXPECT_EQ(label->text, "Date of birth:");
   EXPECT_EQ(slovak[static_cast<std::size_t>(label - english.begin())].text,
             QString::fromLatin1(kBirthDateLabel));
+  // The chart as read: the labels told in English, the values as painted.
+  const auto read = std::find_if(english.begin(), english.end(), [](const Shown& shown) {
+    return shown.where == QStringLiteral("Chart:accessibleDescription");
+  });
+  ASSERT_NE(read, english.end());
+  EXPECT_TRUE(read->text.contains(QStringLiteral("\nLife path: 1(10)\n")))
+      << read->text.toStdString();
+  EXPECT_TRUE(read->text.contains(QStringLiteral("\nDay 1: daily cycle ")))
+      << read->text.toStdString();
   QStringList boxes;
   for (const Shown& shown : english) {
     if (!shown.control) boxes << shown.text.section(u'|', 0, 0);
