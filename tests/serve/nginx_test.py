@@ -2,11 +2,14 @@
 """Two copies of numchart-serve behind a private nginx on loopback ports, with
 the configuration the README shows (docs/nginx-numchart-serve.conf, its ports
 replaced): requests are spread over both copies, as each copy's /metrics
-counts them, and a copy stopped with SIGTERM while requests keep coming loses
-none of them.
+counts them, a copy stopped with SIGTERM while requests keep coming loses
+none of them, and a copy is told the client's own address (X-Real-IP,
+X-Forwarded-For) and the Host it asked for, as a recording upstream in the
+copies' place sees them.
 
 usage: nginx_test.py NUMCHART_SERVE NGINX CONFIGURATION"""
 import http.client
+import http.server
 import os
 import re
 import shutil
@@ -60,15 +63,15 @@ def healthz_count(port):
     return int(found.group(1)) if found else 0
 
 
-work = tempfile.mkdtemp()
-os.chmod(work, 0o755)  # nginx's workers may run as another user
-copies = [start_copy(), start_copy()]
-balancer = None
-try:
+def start_balancer(work, upstreams):
+    """A private nginx with the README's site, its two upstream ports
+    replaced by `upstreams`, listening on a free port; (process, port)."""
+    os.makedirs(work, exist_ok=True)
+    os.chmod(work, 0o755)  # nginx's workers may run as another user
     port = free_port()
     text = open(site).read()
-    for old, new in (("127.0.0.1:8081", f"127.0.0.1:{copies[0][1]}"),
-                     ("127.0.0.1:8082", f"127.0.0.1:{copies[1][1]}"),
+    for old, new in (("127.0.0.1:8081", f"127.0.0.1:{upstreams[0]}"),
+                     ("127.0.0.1:8082", f"127.0.0.1:{upstreams[1]}"),
                      ("listen 80;", f"listen 127.0.0.1:{port};")):
         if text.count(old) != 1:
             sys.exit(f"{site} no longer holds {old!r} once; this test replaces it")
@@ -93,13 +96,71 @@ http {{
     checked = subprocess.run(command + ["-t"], capture_output=True, text=True)
     if checked.returncode != 0:
         sys.exit(f"nginx -t refuses the configuration:\n{checked.stderr}")
-    balancer = subprocess.Popen(command + ["-g", "daemon off;"])
+    process = subprocess.Popen(command + ["-g", "daemon off;"])
     for _ in range(200):
         try:
             socket.create_connection(("127.0.0.1", port), timeout=1).close()
             break
         except OSError:
             time.sleep(0.05)
+    return process, port
+
+
+def stop_balancer(process):
+    process.send_signal(signal.SIGQUIT)
+    process.wait(timeout=10)
+
+
+class HeaderRecorder(http.server.BaseHTTPRequestHandler):
+    """An upstream that answers 200 and keeps the header fields it was sent."""
+    seen = []
+
+    def do_GET(self):
+        HeaderRecorder.seen.append(dict(self.headers.items()))
+        self.send_response(200)
+        self.send_header("Content-Length", "3")
+        self.end_headers()
+        self.wfile.write(b"ok\n")
+
+    def log_message(self, *_):
+        pass
+
+
+def check_client_address(work):
+    """What the copies are told of the client: its address as nginx saw it,
+    added to the addresses any proxy before nginx named, and the Host it
+    asked for."""
+    recorder = http.server.ThreadingHTTPServer(("127.0.0.1", 0), HeaderRecorder)
+    threading.Thread(target=recorder.serve_forever, daemon=True).start()
+    upstream = recorder.server_address[1]
+    process, port = start_balancer(work, [upstream, upstream])
+    try:
+        connection = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
+        connection.request("GET", "/chart.jpg?birth=15.8.1985", headers={
+            "Host": "charts.example", "X-Forwarded-For": "203.0.113.7"})
+        response = connection.getresponse()
+        response.read()
+        connection.close()
+    finally:
+        stop_balancer(process)
+        recorder.shutdown()
+        recorder.server_close()
+    if response.status != 200 or len(HeaderRecorder.seen) != 1:
+        failures.append(f"the recording upstream was not reached ({response.status})")
+        return
+    seen = {name.lower(): value for name, value in HeaderRecorder.seen[0].items()}
+    expected = {"x-real-ip": "127.0.0.1", "x-forwarded-for": "203.0.113.7, 127.0.0.1",
+                "host": "charts.example", "x-forwarded-proto": "http"}
+    for name, value in expected.items():
+        if seen.get(name) != value:
+            failures.append(f"nginx told the copy {name}: {seen.get(name)!r}, not {value!r}")
+
+
+work = tempfile.mkdtemp()
+copies = [start_copy(), start_copy()]
+balancer = None
+try:
+    balancer, port = start_balancer(os.path.join(work, "two"), [copy[1] for copy in copies])
 
     # Spread over both copies.
     statuses = [get(port, "/healthz")[0] for _ in range(40)]
@@ -151,16 +212,18 @@ http {{
     statuses = [get(port, "/healthz")[0] for _ in range(10)]
     if statuses != [200] * 10 or healthz_count(copies[1][1]) != before + 10:
         failures.append("with one copy stopped, the other does not answer every request")
+
+    check_client_address(os.path.join(work, "recorded"))
 finally:
     if balancer:
-        balancer.send_signal(signal.SIGQUIT)
-        balancer.wait(timeout=10)
+        stop_balancer(balancer)
     for process, _ in copies:
         if process.poll() is None:
             process.send_signal(signal.SIGTERM)
             process.wait(timeout=10)
-    if failures and os.path.exists(f"{work}/error.log"):
-        print(open(f"{work}/error.log").read())
+    for log in (f"{work}/two/error.log", f"{work}/recorded/error.log"):
+        if failures and os.path.exists(log):
+            print(open(log).read())
     shutil.rmtree(work, ignore_errors=True)
 
 for failure in failures:
