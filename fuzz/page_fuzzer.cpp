@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   chart.yearQuery = chart.monthQuery;
   chart.wholeYear = true;
   chart.previousQuery = page.otherLanguageQuery;
-  chart.values = {{numchart::serve::kNameRow, fields.name, fields.periodYear}};
+  chart.values = {{numchart::serve::kValueHeading, fields.name, fields.periodYear}};
   chart.days = {{1, fields.birthMonth, fields.birthYear, fields.periodMonth, fields.name}};
   page.chart = chart;
   Check(numchart::serve::PageHtml(page, [](const char* text) { return std::string(text); }));
