@@ -28,14 +28,11 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTime>
 #include <algorithm>
 #include <cerrno>
@@ -58,6 +55,7 @@
 #include "documents/chart_arguments.h"
 #include "documents/chart_months.h"
 #include "documents/exit_status.h"
+#include "documents/headless_start.h"
 #include "documents/values_output.h"
 #include "output/chart_file.h"
 #include "output/outcome.h"
@@ -267,22 +265,6 @@ void HoldClosedStandardDescriptors() {
       dup2(held, fd);
       close(held);
     }
-  }
-}
-
-QtMessageHandler qtHandler = nullptr;
-
-// After a fatal message Qt aborts, as when no platform plugin could be loaded
-// for lack of memory. The message is shown as Qt shows it and the run fails
-// with the ordinary status instead of a crash.
-void EndFatalMessagesCleanly(QtMsgType type, const QMessageLogContext& context,
-                             const QString& message) {
-  if (qtHandler) qtHandler(type, context, message);
-  if (type == QtFatalMsg) {
-    // Qt failed to start: no catalogue is installed yet. English, as the
-    // message above it.
-    std::fputs("numchart-render: stopped by the Qt error above\n", stderr);
-    std::_Exit(kFailed);
   }
 }
 
@@ -698,25 +680,13 @@ int Tell(int argc, char** argv, Language language, const Result<Command, Problem
 }
 
 int Run(int argc, char** argv) {
-  // Qt looks into the session's runtime directory while it starts (for a
-  // sandbox's marker file) and warns on every run where none is set: as root,
-  // in cron, in containers. Nothing is kept there, so an empty private
-  // directory for this run serves.
-  std::optional<QTemporaryDir> runtimeDir;
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-    runtimeDir.emplace(QDir::tempPath() + QStringLiteral("/numchart-render-XXXXXX"));
-    if (runtimeDir->isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
-  }
+  const numchart::HeadlessStart headless("numchart-render");
 
   const LineParsed parsed = ParseArguments(argc, argv);
   const Options* const options =
       parsed.command ? std::get_if<Options>(&parsed.command.Value()) : nullptr;
   if (!options) return Tell(argc, argv, parsed.language, parsed.command);
 
-  // The chart font needs a GUI application, but no window is ever shown: the
-  // offscreen platform needs no display, whatever platform the session names.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qtHandler = qInstallMessageHandler(EndFatalMessagesCleanly);
   QGuiApplication app(argc, argv);
   numchart::Catalogues catalogues(numchart::Catalogues::QtTexts::kNo);
   catalogues.Use(parsed.language);

@@ -11,12 +11,9 @@
 #include <QByteArray>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -30,6 +27,7 @@
 
 #include "core/result.h"
 #include "documents/exit_status.h"
+#include "documents/headless_start.h"
 #include "serve/chart_routes.h"
 #include "serve/listen_address.h"
 #include "serve/metrics.h"
@@ -201,20 +199,6 @@ Result<Command, int> ParseArguments(int argc, char** argv) {
   return Command(options);
 }
 
-QtMessageHandler qtHandler = nullptr;
-
-// After a fatal message (no platform plugin, no memory for it) Qt would
-// abort: the message is shown as Qt shows it, and the program ends with the
-// ordinary status instead of a crash.
-void EndFatalMessagesCleanly(QtMsgType type, const QMessageLogContext& context,
-                             const QString& message) {
-  if (qtHandler) qtHandler(type, context, message);
-  if (type == QtFatalMsg) {
-    std::fputs("numchart-serve: stopped by the Qt error above\n", stderr);
-    std::_Exit(kFailed);
-  }
-}
-
 int Answer(const QByteArray& text) {
   const auto size = static_cast<std::size_t>(text.size());
   if (std::fwrite(text.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0) {
@@ -234,16 +218,7 @@ int Run(int argc, char** argv) {
   const Options& options = std::get<Options>(parsed.Value());
 
   numchart::serve::BlockTerminationSignals();
-  // Qt looks into the session's runtime folder while it starts and warns
-  // where none is set (a service's user has none); nothing is kept there.
-  std::optional<QTemporaryDir> runtimeDir;
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-    runtimeDir.emplace(QDir::tempPath() + QStringLiteral("/numchart-serve-XXXXXX"));
-    if (runtimeDir->isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
-  }
-  // The chart font needs a GUI application; no window is ever shown.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qtHandler = qInstallMessageHandler(EndFatalMessagesCleanly);
+  const numchart::HeadlessStart headless("numchart-serve");
   QGuiApplication app(argc, argv);
 
   const std::size_t cores = Cores();
