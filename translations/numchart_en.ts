@@ -879,5 +879,17 @@ command of numchart does, and prints what it paints or writes the picture.</tran
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>the byte 0x%1 at offset %2 of the list is not text</source>
+        <translation>the byte 0x%1 at offset %2 of the list is not text</translation>
+    </message>
+    <message>
+        <source>%1: the first row has no semicolon, tab or comma between the names of the columns</source>
+        <translation>%1: the first row has no semicolon, tab or comma between the names of the columns</translation>
+    </message>
+    <message>
+        <source>%1: read as Windows-1250, as it is not UTF-8</source>
+        <translation>%1: read as Windows-1250, as it is not UTF-8</translation>
+    </message>
 </context>
 </TS>
