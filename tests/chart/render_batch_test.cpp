@@ -430,6 +430,19 @@ TEST_F(RenderBatch, ALatin1ListIsReadThroughWindows1250) {
   EXPECT_EQ(OutBytes("JOSE MULLER.jpg"), Single("1.1.1980", "3.2024", "Jos\xC3\xA9 M\xC3\xBCller"));
 }
 
+// Names as macOS writes them, a letter and then its accent, and a ligature
+// get the files of their letters; the chart paints the name as it came.
+TEST_F(RenderBatch, DecomposedAccentsAndLigaturesNameFilesByTheirLetters) {
+  const QByteArray jose =
+      "Jose\xCC\x81 Z\xCC\x8C"
+      "ofia";
+  WriteList("meno;datum narodenia\n" + jose + ";1.1.1980\n\xEF\xAC\x81lip;2.2.1990\n");
+  const Outcome run = Batch(QStringLiteral("3.2024"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(OutFiles(), ElementsAre("FILIP.jpg", "JOSE ZOFIA.jpg"));
+  EXPECT_EQ(OutBytes("JOSE ZOFIA.jpg"), Single("1.1.1980", "3.2024", jose));
+}
+
 struct RefusedListCase {
   const char* label;
   QByteArray list;
