@@ -9,11 +9,10 @@
 namespace numchart {
 
 namespace {
-constexpr int kEnd = -1;
-constexpr char kBom[] = "\xEF\xBB\xBF";
+constexpr int kEnd = ListDecoder::kEnd;
 }  // namespace
 
-CsvReader::CsvReader(std::istream& in) : in_(in) {}
+CsvReader::CsvReader(std::istream& in) : decoder_(*in.rdbuf()) {}
 
 int CsvReader::Get() {
   if (lookaheadPos_ < lookahead_.size()) {
@@ -29,8 +28,7 @@ int CsvReader::Get() {
 int CsvReader::Bump() {
   if (readError_ != 0) return kEnd;
   try {
-    const auto c = in_.rdbuf()->sbumpc();
-    return c == std::istream::traits_type::eof() ? kEnd : c;
+    return decoder_.Next();
   } catch (const std::system_error& error) {
     readError_ = error.code().value() != 0 ? error.code().value() : EIO;
     return kEnd;
@@ -41,6 +39,7 @@ char CsvReader::DetectSeparator() {
   // The first record is read ahead, up to its first line break outside quotes.
   std::size_t commas = 0;
   std::size_t semicolons = 0;
+  std::size_t tabs = 0;
   bool quoted = false;
   while (lookahead_.size() < kMaxRecordBytes) {
     const int c = Bump();
@@ -51,9 +50,9 @@ char CsvReader::DetectSeparator() {
     if (c == '\n' || c == '\r') break;
     if (c == ',') ++commas;
     if (c == ';') ++semicolons;
+    if (c == '\t') ++tabs;
   }
-  if (lookahead_.starts_with(kBom)) lookaheadPos_ = 3;
-  return semicolons > 0 ? ';' : (commas > 0 ? ',' : ';');
+  return semicolons > 0 ? ';' : tabs > 0 ? '\t' : commas > 0 ? ',' : ';';
 }
 
 Result<std::optional<CsvRecord>, CsvProblem> CsvReader::Next() {
@@ -65,7 +64,8 @@ Result<std::optional<CsvRecord>, CsvProblem> CsvReader::Next() {
   // A read error is told once; after it the input has ended.
   const auto readFailed = [&](std::size_t row) {
     failureTold_ = true;
-    return Read::Fail({.row = row, .message = {}, .readError = readError_, .linesUnread = 0});
+    return Read::Fail(
+        {.row = row, .message = {}, .readError = readError_, .linesUnread = 0, .notText = {}});
   };
   int c = Get();
   if (c == kEnd) {
@@ -78,6 +78,14 @@ Result<std::optional<CsvRecord>, CsvProblem> CsvReader::Next() {
   std::string field;
   std::size_t bytes = 0;
   bool tooLong = false;
+  std::optional<NotText> notText;
+  const auto notTextFound = [&] {
+    return Read::Fail({.row = record.row,
+                       .message = kNotTextMessage,
+                       .readError = 0,
+                       .linesUnread = 0,
+                       .notText = notText});
+  };
   const auto add = [&](int ch) {
     if (++bytes > kMaxRecordBytes) {
       tooLong = true;
@@ -120,13 +128,21 @@ Result<std::optional<CsvRecord>, CsvProblem> CsvReader::Next() {
   enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted } state = State::FieldStart;
   for (;; c = Get()) {
     if (c == kEnd && readError_ != 0) return readFailed(record.row);
+    if (c == ListDecoder::kNotTextByte) {
+      // Each one's NotText waits in the decoder, in order; the first one counts.
+      if (!notText) notText = decoder_.NotTexts().front();
+      decoder_.NotTexts().pop_front();
+    }
     switch (state) {
       case State::Quoted:
         if (c == kEnd) {
+          // A quote in what is not text says nothing about where a field ends.
+          if (notText) return notTextFound();
           return Read::Fail({.row = record.row,
                              .message = kUnclosedQuoteMessage,
                              .readError = 0,
-                             .linesUnread = linesInQuote});
+                             .linesUnread = linesInQuote,
+                             .notText = {}});
         }
         countLines(c);
         if (c == '"') {
@@ -155,7 +171,13 @@ Result<std::optional<CsvRecord>, CsvProblem> CsvReader::Next() {
           state = State::FieldStart;
         } else if (endsRecord(c)) {
           endField();
-          if (tooLong) return Read::Fail({record.row, kRowTooLongMessage});
+          if (notText) return notTextFound();
+          if (tooLong)
+            return Read::Fail({.row = record.row,
+                               .message = kRowTooLongMessage,
+                               .readError = 0,
+                               .linesUnread = 0,
+                               .notText = {}});
           return std::optional<CsvRecord>(std::move(record));
         } else {
           add(c);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/list_decoder.h"
 #include "core/result.h"
 
 namespace numchart {
@@ -23,25 +24,29 @@ struct CsvRecord {
 // (readError is its errno; the record being read is dropped, message is
 // empty), and a quote that is never closed (kUnclosedQuoteMessage), after
 // which linesUnread tells how many lines followed the one the quote opened
-// on.
+// on. A record holding a character that is not text (kNotTextMessage) has
+// the first of them in notText.
 struct CsvProblem {
   std::size_t row = 0;
   std::string message;
   int readError = 0;
   std::size_t linesUnread = 0;
+  std::optional<NotText> notText;
   bool operator==(const CsvProblem&) const = default;
 };
 
 // Reads CSV as spreadsheets write it (RFC 4180), one record at a time, so that
-// memory does not grow with the length of the file: fields are separated by
-// commas or semicolons (whichever the first record uses outside quotes;
-// semicolons when it has both, as in a Slovak locale), a field in double quotes
-// may hold separators and line breaks, and "" inside it is one quote. Records
-// end at LF, CRLF or CR; a UTF-8 byte order mark at the start is skipped. A
-// record longer than kMaxRecordBytes is refused and skipped, so that a file
-// without line breaks cannot take all memory. The input's stream buffer
-// reports a read error by throwing std::system_error (as std::filebuf does,
-// and ListBuffer), never by an early end.
+// memory does not grow with the length of the file: the text as ListDecoder
+// reads it (UTF-8, UTF-16 or Windows-1250), fields separated by semicolons,
+// tabs or commas (the first of these that the first record uses outside
+// quotes: a Slovak locale writes semicolons, "Unicode text" tabs), a field
+// in double quotes may hold separators and line breaks, and "" inside it is
+// one quote. Records end at LF, CRLF or CR. A record longer than
+// kMaxRecordBytes (of UTF-8) is refused and skipped, so that a file without
+// line breaks cannot take all memory; so is one with a character that is not
+// text. The input's stream buffer reports a read error by throwing
+// std::system_error (as std::filebuf does, and ListBuffer), never by an
+// early end.
 class CsvReader {
  public:
   static constexpr std::size_t kMaxRecordBytes = 64 * 1024;
@@ -57,6 +62,8 @@ class CsvReader {
 
   // The separator in use; known once the first record has been read.
   [[nodiscard]] char Separator() const { return separator_; }
+  // How the list is read, as far as it has been.
+  [[nodiscard]] ListEncoding Encoding() const { return decoder_.Encoding(); }
 
  private:
   // The next byte, or -1 at the end or after a read error.
@@ -65,7 +72,7 @@ class CsvReader {
   int Bump();
   [[nodiscard]] char DetectSeparator();
 
-  std::istream& in_;
+  ListDecoder decoder_;
   std::string lookahead_;  // bytes of the first record, read to find its separator
   std::size_t lookaheadPos_ = 0;
   char separator_ = 0;

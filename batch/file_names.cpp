@@ -1,5 +1,9 @@
 #include "batch/file_names.h"
 
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/utf16.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -20,6 +24,39 @@ std::string_view Replacement(char32_t cp) {
   }
   const std::string_view letter = LatinLetterWithoutDiacritics(cp);
   return letter.empty() ? "_" : letter;
+}
+
+// Calls take(cp) for each character the name's character `cp` is written
+// with in a file name: itself when it is ASCII or in the table of Latin
+// letters (which knows Ł, Ø, ß, that Unicode does not decompose), else its
+// compatibility decomposition (ICU's NFKD) without the combining marks. A
+// name as macOS writes it, "Jose\u0301", is then JOSE as "Jos\u00E9" is, and
+// a ligature its letters ("\uFB01" is FI), as are letters beyond the table
+// ("\u0219" is S).
+template <typename Take>
+void EachLetterOf(char32_t cp, Take take) {
+  if (cp < 0x80 || !LatinLetterWithoutDiacritics(cp).empty()) {
+    take(cp);
+    return;
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  const UNormalizer2* nfkd = unorm2_getNFKDInstance(&status);
+  UChar one[2];
+  int32_t oneLength = 0;
+  U16_APPEND_UNSAFE(one, oneLength, static_cast<UChar32>(cp));  // cp is at most U+10FFFF
+  // The longest decomposition of one character is 18 UTF-16 units (U+FDFA).
+  UChar decomposed[32];
+  const int32_t length =
+      U_SUCCESS(status) ? unorm2_normalize(nfkd, one, oneLength, decomposed, 32, &status) : 0;
+  if (U_FAILURE(status)) {
+    take(cp);
+    return;
+  }
+  for (int32_t i = 0; i < length;) {
+    UChar32 part = 0;
+    U16_NEXT(decomposed, i, length, part);
+    if ((U_GET_GC_MASK(part) & U_GC_M_MASK) == 0) take(static_cast<char32_t>(part));
+  }
 }
 
 // The length of the Windows device name (CON, NUL, COM1, CONIN$, ...) that
@@ -52,19 +89,22 @@ std::string SafeFileStem(std::string_view utf8Name) {
   for (std::size_t pos = 0; pos < utf8Name.size();) {
     const auto [cp, length] = DecodeUtf8(utf8Name, pos);
     pos += length;
-    if (IsBlank(cp)) {
-      blank = true;
-      continue;
-    }
-    if (blank && !stem.empty()) stem += ' ';
-    blank = false;
-    const std::string_view replacement = Replacement(cp);
-    if (replacement.empty()) {
-      const char c = static_cast<char>(cp);
-      stem += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    } else {
-      stem += replacement;
-    }
+    // A byte that is no UTF-8 is no character to decompose.
+    EachLetterOf(cp == kInvalidCodePoint ? U'\uFFFD' : cp, [&](char32_t letter) {
+      if (IsBlank(letter)) {
+        blank = true;
+        return;
+      }
+      if (blank && !stem.empty()) stem += ' ';
+      blank = false;
+      const std::string_view replacement = Replacement(letter);
+      if (replacement.empty()) {
+        const char c = static_cast<char>(letter);
+        stem += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+      } else {
+        stem += replacement;
+      }
+    });
   }
   TrimBlanksAndDots(stem);
   // The "_" goes in before the cut, which would otherwise leave a long name

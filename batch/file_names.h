@@ -15,7 +15,9 @@ inline constexpr std::size_t kMaxFileStemBytes = 100;
 
 // A file stem made from a person's name that every file system takes and that
 // reads the same wherever the folder is copied (a USB stick, a zip opened on
-// Windows): letters with diacritics lose them (C for Č), letters a to z become
+// Windows): letters with diacritics lose them (C for Č, also for C and a
+// combining caron), a ligature or another compatibility form is its letters
+// (FI for U+FB01: ICU's decomposition beyond the Latin table), letters a to z become
 // capitals, characters no file system or no Windows takes (control
 // characters, < > : " / \ | ? *) and every other character become "_", blanks
 // are one space, leading and trailing blanks and dots go, at most

@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the batch's list reader, as a list that may fail
 // half-way, and every field it reads to the file-name rule: the reader must
 // end, number its rows in order and stop after a read error or an unclosed
-// quote; every stem must be one that every file system and Windows take, and
-// each person's stem must be unique in the run.
+// quote; whatever the list's encoding, every field it gives must be UTF-8
+// without a NUL, and a byte that is not text must be named within the list;
+// every stem must be one that every file system and Windows take, and each
+// person's stem must be unique in the run.
 //
 // The first byte chooses the failure: an odd byte makes the input fail with
 // EIO after (byte / 2) bytes of the rest, an even one lets it end normally.
@@ -74,6 +76,15 @@ void CheckStem(const std::string& stem) {
   if (numchart::SafeFileStem(stem) != stem) std::abort();
 }
 
+// Text as the reader gives it: UTF-8 and no NUL.
+void CheckText(const std::string& cell) {
+  for (std::size_t pos = 0; pos < cell.size();) {
+    const auto [cp, length] = numchart::DecodeUtf8(cell, pos);
+    if (cp == numchart::kInvalidCodePoint || cp == 0) std::abort();
+    pos += length;
+  }
+}
+
 void CheckCell(const std::string& cell) {
   const std::string trimmed = numchart::TrimmedBlanks(cell);
   if (cell.find(trimmed) == std::string::npos) std::abort();
@@ -98,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::set<std::string> taken;
   std::size_t lastRow = 0;
   std::size_t fieldBytes = 0;
+  std::uint64_t lastNotText = 0;
   bool ended = false;  // by a read error or an unclosed quote
   // Each call takes at least one byte, or ends the list.
   for (std::size_t call = 0; call <= text.size() + 1; ++call) {
@@ -106,6 +118,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const numchart::CsvProblem& problem = next.Error();
       if (ended || problem.row <= lastRow) std::abort();
       if (problem.readError != 0 && (!fails || problem.readError != EIO)) std::abort();
+      if (problem.notText) {
+        if (problem.message != numchart::kNotTextMessage) std::abort();
+        if (problem.notText->offset < lastNotText || problem.notText->offset >= text.size()) {
+          std::abort();
+        }
+        if (static_cast<unsigned char>(text[problem.notText->offset]) != problem.notText->byte) {
+          std::abort();
+        }
+        lastNotText = problem.notText->offset;
+      }
       if (problem.readError != 0 || problem.linesUnread > 0 ||
           problem.message == numchart::kUnclosedQuoteMessage) {
         ended = true;
@@ -126,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t recordBytes = 0;
     for (const std::string& field : record.fields) {
       recordBytes += field.size();
+      CheckText(field);
       CheckCell(field);
       CheckStem(numchart::SafeFileStem(field));
       const std::string stem = stems.Take(field, record.row);
@@ -133,7 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (recordBytes > numchart::CsvReader::kMaxRecordBytes) std::abort();
     fieldBytes += recordBytes;
-    if (fieldBytes > text.size()) std::abort();
+    // A byte of Windows-1250, or two of UTF-16, are at most three of UTF-8.
+    if (fieldBytes > 3 * text.size()) std::abort();
   }
   std::abort();  // the reader never ended
 }

@@ -374,6 +374,16 @@ bool IsEmptyRow(const CsvRecord& record) {
                      [](const std::string& field) { return TrimmedBlanks(field).empty(); });
 }
 
+// Why the reader refused a row, as the user reads it.
+QString ProblemText(const CsvProblem& problem) {
+  if (problem.notText) {
+    return Translated(kNotTextMessage)
+        .arg(QStringLiteral("%1").arg(problem.notText->byte, 2, 16, QLatin1Char('0')).toUpper(),
+             QString::number(problem.notText->offset));
+  }
+  return Translated(problem.message.c_str());
+}
+
 }  // namespace
 
 int RunBatch(const BatchRequest& request) {
@@ -394,12 +404,28 @@ int RunBatch(const BatchRequest& request) {
   std::istream in(&buffer);
   CsvReader reader(in);
 
+  // A list not in UTF-8 is said to be read otherwise, once, when that is known.
+  bool encodingTold = false;
+  const auto tellEncoding = [&] {
+    if (encodingTold || reader.Encoding() != ListEncoding::Windows1250) return;
+    encodingTold = true;
+    PrintError(Translated(kReadAsWindows1250Message).arg(listShown));
+  };
   const auto header = reader.Next();
   if (!header && header.Error().readError != 0) return cannotRead(header.Error().readError);
+  if (!header) {
+    PrintError(
+        Translated(kSkippedRowMessage)
+            .arg(listShown, QString::number(header.Error().row), ProblemText(header.Error())));
+    return kBadInput;
+  }
+  tellEncoding();
   const std::optional<Columns> columns =
-      header && header.Value() ? FindColumns(header.Value()->fields) : std::nullopt;
+      header.Value() ? FindColumns(header.Value()->fields) : std::nullopt;
   if (!columns) {
-    PrintError(Translated(kNoColumnsMessage).arg(listShown));
+    const bool oneCell = header.Value() && header.Value()->fields.size() == 1 &&
+                         !TrimmedBlanks(header.Value()->fields.front()).empty();
+    PrintError(Translated(oneCell ? kNoSeparatorMessage : kNoColumnsMessage).arg(listShown));
     return kBadInput;
   }
   if (const DoneOrMessage folderFine = CheckFolder(request.folder); !folderFine) {
@@ -477,6 +503,7 @@ int RunBatch(const BatchRequest& request) {
     FileStems stems;
     while (true) {
       const auto next = reader.Next();
+      tellEncoding();
       if (!next) {
         const CsvProblem& problem = next.Error();
         if (problem.readError != 0) {
@@ -484,7 +511,7 @@ int RunBatch(const BatchRequest& request) {
           break;
         }
         if (problem.linesUnread > 0) cutShort = problem;
-        tally.Close(problem.row, {Translated(problem.message.c_str())});
+        tally.Close(problem.row, {ProblemText(problem)});
         continue;
       }
       if (!next.Value()) break;

@@ -10,7 +10,8 @@ namespace numchart {
 
 // The list's name in the messages when it is read from standard input.
 inline constexpr char kStandardInputName[] = NUMCHART_TRANSLATABLE("numchart", "standard input");
-// The file, the row, the reason: a row that was skipped.
+// The file, the row, the reason: a row that was skipped, or the first row
+// when the list is refused for it.
 inline constexpr char kSkippedRowMessage[] = NUMCHART_TRANSLATABLE("numchart", "%1, row %2: %3");
 inline constexpr char kCannotReadListMessage[] =
     NUMCHART_TRANSLATABLE("numchart", "cannot read %1: %2");
@@ -18,6 +19,13 @@ inline constexpr char kNoColumnsMessage[] = NUMCHART_TRANSLATABLE(
     "numchart",
     "%1: the first row must name the columns \"meno\" and \"datum narodenia\" "
     "(or \"name\" and \"birth\")");
+// The list's first row is one cell: no separator was found in it.
+inline constexpr char kNoSeparatorMessage[] = NUMCHART_TRANSLATABLE(
+    "numchart",
+    "%1: the first row has no semicolon, tab or comma between the names of the columns");
+// Said once, when a list turns out not to be UTF-8.
+inline constexpr char kReadAsWindows1250Message[] =
+    NUMCHART_TRANSLATABLE("numchart", "%1: read as Windows-1250, as it is not UTF-8");
 inline constexpr char kNoFolderMessage[] =
     NUMCHART_TRANSLATABLE("numchart", "the folder %1 does not exist");
 inline constexpr char kNotAFolderMessage[] =

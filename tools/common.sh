@@ -14,6 +14,8 @@ numchart_packages=(
   # Hangul for times of day the chart font has no glyphs for
   fonts-nanum
   libgtest-dev libbenchmark-dev
+  # ICU: the batch decomposes the letters of a name for its file name
+  libicu-dev
   clang libclang-rt-14-dev
   cups libcups2-dev printer-driver-cups-pdf poppler-utils
   # the register of clients: Qt's SQLite and PostgreSQL drivers, and the

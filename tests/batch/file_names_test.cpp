@@ -63,6 +63,21 @@ INSTANTIATE_TEST_SUITE_P(
         StemCase{"DeviceAfterBlanksOnly", "Aux  .  x", "AUX_ . X"},
         StemCase{"DeviceWordInsideIsNoDevice", "CON CON", "CON CON"},
         StemCase{"UnicodeBlanksFolded", "Jan\xE3\x80\x80\tNovak\xE2\x80\x83", "JAN NOVAK"},
+        // As macOS writes names: a letter, then its combining accent.
+        StemCase{"DecomposedAccents",
+                 "Jose\xCC\x81 Z\xCC\x8C"
+                 "ofia C\xCC\x8C"
+                 "erna\xCC\x81",
+                 "JOSE ZOFIA CERNA"},
+        StemCase{"LigaturesInTheirLetters",
+                 "\xEF\xAC\x81"
+                 "lip Gra\xEF\xAC\x80",
+                 "FILIP GRAFF"},
+        // Romanian and Vietnamese letters beyond the table, a letter of the
+        // table with an accent the table has no letter for.
+        StemCase{"LettersBeyondTheTable", "\xC8\x98tefan Nguy\xE1\xBB\x85n \xC7\xBC",
+                 "STEFAN NGUYEN AE"},
+        StemCase{"CompatibilityForms", "\xEF\xBC\xA1\xEF\xBC\xA2 \xC2\xBD", "AB 1_2"},
         StemCase{"InvalidUtf8", "J\xFF\xC3n", "J__N"},
         StemCase{"OtherScripts", "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", "____"},
         StemCase{"NothingLeft", " . ", ""}),

@@ -343,6 +343,165 @@ TEST_F(RenderBatch, AListWithoutItsColumnsIsRefused) {
   EXPECT_THAT(OutFiles(), IsEmpty());
 }
 
+// The list's text in UTF-16 with its byte order mark, as "Unicode text" saves it.
+QByteArray Utf16(const QString& text, bool littleEndian) {
+  QByteArray bytes;
+  for (const QChar c : QChar(QChar::ByteOrderMark) + text) {
+    const char high = static_cast<char>(c.unicode() >> 8);
+    const char low = static_cast<char>(c.unicode() & 0xFF);
+    bytes += littleEndian ? QByteArray{&low, 1} + QByteArray{&high, 1}
+                          : QByteArray{&high, 1} + QByteArray{&low, 1};
+  }
+  return bytes;
+}
+
+// "Žofia Černá" and "Ľubomír Šťastný" as UTF-8, and a list of both.
+const QByteArray kZofia =
+    "\xC5\xBD"
+    "ofia \xC4\x8C"
+    "ern\xC3\xA1";
+const QByteArray kLubomir =
+    "\xC4\xBD"
+    "ubom\xC3\xADr \xC5\xA0\xC5\xA5"
+    "astn\xC3\xBD";
+QString ZofiaList(QChar separator) {
+  return QStringLiteral("Meno") + separator + QStringLiteral("D\u00E1tum narodenia\r\n") +
+         QString::fromUtf8(kZofia) + separator + QStringLiteral("\"3. 3. 1990\"\r\n") +
+         QString::fromUtf8(kLubomir) + separator + QStringLiteral("1.1.1980\r\n");
+}
+
+struct EncodedCase {
+  const char* label;
+  QByteArray list;
+  bool toldHowRead;  // a list not in UTF-8 is said to be read as Windows-1250
+};
+
+void PrintTo(const EncodedCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
+class EncodedList : public RenderBatch, public ::testing::WithParamInterface<EncodedCase> {};
+
+// The same people from each encoding and separator a spreadsheet saves
+// with: the same files, the same charts, the names painted as in UTF-8.
+TEST_P(EncodedList, GivesTheChartsOfTheSameNames) {
+  WriteList(GetParam().list);
+  const Outcome run = Batch(QStringLiteral("3.2024"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, GetParam().toldHowRead
+                         ? Line(numchart::kReadAsWindows1250Message, QStringLiteral("people.csv"))
+                         : std::string());
+  EXPECT_THAT(OutFiles(), ElementsAre("LUBOMIR STASTNY.jpg", "ZOFIA CERNA.jpg"));
+  EXPECT_EQ(OutBytes("ZOFIA CERNA.jpg"), Single("3.3.1990", "3.2024", kZofia));
+  EXPECT_EQ(OutBytes("LUBOMIR STASTNY.jpg"), Single("1.1.1980", "3.2024", kLubomir));
+}
+
+// The bytes Windows-1250 writes "Dátum", "Žofia Černá" and "Ľubomír Šťastný" with.
+const QByteArray kWindows1250List =
+    "Meno;D\xE1tum narodenia\r\n"
+    "\x8E"
+    "ofia \xC8"
+    "ern\xE1;\"3. 3. 1990\"\r\n"
+    "\xBC"
+    "ubom\xEDr \x8A\x9D"
+    "astn\xFD;1.1.1980\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, EncodedList,
+    ::testing::Values(
+        EncodedCase{"Utf8", ZofiaList(u';').toUtf8(), false},
+        EncodedCase{"Utf8WithBomAndTabs", "\xEF\xBB\xBF" + ZofiaList(u'\t').toUtf8(), false},
+        EncodedCase{"Utf16LittleEndianWithTabs", Utf16(ZofiaList(u'\t'), true), false},
+        EncodedCase{"Utf16BigEndianWithCommas", Utf16(ZofiaList(u','), false), false},
+        EncodedCase{"Windows1250", kWindows1250List, true}),
+    [](const auto& info) { return info.param.label; });
+
+// A Latin-1 list of the letters it shares with Windows-1250 reads right.
+TEST_F(RenderBatch, ALatin1ListIsReadThroughWindows1250) {
+  WriteList(
+      "name,birth\nJos\xE9 M\xFCller,1.1.1980\n\xC7"
+      "a\xE7"
+      "a\xF4"
+      "ut,2.2.1990\n");
+  const Outcome run = Batch(QStringLiteral("3.2024"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, Line(numchart::kReadAsWindows1250Message, QStringLiteral("people.csv")));
+  EXPECT_THAT(OutFiles(), ElementsAre("CACAOUT.jpg", "JOSE MULLER.jpg"));
+  EXPECT_EQ(OutBytes("JOSE MULLER.jpg"), Single("1.1.1980", "3.2024", "Jos\xC3\xA9 M\xC3\xBCller"));
+}
+
+// Names as macOS writes them, a letter and then its accent, and a ligature
+// get the files of their letters; the chart paints the name as it came.
+TEST_F(RenderBatch, DecomposedAccentsAndLigaturesNameFilesByTheirLetters) {
+  const QByteArray jose =
+      "Jose\xCC\x81 Z\xCC\x8C"
+      "ofia";
+  WriteList("meno;datum narodenia\n" + jose + ";1.1.1980\n\xEF\xAC\x81lip;2.2.1990\n");
+  const Outcome run = Batch(QStringLiteral("3.2024"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(OutFiles(), ElementsAre("FILIP.jpg", "JOSE ZOFIA.jpg"));
+  EXPECT_EQ(OutBytes("JOSE ZOFIA.jpg"), Single("1.1.1980", "3.2024", jose));
+}
+
+struct RefusedListCase {
+  const char* label;
+  QByteArray list;
+  std::string message;  // the whole of standard error
+};
+
+void PrintTo(const RefusedListCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
+class RefusedList : public RenderBatch, public ::testing::WithParamInterface<RefusedListCase> {};
+
+// A list whose first row cannot name the columns is refused for what is
+// wrong with that row.
+TEST_P(RefusedList, SaysWhatIsWrongWithTheFirstRow) {
+  WriteList(GetParam().list);
+  const Outcome run = Batch(QStringLiteral("3.2024"));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, GetParam().message);
+  EXPECT_THAT(OutFiles(), IsEmpty());
+}
+
+// The first row's line: "people.csv, row 1: " and why.
+std::string FirstRow(const std::string& reason) {
+  return Line(numchart::kSkippedRowMessage, QStringLiteral("people.csv"), QStringLiteral("1"),
+              QString::fromStdString(reason));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, RefusedList,
+    ::testing::Values(
+        RefusedListCase{"HeaderLongerThanARow",
+                        "meno;" + QByteArray(70000, 'x') + ";datum narodenia\nJan;1.1.1990\n",
+                        FirstRow(numchart::kRowTooLongMessage)},
+        // A spreadsheet's own file, not saved as CSV.
+        RefusedListCase{
+            "Binary",
+            "PK\x03\x04\x14" + QByteArray(1, '\0') + "\x06" + QByteArray(1, '\0') + "meno;datum",
+            FirstRow(Filled(numchart::kNotTextMessage, QStringLiteral("00"), QStringLiteral("5")))},
+        RefusedListCase{
+            "Utf16WithoutItsByteOrderMark", Utf16(ZofiaList(u'\t'), true).mid(2),
+            FirstRow(Filled(numchart::kNotTextMessage, QStringLiteral("00"), QStringLiteral("1")))},
+        RefusedListCase{"NoSeparator", "meno datum narodenia\nJan 1.1.1990\n",
+                        Line(numchart::kNoSeparatorMessage, QStringLiteral("people.csv"))},
+        RefusedListCase{"QuotedWhole", "\"meno;datum narodenia\"\nJan;1.1.1990\n",
+                        Line(numchart::kNoSeparatorMessage, QStringLiteral("people.csv"))}),
+    [](const auto& info) { return info.param.label; });
+
+// A row with a NUL in it is skipped with the byte and where it is.
+TEST_F(RenderBatch, ARowThatIsNotTextIsSkipped) {
+  WriteList("meno;datum narodenia\nJan" + QByteArray(1, '\0') + "Novak;1.1.1990\nEva;1.1.1990\n");
+  const Outcome run = Batch(QStringLiteral("3.2024"));
+  EXPECT_EQ(run.status, numchart::kBatchRowsSkipped);
+  EXPECT_EQ(run.err, Skipped(2, Filled(numchart::kNotTextMessage, QStringLiteral("00"),
+                                       QStringLiteral("24"))) +
+                         Line(numchart::kOneSkippedSummaryMessage, QStringLiteral("1")));
+  EXPECT_THAT(OutFiles(), ElementsAre("EVA.jpg"));
+}
+
 TEST_F(RenderBatch, AListThatCannotBeReadIsRefused) {
   const Outcome run = Batch(QStringLiteral("3.2024"));  // people.csv was never written
   EXPECT_EQ(run.status, 2);
