@@ -879,5 +879,25 @@ command of numchart does, and prints what it paints or writes the picture.</tran
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>Kresli numerologicky graf jedneho mesiaca v okne. Bez volieb otvori okno; okrem tychto
+volieb berie len Qt-ove vlastne (napriklad -platform, -style). Graf bez okna kresli
+numchart-render.</source>
+        <translation>Draws the numerology chart of one month in a window. Without options it opens the
+window; besides these options it takes only Qt&apos;s own (such as -platform, -style).
+numchart-render draws the chart without a window.</translation>
+    </message>
+    <message>
+        <source>Pouzitie: numchart [--help | --version | Qt-ove volby]</source>
+        <translation>Usage: numchart [--help | --version | Qt&apos;s options]</translation>
+    </message>
+    <message>
+        <source>Vypise tuto pomoc a skonci.</source>
+        <translation>Show this help and exit.</translation>
+    </message>
+    <message>
+        <source>Vypise verziu programu a skonci.</source>
+        <translation>Show the version and exit.</translation>
+    </message>
 </context>
 </TS>
