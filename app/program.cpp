@@ -34,8 +34,8 @@ constexpr char kHelpDescription[] = NUMCHART_TRANSLATABLE(
     "Kresli numerologicky graf jedneho mesiaca v okne. Bez volieb otvori okno; okrem tychto\n"
     "volieb berie len Qt-ove vlastne (napriklad -platform, -style). Graf bez okna kresli\n"
     "numchart-render.");
-constexpr char kHelpUsage[] = NUMCHART_TRANSLATABLE(
-    "numchart", "Pouzitie: numchart [--help | --version | Qt-ove volby]");
+constexpr char kHelpUsage[] =
+    NUMCHART_TRANSLATABLE("numchart", "Pouzitie: numchart [--help | --version | Qt-ove volby]");
 constexpr char kHelpOptionText[] = NUMCHART_TRANSLATABLE("numchart", "Vypise tuto pomoc a skonci.");
 constexpr char kVersionOptionText[] =
     NUMCHART_TRANSLATABLE("numchart", "Vypise verziu programu a skonci.");
