@@ -684,10 +684,6 @@ command of numchart does, and prints what it paints or writes the picture.</tran
         <translation>&apos; is not a valid integer value.</translation>
     </message>
     <message>
-        <source>Print the chart&apos;s values by name instead of painting, each with its working (the sums and reductions). json: one object per month, an array of twelve for a period month of 99, in the shape of docs/values.schema.json. csv: a header row &quot;date,daily_cycle,cycle_source,day_aspect&quot;, then one row per day; dates are ISO 8601 (YYYY-MM-DD), cycle_source is empty when the cycle came from no two-digit value, and the file follows RFC 4180 (lines end in CR LF; no field needs quotes, so none is quoted). Not with --texts, -o or --page. Example: --values json</source>
-        <translation>Print the chart&apos;s values by name instead of painting, each with its working (the sums and reductions). json: one object per month, an array of twelve for a period month of 99, in the shape of docs/values.schema.json. csv: a header row &quot;date,daily_cycle,cycle_source,day_aspect&quot;, then one row per day; dates are ISO 8601 (YYYY-MM-DD), cycle_source is empty when the cycle came from no two-digit value, and the file follows RFC 4180 (lines end in CR LF; no field needs quotes, so none is quoted). Not with --texts, -o or --page. Example: --values json</translation>
-    </message>
-    <message>
         <source>The language of the chart&apos;s labels, of the messages and of this help: sk (Slovak) or en (English); the values painted, --texts and --values are the same in every language. By default the environment&apos;s, as numchart takes it: the first of the languages in LANGUAGE (or else the one of LC_ALL, LC_MESSAGES or LANG) that is sk or en, sk when none is. Example: --lang en</source>
         <translation>The language of the chart&apos;s labels, of the messages and of this help: sk (Slovak) or en (English); the values painted, --texts and --values are the same in every language. By default the environment&apos;s, as numchart takes it: the first of the languages in LANGUAGE (or else the one of LC_ALL, LC_MESSAGES or LANG) that is sk or en, sk when none is. Example: --lang en</translation>
     </message>
@@ -898,6 +894,10 @@ numchart-render draws the chart without a window.</translation>
     <message>
         <source>Vypise verziu programu a skonci.</source>
         <translation>Show the version and exit.</translation>
+    </message>
+    <message>
+        <source>Print the chart&apos;s values by name instead of painting, each with its working (the sums and reductions). json: one object per month, an array of twelve for a period month of 99, in the shape of docs/values.schema.json. csv: a header row &quot;date,daily_cycle,cycle_source,day_aspect&quot;, then one row per day; dates are ISO 8601 (YYYY-MM-DD), empty (null in json) on a February 29 that is no calendar date (1900, 2100), cycle_source is empty when the cycle came from no two-digit value, and the file follows RFC 4180 (lines end in CR LF; no field needs quotes, so none is quoted). Not with --texts, -o or --page. Example: --values json</source>
+        <translation>Print the chart&apos;s values by name instead of painting, each with its working (the sums and reductions). json: one object per month, an array of twelve for a period month of 99, in the shape of docs/values.schema.json. csv: a header row &quot;date,daily_cycle,cycle_source,day_aspect&quot;, then one row per day; dates are ISO 8601 (YYYY-MM-DD), empty (null in json) on a February 29 that is no calendar date (1900, 2100), cycle_source is empty when the cycle came from no two-digit value, and the file follows RFC 4180 (lines end in CR LF; no field needs quotes, so none is quoted). Not with --texts, -o or --page. Example: --values json</translation>
     </message>
 </context>
 </TS>
