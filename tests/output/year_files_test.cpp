@@ -146,12 +146,12 @@ TEST_F(YearFiles, CancelledSetWritesNothingAndKeepsTheOldFiles) {
   for (const int cancelAt : {12, 18, 24}) {
     SCOPED_TRACE(cancelAt);
     std::vector<int> told;
-    const JobResult saved = SaveYearJpegs(charts_, Path(QStringLiteral("rok")),
-                                          [&told, cancelAt](int done, int total) {
-                                            told.push_back(done);
-                                            EXPECT_EQ(total, 24);
-                                            return done < cancelAt;
-                                          });
+    const JobResult saved =
+        SaveYearJpegs(charts_, Path(QStringLiteral("rok")), [&told, cancelAt](int done, int total) {
+          told.push_back(done);
+          EXPECT_EQ(total, 24);
+          return done < cancelAt;
+        });
     ASSERT_FALSE(saved.Ok());
     EXPECT_TRUE(saved.Error().cancelled);
     EXPECT_TRUE(saved.Error().message.isEmpty());
@@ -364,11 +364,11 @@ TEST_F(YearFiles, CancelledOrFailedPdfLeavesTheOldFileWhole) {
   ASSERT_TRUE(WriteAll(pdf, "an older year"));
   // At a page, and when the file is written aside (the 13th step).
   for (const int cancelAt : {6, 13}) {
-    const JobResult cancelled = SaveChartsPdf(charts_, UserFilePath(pdf), PaperSize::A4,
-                                              [cancelAt](int done, int total) {
-                                                EXPECT_EQ(total, 13);
-                                                return done < cancelAt;
-                                              });
+    const JobResult cancelled =
+        SaveChartsPdf(charts_, UserFilePath(pdf), PaperSize::A4, [cancelAt](int done, int total) {
+          EXPECT_EQ(total, 13);
+          return done < cancelAt;
+        });
     ASSERT_FALSE(cancelled.Ok());
     EXPECT_TRUE(cancelled.Error().cancelled);
     EXPECT_EQ(ReadAll(pdf), "an older year");
