@@ -227,10 +227,12 @@ TEST_F(YearMenu, SaveWaitingForTheDiskLeavesTheWindowLiveAndCanBeCancelled) {
     // A hard link: QFile::link makes a symbolic one.
     ASSERT_EQ(::link(march.toLocal8Bit().constData(), second.toLocal8Bit().constData()), 0);
     QProcess holder;
-    // The bound only ends a holder the test has failed to end.
-    holder.start(QStringLiteral("flock"),
-                 {QStringLiteral("--exclusive"), march, QStringLiteral("-c"),
-                  QStringLiteral("echo locked; exec sleep 20")});
+    // One process holds the lock, so that ending it lets the lock go; the
+    // bound only ends a holder the test has failed to end.
+    holder.start(
+        QStringLiteral("flock"),
+        {QStringLiteral("--exclusive"), QStringLiteral("--no-fork"), march, QStringLiteral("sh"),
+         QStringLiteral("-c"), QStringLiteral("echo locked; exec sleep 20")});
     ASSERT_TRUE(holder.waitForReadyRead(10000));
     ASSERT_EQ(holder.readAllStandardOutput(), QByteArray("locked\n"));
 
