@@ -130,6 +130,8 @@ class ProgressDialog final : public JobProgress {
     return !dialog_.wasCanceled();
   }
 
+  bool Shown() const override { return dialog_.isVisible(); }
+
  private:
   // A job quicker than this never shows its dialog.
   static constexpr int kShowAfterMs = 400;

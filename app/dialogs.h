@@ -17,6 +17,9 @@ class JobProgress {
   virtual ~JobProgress() = default;
   // `done` of `total` steps are done; false when the user cancelled.
   [[nodiscard]] virtual bool Step(int done, int total) = 0;
+  // Whether it is on screen, where the user can cancel it: until then a job
+  // run off the window's thread holds the window's input back.
+  [[nodiscard]] virtual bool Shown() const { return false; }
 };
 
 // Where a save dialog opens and what it does with a file that exists.

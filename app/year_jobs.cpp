@@ -1,8 +1,12 @@
 #include "app/year_jobs.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QLocale>
 #include <QWidget>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include "app/window_texts.h"
@@ -18,6 +22,36 @@ namespace {
 // offset + 1 to offset + total of the whole job of `whole` steps.
 Progress PartOf(JobProgress& job, int offset, int whole) {
   return [&job, offset, whole](int done, int /*total*/) { return job.Step(offset + done, whole); };
+}
+
+// Runs `work` on a thread of its own while the window's events go on: each
+// of its steps is handed to `steps` on this thread, the work waiting for the
+// answer. The window's input waits until `dialog` is shown, and is then
+// the dialog's (it is modal): nothing else of the window runs meanwhile.
+JobResult RunAside(const JobProgress& dialog, const Progress& steps,
+                   const std::function<JobResult(const Progress&)>& work) {
+  QObject here;
+  std::atomic<bool> finished = false;
+  std::optional<JobResult> result;
+  std::thread worker([&] {
+    result.emplace(work([&here, &steps](int done, int total) {
+      bool goOn = false;
+      QMetaObject::invokeMethod(
+          &here, [&] { goOn = steps(done, total); }, Qt::BlockingQueuedConnection);
+      return goOn;
+    }));
+    finished = true;
+    // Wakes the loop below, which may be waiting for events.
+    QMetaObject::invokeMethod(
+        &here, [] {}, Qt::QueuedConnection);
+  });
+  while (!finished) {
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::WaitForMoreEvents;
+    if (!dialog.Shown()) flags |= QEventLoop::ExcludeUserInputEvents;
+    QCoreApplication::processEvents(flags);
+  }
+  worker.join();
+  return std::move(*result);
 }
 
 }  // namespace
@@ -37,7 +71,7 @@ std::optional<QString> YearJobs::ChooseYearFile(const FieldTexts& charted, const
 }
 
 std::optional<std::vector<QImage>> YearJobs::RunWithProgress(const FieldTexts& charted,
-                                                             const char* label,
+                                                             const char* label, int thenSteps,
                                                              const ChartsJob& then) {
   std::optional<std::vector<QImage>> charts;
   std::vector<StageMessage> messages;
@@ -45,8 +79,8 @@ std::optional<std::vector<QImage>> YearJobs::RunWithProgress(const FieldTexts& c
   {
     // Gone before any message: a progress dialog shown late would cover it.
     const std::unique_ptr<JobProgress> progress = window_.dialogs.StartProgress(Translated(label));
-    // Twelve charts, then the twelve pages or files made of them.
-    const int steps = then ? 2 * kMonthsInYear : kMonthsInYear;
+    // Twelve charts, then the pages or files made of them.
+    const int steps = then ? kMonthsInYear + thenSteps : kMonthsInYear;
     const YearLook look{.time = window_.clock(),
                         .locale = QLocale::system(),
                         .windowText = window_.window.palette().color(QPalette::WindowText).rgb(),
@@ -58,7 +92,10 @@ std::optional<std::vector<QImage>> YearJobs::RunWithProgress(const FieldTexts& c
       charts.emplace();
       for (MonthChart& month : std::move(year).Value()) charts->push_back(std::move(month.chart));
       if (then) {
-        const JobResult done = then(*charts, PartOf(*progress, kMonthsInYear, steps));
+        const std::vector<QImage>& built = *charts;
+        const JobResult done =
+            RunAside(*progress, PartOf(*progress, kMonthsInYear, steps),
+                     [&then, &built](const Progress& aside) { return then(built, aside); });
         if (!done) {
           report = done.Error().message;  // empty when cancelled
           charts.reset();
@@ -76,7 +113,8 @@ void YearJobs::SaveYearPdf(const FieldTexts& charted) {
   const std::optional<QString> chosen =
       ChooseYearFile(charted, kPdfFilter, QStringLiteral(".pdf"), true);
   if (!chosen) return;
-  RunWithProgress(charted, kSavingYearText,
+  // The twelve pages, then the file.
+  RunWithProgress(charted, kSavingYearText, kMonthsInYear + 1,
                   [&chosen](const std::vector<QImage>& charts, const Progress& progress) {
                     return SaveChartsPdf(charts, UserFilePath(PdfFileName(*chosen)), PaperSize::A4,
                                          progress);
@@ -95,7 +133,8 @@ void YearJobs::SaveYearJpeg(const FieldTexts& charted) {
                                    Translated(kReplaceFilesCaption))) {
     return;
   }
-  RunWithProgress(charted, kSavingYearText,
+  // The twelve pictures encoded, then their files.
+  RunWithProgress(charted, kSavingYearText, 2 * kMonthsInYear,
                   [&chosen](const std::vector<QImage>& charts, const Progress& progress) {
                     return SaveYearJpegs(charts, *chosen, progress);
                   });
@@ -103,7 +142,7 @@ void YearJobs::SaveYearJpeg(const FieldTexts& charted) {
 
 void YearJobs::PrintYear(const FieldTexts& charted) {
   const std::optional<std::vector<QImage>> charts =
-      RunWithProgress(charted, kPrintingYearText, nullptr);
+      RunWithProgress(charted, kPrintingYearText, 0, nullptr);
   if (charts) window_.print(*charts);
 }
 

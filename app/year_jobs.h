@@ -57,12 +57,14 @@ class YearJobs {
   [[nodiscard]] std::optional<QString> ChooseYearFile(const FieldTexts& charted, const char* filter,
                                                       const QString& extension, bool dialogAsks);
   // Builds the year under a progress dialog with `label`, then runs `then`
-  // on the charts (when given: the job has twice twelve steps), and once the
-  // dialog has gone shows why the job stopped: the refused run's messages
-  // or the failure's report, nothing when cancelled. The twelve charts when
+  // on the charts (when given: `thenSteps` more steps) on a thread of its
+  // own, while the window repaints and the dialog can cancel it (a save
+  // waits on the disk: a sync can take a second), and once the dialog has
+  // gone shows why the job stopped: the refused run's messages or the
+  // failure's report, nothing when cancelled. The twelve charts when
   // nothing stopped the job.
   std::optional<std::vector<QImage>> RunWithProgress(const FieldTexts& charted, const char* label,
-                                                     const ChartsJob& then);
+                                                     int thenSteps, const ChartsJob& then);
 
   Window window_;
   // The file a year save dialog was last answered with, for the next one.

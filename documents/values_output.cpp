@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -28,8 +29,15 @@ ValuesResult BuildValues(ChartBuilder& builder, const CalculateRun& run) {
 
 namespace {
 
-// ISO 8601 calendar date; years 0 to 9999 keep four digits.
+// ISO 8601 calendar date; years 0 to 9999 keep four digits. Empty for a day
+// of the chart's table that the Gregorian calendar has not: the table counts
+// every fourth year as leap, so February 1900 and 2100 have a 29th.
 QByteArray IsoDate(const CalcState& dates, std::int32_t day) {
+  const std::chrono::year_month_day date{
+      std::chrono::year(dates.PeriodYear),
+      std::chrono::month(static_cast<unsigned>(dates.PeriodMonth)),
+      std::chrono::day(static_cast<unsigned>(day))};
+  if (!date.ok()) return {};
   std::array<char, 32> text{};
   std::snprintf(text.data(), text.size(), "%04d-%02d-%02d", dates.PeriodYear, dates.PeriodMonth,
                 day);
@@ -317,7 +325,11 @@ void WriteMonth(Json& json, const MonthValues& v) {
     json.Key("day");
     json.Int(day.day);
     json.Key("date");
-    json.Ascii(IsoDate(v.dates, day.day));
+    if (const QByteArray date = IsoDate(v.dates, day.day); !date.isEmpty()) {
+      json.Ascii(date);
+    } else {
+      json.Raw("null");
+    }
     json.Key("cycle");
     json.Int(day.cycle);
     json.Key("source");

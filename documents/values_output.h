@@ -31,7 +31,9 @@ using ValuesResult = Result<std::vector<MonthValues>, std::vector<StageMessage>>
 
 // One CSV row per day of every month, after a header row:
 //   date,daily_cycle,cycle_source,day_aspect
-// The date is ISO 8601 (YYYY-MM-DD); cycle_source is empty on days whose
+// The date is ISO 8601 (YYYY-MM-DD), empty on a day of the chart's table
+// that is no calendar date (February 29 of 1900 or 2100: the table counts
+// every fourth year as leap), as "date" is null in the JSON; cycle_source is empty on days whose
 // cycle came from no two-digit value. RFC 4180: lines end in CR LF; no field
 // ever holds a comma, a quote or a line break, so none is quoted.
 [[nodiscard]] QByteArray ValuesCsv(const std::vector<MonthValues>& months);

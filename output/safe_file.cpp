@@ -12,10 +12,12 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <ctime>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -283,16 +285,40 @@ DoneOrErrno Reserve(int fd, off_t size) {
   return Done{};
 }
 
+// Asked while a file waits for another program's lock: false gives up.
+using GoOnWaiting = std::function<bool()>;
+
+// Takes the exclusive lock of the file; with `goOn`, waiting for it is given
+// up when that says so (false then, errno 0), asked every 50 ms.
+bool Lock(int fd, const GoOnWaiting& goOn) {
+  const int how = goOn ? LOCK_EX | LOCK_NB : LOCK_EX;
+  while (::flock(fd, how) != 0) {
+    if (errno == EWOULDBLOCK && goOn) {
+      if (!goOn()) {
+        errno = 0;
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } else if (errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Opens a file to be overwritten in place, locked, with the space for `size`
 // bytes reserved, so that a full disk or quota fails before any old byte is
-// touched; the lock keeps two saves from interleaving.
-Result<int, QString> OpenInPlace(const Place& place, off_t size, const QString& shown) {
+// touched; the lock keeps two saves from interleaving. Given up waiting for
+// the lock: an empty message.
+Result<int, QString> OpenInPlace(const Place& place, off_t size, const QString& shown,
+                                 const GoOnWaiting& goOn) {
   using Opened = Result<int, QString>;
   Descriptor fd(
       ::openat(place.folder, place.name.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
   if (!fd.Valid()) return Opened::Fail(CannotCreate(shown).Error());
-  while (::flock(fd.Get(), LOCK_EX) != 0) {
-    if (errno != EINTR) return Opened::Fail(CannotWrite(shown, errno).Error());
+  if (!Lock(fd.Get(), goOn)) {
+    if (errno == 0) return Opened::Fail(QString());
+    return Opened::Fail(CannotWrite(shown, errno).Error());
   }
   if (const DoneOrErrno reserved = Reserve(fd.Get(), size); !reserved)
     return Opened::Fail(CannotWrite(shown, reserved.Error()).Error());
@@ -373,7 +399,7 @@ class FileSet {
 // a temporary file, or an in-place file locked with its space reserved, or a
 // stream target opened. A name the user gave is followed to the file it
 // names; a name in a folder the caller opened is taken as it is there.
-DoneOrMessage Prepare(SetMember& member, FileSet& set) {
+DoneOrMessage Prepare(SetMember& member, FileSet& set, const GoOnWaiting& goOn) {
   const FilePath& target = *member.target;
   const QString& shown = target.shown;
   if (target.native.isEmpty()) return DoneOrMessage::Fail(Translated(kEmptyFileNameMessage));
@@ -442,7 +468,7 @@ DoneOrMessage Prepare(SetMember& member, FileSet& set) {
       return Done{};
     }
   }
-  const auto opened = OpenInPlace(place, static_cast<off_t>(member.bytes.size()), shown);
+  const auto opened = OpenInPlace(place, static_cast<off_t>(member.bytes.size()), shown, goOn);
   if (!opened) return DoneOrMessage::Fail(opened.Error());
   member.fd = opened.Value();
   return Done{};
@@ -464,19 +490,28 @@ DoneOrMessage WriteFileSafely(const FilePath& target, QByteArrayView bytes) {
 }
 
 // One file is a set of one: the same steps, the same messages.
-DoneOrMessage WriteFileSafely(const FilePath& target, QByteArrayView bytes, FileSync sync) {
-  return WriteFilesTogether({target}, {bytes}, sync);
+DoneOrMessage WriteFileSafely(const FilePath& target, QByteArrayView bytes, FileSync sync,
+                              const FileProgress& progress) {
+  return WriteFilesTogether({target}, {bytes}, sync, progress);
 }
 
 DoneOrMessage WriteFilesTogether(const std::vector<FilePath>& targets,
-                                 const std::vector<QByteArrayView>& contents, FileSync sync) {
+                                 const std::vector<QByteArrayView>& contents, FileSync sync,
+                                 const FileProgress& progress) {
   FileSet set(std::min(targets.size(), contents.size()));
   std::vector<SetMember>& members = set.Members();
+  const int total = static_cast<int>(members.size());
   for (std::size_t i = 0; i < members.size(); ++i) {
     members[i].target = &targets[i];
     members[i].bytes = contents[i];
     members[i].sync = sync;
-    if (DoneOrMessage ready = Prepare(members[i], set); !ready) return ready;
+    const int done = static_cast<int>(i);
+    const GoOnWaiting goOn =
+        progress ? GoOnWaiting([&progress, done, total] { return progress(done, total); })
+                 : GoOnWaiting();
+    if (DoneOrMessage ready = Prepare(members[i], set, goOn); !ready) return ready;
+    // Cancelled: the set's end removes what was written aside.
+    if (progress && !progress(done + 1, total)) return DoneOrMessage::Fail(QString());
   }
 
   using Way = SetMember::Way;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "output/outcome.h"
@@ -49,8 +50,16 @@ struct FilePath {
 // than the pictures themselves. A file written in place or through a link is
 // always synced at once.
 enum class FileSync { Now, Later };
+
+// Asked with `done` of `total` files of a set ready: false cancels the set
+// (Progress of chart/year_charts.h). Also asked again, with the same count,
+// while a file to be written in place waits for another program's lock.
+using FileProgress = std::function<bool(int done, int total)>;
+
+// With `progress`, the same steps; a set it cancels ends as a failed one does,
+// with an empty message.
 [[nodiscard]] DoneOrMessage WriteFileSafely(const FilePath& target, QByteArrayView bytes,
-                                            FileSync sync);
+                                            FileSync sync, const FileProgress& progress = {});
 
 // Writes each of `contents` to the target of the same index as one set, each
 // file as WriteFileSafely would (a target with a folder is written by its
@@ -63,9 +72,11 @@ enum class FileSync { Now, Later };
 // was not there before and no temporary file; the message names the file
 // that failed. Only an I/O error in the last renames, over files that
 // existed, can leave the files renamed before it new.
+// `progress` is asked after each file is ready, before any target changes.
 [[nodiscard]] DoneOrMessage WriteFilesTogether(const std::vector<FilePath>& targets,
                                                const std::vector<QByteArrayView>& contents,
-                                               FileSync sync = FileSync::Now);
+                                               FileSync sync = FileSync::Now,
+                                               const FileProgress& progress = {});
 
 // Brings everything written to the file system that holds `folder` to the
 // disk (syncfs).

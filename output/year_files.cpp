@@ -20,6 +20,11 @@ JobStopped Failed(QString message) {
   return {.cancelled = false, .message = std::move(message)};
 }
 
+// A set of files the progress cancelled fails with no message.
+JobStopped StoppedBy(QString message) {
+  return message.isEmpty() ? Cancelled() : Failed(std::move(message));
+}
+
 bool GoOn(const Progress& progress, int done, int total) {
   return !progress || progress(done, total);
 }
@@ -57,10 +62,16 @@ Result<QByteArray, JobStopped> EncodeChartsPdf(const std::vector<QImage>& charts
 
 JobResult SaveChartsPdf(const std::vector<QImage>& charts, const FilePath& target, PaperSize paper,
                         const Progress& progress, CreationDate creationDate) {
-  const auto pdf = EncodeChartsPdf(charts, paper, progress, creationDate);
+  // The pages, then the file.
+  const int total = static_cast<int>(charts.size()) + 1;
+  const auto pdf = EncodeChartsPdf(
+      charts, paper, [&progress, total](int done, int) { return GoOn(progress, done, total); },
+      creationDate);
   if (!pdf) return JobResult::Fail(pdf.Error());
-  const DoneOrMessage written = WriteFileSafely(target, pdf.Value());
-  if (!written) return JobResult::Fail(Failed(written.Error()));
+  const DoneOrMessage written = WriteFileSafely(
+      target, pdf.Value(), FileSync::Now,
+      [&progress, total](int done, int) { return GoOn(progress, total - 1 + done, total); });
+  if (!written) return JobResult::Fail(StoppedBy(written.Error()));
   return Done{};
 }
 
@@ -81,19 +92,22 @@ QStringList NumberedFileNames(const QString& chosen, int count) {
 
 JobResult SaveChartFiles(const std::vector<QImage>& charts, const std::vector<FilePath>& targets,
                          ChartFormat format, const Progress& progress, FileSync sync) {
-  const int total = static_cast<int>(charts.size());
+  // Each chart encoded, then each file ready.
+  const int count = static_cast<int>(charts.size());
+  const int total = 2 * count;
   std::vector<QByteArray> encoded;
   encoded.reserve(charts.size());
-  for (int i = 0; i < total; ++i) {
+  for (int i = 0; i < count; ++i) {
     auto bytes = EncodeChart(charts[static_cast<std::size_t>(i)], format);
     if (!bytes) return JobResult::Fail(Failed(bytes.Error()));
     encoded.push_back(std::move(bytes).Value());
     if (!GoOn(progress, i + 1, total)) return JobResult::Fail(Cancelled());
   }
   const std::vector<QByteArrayView> contents(encoded.begin(), encoded.end());
-  if (const DoneOrMessage written = WriteFilesTogether(targets, contents, sync); !written) {
-    return JobResult::Fail(Failed(written.Error()));
-  }
+  const auto written = WriteFilesTogether(
+      targets, contents, sync,
+      [&progress, count, total](int done, int) { return GoOn(progress, count + done, total); });
+  if (!written) return JobResult::Fail(StoppedBy(written.Error()));
   return Done{};
 }
 

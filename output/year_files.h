@@ -54,7 +54,9 @@ class ChartsPdfWriter {
 };
 
 // Encodes the PDF and writes it with WriteFileSafely: a cancelled or failed
-// job leaves no partial file and the old file whole.
+// job leaves no partial file and the old file whole. `progress` counts the
+// pages and then the file: charts.size() + 1 steps, the last one once the
+// file is ready, before it replaces the old one.
 [[nodiscard]] JobResult SaveChartsPdf(const std::vector<QImage>& charts, const FilePath& target,
                                       PaperSize paper, const Progress& progress = {},
                                       CreationDate creationDate = CreationDate::kNow);
@@ -70,7 +72,9 @@ class ChartsPdfWriter {
 // set with WriteFilesTogether: every chart is encoded and every file written
 // aside before any of them takes its name, so a cancel, an encoder failure
 // or a failed write (a full disk) leaves every old file as it was and no
-// new or temporary file. `progress` is asked after each encoded chart.
+// new or temporary file. `progress` counts twice charts.size() steps: each
+// encoded chart, then each file ready (WriteFilesTogether), the last one
+// before any file takes its name.
 // `charts` and `targets` are of the same length.
 [[nodiscard]] JobResult SaveChartFiles(const std::vector<QImage>& charts,
                                        const std::vector<FilePath>& targets, ChartFormat format,

@@ -359,7 +359,8 @@ CommandLine::CommandLine()
               "sums and reductions). json: one object per month, an array of twelve for a period "
               "month of 99, in the shape of docs/values.schema.json. csv: a header row "
               "\"date,daily_cycle,cycle_source,day_aspect\", then one row per day; dates are ISO "
-              "8601 (YYYY-MM-DD), cycle_source is empty when the cycle came from no two-digit "
+              "8601 (YYYY-MM-DD), empty (null in json) on a February 29 that is no calendar date "
+              "(1900, 2100), cycle_source is empty when the cycle came from no two-digit "
               "value, and the file follows RFC 4180 (lines end in CR LF; no field needs quotes, "
               "so none is quoted). Not with --texts, -o or --page. "
               "Example: --values json"),

@@ -56,10 +56,25 @@ numchart_install() {
   numchart_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# numchart_build DIR [cmake options...]: configures (once) and builds.
+# numchart_build DIR [cmake options...]: configures (once) and builds. Says
+# nothing when nothing had to be rebuilt; otherwise one line, then only what
+# the compiler and make say (warnings, errors).
 numchart_build() {
   local dir="$1"
   shift
   cmake -S "$NUMCHART_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)" -- --no-print-directory --quiet
+  # Make's progress lines ("[ 42%] Built target chart", about 90 of them
+  # every time) are dropped; the build's status is make's, not awk's.
+  cmake --build "$dir" --parallel "$(nproc)" -- --no-print-directory --quiet 2>&1 |
+    awk -v dir="$dir" '
+      /^\[ *[0-9]+%\] / {
+        if (!told && $0 !~ /^\[ *[0-9]+%\] (Built target|Automatic MOC and UIC for target) /) {
+          print "Building what changed in " dir " ..."
+          fflush()
+          told = 1
+        }
+        next
+      }
+      { print; fflush() }'
+  return "${PIPESTATUS[0]}"
 }

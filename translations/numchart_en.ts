@@ -578,10 +578,6 @@ command of numchart does, and prints what it paints or writes the picture.</tran
         <translation>&apos; is not a valid integer value.</translation>
     </message>
     <message>
-        <source>Print the chart&apos;s values by name instead of painting, each with its working (the sums and reductions). json: one object per month, an array of twelve for a period month of 99, in the shape of docs/values.schema.json. csv: a header row &quot;date,daily_cycle,cycle_source,day_aspect&quot;, then one row per day; dates are ISO 8601 (YYYY-MM-DD), cycle_source is empty when the cycle came from no two-digit value, and the file follows RFC 4180 (lines end in CR LF; no field needs quotes, so none is quoted). Not with --texts, -o or --page. Example: --values json</source>
-        <translation>Print the chart&apos;s values by name instead of painting, each with its working (the sums and reductions). json: one object per month, an array of twelve for a period month of 99, in the shape of docs/values.schema.json. csv: a header row &quot;date,daily_cycle,cycle_source,day_aspect&quot;, then one row per day; dates are ISO 8601 (YYYY-MM-DD), cycle_source is empty when the cycle came from no two-digit value, and the file follows RFC 4180 (lines end in CR LF; no field needs quotes, so none is quoted). Not with --texts, -o or --page. Example: --values json</translation>
-    </message>
-    <message>
         <source>The language of the chart&apos;s labels, of the messages and of this help: sk (Slovak) or en (English); the values painted, --texts and --values are the same in every language. By default the environment&apos;s, as numchart takes it: the first of the languages in LANGUAGE (or else the one of LC_ALL, LC_MESSAGES or LANG) that is sk or en, sk when none is. Example: --lang en</source>
         <translation>The language of the chart&apos;s labels, of the messages and of this help: sk (Slovak) or en (English); the values painted, --texts and --values are the same in every language. By default the environment&apos;s, as numchart takes it: the first of the languages in LANGUAGE (or else the one of LC_ALL, LC_MESSAGES or LANG) that is sk or en, sk when none is. Example: --lang en</translation>
     </message>
@@ -898,6 +894,30 @@ Examples:
   $ printf &apos;meno;datum narodenia\nJan Novak;15.8.1985\n&quot;Novakova; Eva&quot;;5.3.1970\n&apos; &gt;klienti.csv
   $ mkdir grafy; numchart-render --batch klienti.csv --period 3.2024 -o grafy/
 </translation>
+    </message>
+    <message>
+        <source>Kresli numerologicky graf jedneho mesiaca v okne. Bez volieb otvori okno; okrem tychto
+volieb berie len Qt-ove vlastne (napriklad -platform, -style). Graf bez okna kresli
+numchart-render.</source>
+        <translation>Draws the numerology chart of one month in a window. Without options it opens the
+window; besides these options it takes only Qt&apos;s own (such as -platform, -style).
+numchart-render draws the chart without a window.</translation>
+    </message>
+    <message>
+        <source>Pouzitie: numchart [--help | --version | Qt-ove volby]</source>
+        <translation>Usage: numchart [--help | --version | Qt&apos;s options]</translation>
+    </message>
+    <message>
+        <source>Vypise tuto pomoc a skonci.</source>
+        <translation>Show this help and exit.</translation>
+    </message>
+    <message>
+        <source>Vypise verziu programu a skonci.</source>
+        <translation>Show the version and exit.</translation>
+    </message>
+    <message>
+        <source>Print the chart&apos;s values by name instead of painting, each with its working (the sums and reductions). json: one object per month, an array of twelve for a period month of 99, in the shape of docs/values.schema.json. csv: a header row &quot;date,daily_cycle,cycle_source,day_aspect&quot;, then one row per day; dates are ISO 8601 (YYYY-MM-DD), empty (null in json) on a February 29 that is no calendar date (1900, 2100), cycle_source is empty when the cycle came from no two-digit value, and the file follows RFC 4180 (lines end in CR LF; no field needs quotes, so none is quoted). Not with --texts, -o or --page. Example: --values json</source>
+        <translation>Print the chart&apos;s values by name instead of painting, each with its working (the sums and reductions). json: one object per month, an array of twelve for a period month of 99, in the shape of docs/values.schema.json. csv: a header row &quot;date,daily_cycle,cycle_source,day_aspect&quot;, then one row per day; dates are ISO 8601 (YYYY-MM-DD), empty (null in json) on a February 29 that is no calendar date (1900, 2100), cycle_source is empty when the cycle came from no two-digit value, and the file follows RFC 4180 (lines end in CR LF; no field needs quotes, so none is quoted). Not with --texts, -o or --page. Example: --values json</translation>
     </message>
 </context>
 </TS>

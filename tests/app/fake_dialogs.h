@@ -16,7 +16,8 @@ namespace numchart::testing {
 // saveAnswer (nothing: the user cancels). A question is recorded as
 // "question|<caption>|<text>" and answered with questionAnswer (Ano: true). A progress dialog is
 // recorded as "progress|<label>" and its steps as "step|<done>/<total>"; the user cancels it at the
-// step cancelAtStep.
+// step cancelAtStep. With progressOnScreen, the progress dialog is that object's real one, and
+// the user's answers to it are the test's.
 class FakeDialogs final : public FormDialogs {
  public:
   void ShowMessage(const QString& text, const QString& caption) override {
@@ -46,6 +47,7 @@ class FakeDialogs final : public FormDialogs {
 
   std::unique_ptr<JobProgress> StartProgress(const QString& label) override {
     shown.append(QStringLiteral("progress|") + label);
+    if (progressOnScreen) return progressOnScreen->StartProgress(label);
     return std::make_unique<Progress>(*this);
   }
 
@@ -53,6 +55,7 @@ class FakeDialogs final : public FormDialogs {
   std::optional<QString> saveAnswer;
   bool questionAnswer = false;
   std::optional<int> cancelAtStep;
+  std::unique_ptr<FormDialogs> progressOnScreen;
   int steps = 0;         // of every progress dialog so far
   int progressOpen = 0;  // progress dialogs not yet gone
   // The boxes shown while a progress dialog was still there, which would

@@ -2,12 +2,18 @@
 // cancelled job that leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "app/window_texts.h"
 #include "app/year_saves.h"
@@ -75,7 +81,7 @@ TEST_F(YearMenu, JpegsAreWhatUlozSavesForEachMonthAtTheTimeTheJobStarted) {
   Choose("UlozitRokJpeg", QStringLiteral("rok"));
   EXPECT_EQ(dialogs_->shown,
             QStringList{FirstYearDialog(kSaveFilter, "JAN NOVAK 2024.jpg", false)} +
-                QStringList{kSaving} + Steps(24, 24));
+                QStringList{kSaving} + Steps(36, 36));
   QStringList expectedFiles;
   for (int month = 1; month <= 12; ++month) {
     expectedFiles.append(QStringLiteral("rok-%1.jpg").arg(month, 2, 10, QLatin1Char('0')));
@@ -109,7 +115,7 @@ TEST_F(YearMenu, PdfHasTwelvePortraitA4PagesAndTheWindowStaysAsItWas) {
   const QImage shown = ui_->Image->Picture();
   Choose("UlozitRokPdf", QStringLiteral("rok"));
   EXPECT_EQ(dialogs_->shown, QStringList{FirstYearDialog(kPdfFilter, "JAN NOVAK 2024.pdf", true)} +
-                                 QStringList{kSaving} + Steps(24, 24));
+                                 QStringList{kSaving} + Steps(25, 25));
   ASSERT_EQ(Files(), QStringList{QStringLiteral("rok.pdf")});
   const testing::PdfFacts facts =
       testing::ReadPdfFacts(folder_.filePath(QStringLiteral("rok.pdf")).toStdString());
@@ -124,8 +130,10 @@ TEST_F(YearMenu, PdfHasTwelvePortraitA4PagesAndTheWindowStaysAsItWas) {
   EXPECT_TRUE(InChartView());
 }
 
-// Cancelled while the charts are built, or while the files are encoded: no
-// file of the job stays, and a file that was there keeps its bytes.
+// Cancelled while the charts are built, while the files are encoded, or
+// while they are written aside (the last step: every file ready, none
+// renamed yet): no file of the job stays, and a file that was there keeps
+// its bytes.
 TEST_F(YearMenu, CancelledJobLeavesNothingBehind) {
   struct Case {
     const char* label;
@@ -136,7 +144,10 @@ TEST_F(YearMenu, CancelledJobLeavesNothingBehind) {
   const Case cases[] = {{"PdfWhileBuilding", "UlozitRokPdf", 3, 0},
                         {"PdfWhileWritingPages", "UlozitRokPdf", 20, 0},
                         {"JpegsWhileBuilding", "UlozitRokJpeg", 5, 1},
-                        {"JpegsWhileEncoding", "UlozitRokJpeg", 24, 1}};
+                        {"PdfWhenTheFileIsReady", "UlozitRokPdf", 25, 0},
+                        {"JpegsWhileEncoding", "UlozitRokJpeg", 24, 1},
+                        {"JpegsWhileWritingFiles", "UlozitRokJpeg", 30, 1},
+                        {"JpegsWhenEveryFileIsReady", "UlozitRokJpeg", 36, 1}};
   dialogs_->questionAnswer = true;
   ShowMay();
   QFile old(folder_.filePath(QStringLiteral("rok-03.jpg")));
@@ -179,6 +190,95 @@ TEST_F(YearMenu, FailedSaveIsReportedAfterItsProgressAndLeavesNoFile) {
     EXPECT_EQ(dialogs_->shownOverProgress, QStringList{});
     EXPECT_EQ(dialogs_->progressOpen, 0);
     EXPECT_EQ(Files(), QStringList{});
+  }
+}
+
+// Counts the paint events of a widget.
+class PaintCounter final : public QObject {
+ public:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  int paints = 0;
+};
+
+// A month that must be written in place (it has a second name) waits for
+// the lock another program holds on it (flock(1)): meanwhile the window
+// repaints and the progress dialog is up, and its Zrusit stops the save with
+// every old file whole and no file of the job, temporary or new, left; the
+// lock let go instead, the save goes on and writes all twelve.
+TEST_F(YearMenu, SaveWaitingForTheDiskLeavesTheWindowLiveAndCanBeCancelled) {
+  ShowMay();
+  dialogs_->questionAnswer = true;
+  dialogs_->progressOnScreen = std::make_unique<QtFormDialogs>(form_.get());
+  const QString march = folder_.filePath(QStringLiteral("rok-03.jpg"));
+  const QString second = folder_.filePath(QStringLiteral("also-march.jpg"));
+  PaintCounter counter;
+  form_->installEventFilter(&counter);
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "the lock let go");
+    QFile::remove(second);
+    for (const QString& name : Files()) QFile::remove(folder_.filePath(name));
+    QFile old(march);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    ASSERT_EQ(old.write("old March"), 9);
+    old.close();
+    // A hard link: QFile::link makes a symbolic one.
+    ASSERT_EQ(::link(march.toLocal8Bit().constData(), second.toLocal8Bit().constData()), 0);
+    QProcess holder;
+    // One process holds the lock, so that ending it lets the lock go; the
+    // bound only ends a holder the test has failed to end.
+    holder.start(
+        QStringLiteral("flock"),
+        {QStringLiteral("--exclusive"), QStringLiteral("--no-fork"), march, QStringLiteral("sh"),
+         QStringLiteral("-c"), QStringLiteral("echo locked; exec sleep 20")});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_EQ(holder.readAllStandardOutput(), QByteArray("locked\n"));
+
+    bool upWhileLocked = false;
+    bool repaintedWhileLocked = false;
+    QTimer::singleShot(0, form_.get(), [&] {
+      QProgressDialog* dialog = nullptr;
+      const bool up = QTest::qWaitFor(
+          [&] {
+            dialog = form_->findChild<QProgressDialog*>();
+            return dialog && dialog->isVisible();
+          },
+          10000);
+      upWhileLocked = up && holder.state() == QProcess::Running;
+      const int before = counter.paints;
+      form_->update();
+      repaintedWhileLocked = QTest::qWaitFor([&] { return counter.paints > before; }, 10000) &&
+                             holder.state() == QProcess::Running;
+      if (!up) return;
+      if (cancel) {
+        auto* zrusit = dialog->findChild<QPushButton*>();
+        if (zrusit) QTest::mouseClick(zrusit, Qt::LeftButton);
+      } else {
+        holder.kill();
+      }
+    });
+    Choose("UlozitRokJpeg", QStringLiteral("rok"));
+    EXPECT_TRUE(upWhileLocked);
+    EXPECT_TRUE(repaintedWhileLocked);
+    EXPECT_EQ(dialogs_->shown.filter(QStringLiteral("error|")), QStringList{});
+    QFile written(march);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    if (cancel) {
+      EXPECT_EQ(Files(), (QStringList{QStringLiteral("also-march.jpg"), march.section(u'/', -1)}));
+      EXPECT_EQ(bytes, QByteArray("old March"));
+      EXPECT_EQ(holder.state(), QProcess::Running) << "the save gave up, not the lock holder";
+    } else {
+      EXPECT_EQ(Files().size(), 13);
+      EXPECT_TRUE(bytes.startsWith("\xFF\xD8")) << "a JPEG now";
+    }
+    QFile other(second);
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), bytes) << "one file of two names, written in place";
+    holder.kill();
+    holder.waitForFinished();
   }
 }
 

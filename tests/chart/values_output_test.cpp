@@ -192,9 +192,13 @@ void ExpectMonthMatchesDisplayList(const QJsonObject& m, const std::vector<DrawC
     EXPECT_EQ(day["aspectWorking"].toObject()["terms"].toArray(),
               (QJsonArray{day["cycle"].toInt(), day["monthTerm"].toInt(), day["yearTerm"].toInt()}))
         << where;
-    EXPECT_EQ(day["date"].toString(),
-              QDate(period["year"].toInt(), period["month"].toInt(), d).toString(Qt::ISODate))
-        << where;
+    // A day of the table that no calendar has (February 29 of 2100) has no date.
+    const QDate date(period["year"].toInt(), period["month"].toInt(), d);
+    if (date.isValid()) {
+      EXPECT_EQ(day["date"].toString(), date.toString(Qt::ISODate)) << where;
+    } else {
+      EXPECT_TRUE(day["date"].isNull()) << where;
+    }
   }
 }
 
@@ -212,7 +216,8 @@ void ExpectCsvMatchesDisplayList(const QByteArray& csv, const CalcState& dates,
     const int x = 18 * d + 48;
     const QStringList fields = QString::fromLatin1(lines[i].chopped(1)).split(',');
     ASSERT_EQ(fields.size(), 4) << lines[i].toStdString();
-    EXPECT_EQ(fields[0], QDate(dates.PeriodYear, dates.PeriodMonth, d).toString(Qt::ISODate));
+    // Empty for a day of the table that is no calendar date.
+    EXPECT_EQ(fields[0], QDate(dates.PeriodYear, dates.PeriodMonth, d).toString(Qt::ISODate)) << d;
     EXPECT_EQ(TextsAt(calls, 257, x), QStringList{fields[1].rightJustified(2)}) << d;
     EXPECT_EQ(TextsAt(calls, 277, x), fields[2].isEmpty() ? QStringList{} : QStringList{fields[2]})
         << d;
@@ -256,6 +261,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ExampleCase{"SecondTurningAge", "15.7.1985", "7.2040", "Jan Novak"},
                       ExampleCase{"BeforeTheBirthMonth", "15.7.1985", "3.1994", "Jan Novak"},
                       ExampleCase{"LeapFebruary", "15.7.1985", "2.2024", "Jan Novak"},
+                      // The table's February has 29 days in every fourth year, the
+                      // calendar's not in 1900 and 2100; 2000 has it in both.
+                      ExampleCase{"February1900", "15.7.1885", "2.1900", "Jan Novak"},
+                      ExampleCase{"February2000", "15.7.1985", "2.2000", "Jan Novak"},
+                      ExampleCase{"February2100", "15.7.1985", "2.2100", "Jan Novak"},
                       ExampleCase{"DayTableInTheBirthMonth", "19.08.1975", "08.2024", "Eva"},
                       ExampleCase{"TwoDigitYearTerm", "29.09.1989", "10.2024", "Eva"},
                       ExampleCase{"SumsOf39And40", "1.1.1990", "3.2020", "Eva"},

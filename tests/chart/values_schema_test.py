@@ -15,7 +15,8 @@ render, schema_path = sys.argv[1], sys.argv[2]
 with open(schema_path, encoding="utf-8") as f:
     schema = json.load(f)
 jsonschema.Draft202012Validator.check_schema(schema)
-validator = jsonschema.Draft202012Validator(schema)
+# "format": "date" is asserted: a real calendar date.
+validator = jsonschema.Draft202012Validator(schema, format_checker=jsonschema.FormatChecker())
 failures = []
 
 
@@ -39,6 +40,18 @@ for birth, period in examples:
     check(f"{birth} {period}", values(birth, period))
 check("one-word name with a quote", values("15.8.1985", "3.2024", "o\"neil"))
 
+# The day table's February 29 of a year the calendar has none of carries no
+# date; in 2000 and 2024 it is a date.
+for period, last in [("2.1900", None), ("2.2100", None), ("2.2000", "2000-02-29"),
+                     ("2.2024", "2024-02-29")]:
+    month_values = values("15.8.1885", period)
+    check(period, month_values)
+    days = month_values["days"]
+    if len(days) != 29 or days[28]["day"] != 29 or days[28]["date"] != last:
+        failures.append(f"{period}: day 29 is {days[-1]['day']} dated {days[-1]['date']!r}")
+    if days[27]["date"] != period[2:] + "-02-28":
+        failures.append(f"{period}: day 28 is dated {days[27]['date']!r}")
+
 # Each change breaks the shape; the schema must refuse every one.
 month = values("15.8.1985", "3.2024")
 year = values("15.8.1985", "99.2024")
@@ -48,6 +61,7 @@ broken = {
     "unknown member": lambda d: d["lifePath"].__setitem__("extra", 1),
     "unknown working rule": lambda d: d["lifePath"]["working"].__setitem__("rule", "guess"),
     "date not ISO 8601": lambda d: d["days"][0].__setitem__("date", "1.3.2024"),
+    "date the calendar has not": lambda d: d["days"][0].__setitem__("date", "2100-02-29"),
     "three numbers in a row": lambda d: d["yearVibration"]["numbers"].extend(
         d["yearVibration"]["numbers"] * 2),
     "working without steps": lambda d: d["lifePath"]["working"].__setitem__("steps", []),

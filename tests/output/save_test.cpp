@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/fsuid.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -20,6 +21,7 @@
 #include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "output/jpeg_writer.h"
 #include "output/messages.h"
@@ -733,6 +735,44 @@ TEST_F(SaveChart, ConcurrentSavesLeaveOneWholePicture) {
       EXPECT_EQ(ReadAll(other), saved);
     }
   }
+}
+
+// A file written in place waits for another program's lock on it, asking
+// its progress (still 0 of 1 ready) while it waits: a false answer gives up
+// with nothing written (an empty message, as for a cancelled set); once the
+// lock is let go the file is written and its step told.
+TEST_F(SaveChart, LockedFileWaitsAndItsProgressCanGiveUp) {
+  const QString path = Path(QStringLiteral("chart.jpg"));
+  const QString other = Path(QStringLiteral("other.jpg"));
+  ASSERT_TRUE(WriteAll(path, QByteArrayLiteral("old")));
+  ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+  const int held = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  std::vector<std::pair<int, int>> told;
+  const DoneOrMessage gaveUp = WriteFileSafely(UserFilePath(path), QByteArrayLiteral("new"),
+                                               FileSync::Now, [&told](int done, int total) {
+                                                 told.emplace_back(done, total);
+                                                 return told.size() < 3;
+                                               });
+  ASSERT_FALSE(gaveUp.Ok());
+  EXPECT_EQ(gaveUp.Error(), QString());
+  EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{0, 1}, {0, 1}, {0, 1}}));
+  EXPECT_EQ(ReadAll(path), QByteArrayLiteral("old"));
+  EXPECT_EQ(Entries(dir_.path()),
+            (QStringList{QStringLiteral("chart.jpg"), QStringLiteral("other.jpg")}));
+
+  ::close(held);
+  told.clear();
+  EXPECT_EQ(ErrorOf(WriteFileSafely(UserFilePath(path), QByteArrayLiteral("new"), FileSync::Now,
+                                    [&told](int done, int total) {
+                                      told.emplace_back(done, total);
+                                      return true;
+                                    })),
+            std::nullopt);
+  EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{1, 1}}));
+  EXPECT_EQ(ReadAll(other), QByteArrayLiteral("new"));
 }
 
 TEST_F(SaveChart, EmptyNameIsRefusedWithAReason) {

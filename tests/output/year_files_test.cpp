@@ -138,21 +138,27 @@ TEST_F(YearFiles, PngSetIsTwelvePngs) {
   }
 }
 
+// Steps 1 to 12 encode, 13 to 24 write each file aside: cancelled when
+// every picture is encoded, when half the files are written aside, or when
+// all are, just before they take their names.
 TEST_F(YearFiles, CancelledSetWritesNothingAndKeepsTheOldFiles) {
   ASSERT_TRUE(WriteAll(Path(QStringLiteral("rok-03.jpg")), "an older March"));
-  std::vector<int> told;
-  const JobResult saved =
-      SaveYearJpegs(charts_, Path(QStringLiteral("rok")), [&told](int done, int total) {
-        told.push_back(done);
-        EXPECT_EQ(total, 12);
-        return done < 12;
-      });
-  ASSERT_FALSE(saved.Ok());
-  EXPECT_TRUE(saved.Error().cancelled);
-  EXPECT_TRUE(saved.Error().message.isEmpty());
-  EXPECT_EQ(told.size(), 12u);
-  EXPECT_EQ(Entries(), QStringList{QStringLiteral("rok-03.jpg")});
-  EXPECT_EQ(ReadAll(Path(QStringLiteral("rok-03.jpg"))), "an older March");
+  for (const int cancelAt : {12, 18, 24}) {
+    SCOPED_TRACE(cancelAt);
+    std::vector<int> told;
+    const JobResult saved =
+        SaveYearJpegs(charts_, Path(QStringLiteral("rok")), [&told, cancelAt](int done, int total) {
+          told.push_back(done);
+          EXPECT_EQ(total, 24);
+          return done < cancelAt;
+        });
+    ASSERT_FALSE(saved.Ok());
+    EXPECT_TRUE(saved.Error().cancelled);
+    EXPECT_TRUE(saved.Error().message.isEmpty());
+    EXPECT_EQ(told.size(), static_cast<std::size_t>(cancelAt));
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("rok-03.jpg")});
+    EXPECT_EQ(ReadAll(Path(QStringLiteral("rok-03.jpg"))), "an older March");
+  }
 }
 
 TEST_F(YearFiles, EmptyNameOrANameOfAFolderIsRefusedWithAReason) {
@@ -356,12 +362,18 @@ TEST_P(YearPdf, EveryPageIsLaidOutAsTlacLaysOutItsPage) {
 TEST_F(YearFiles, CancelledOrFailedPdfLeavesTheOldFileWhole) {
   const QString pdf = Path(QStringLiteral("rok.pdf"));
   ASSERT_TRUE(WriteAll(pdf, "an older year"));
-  const JobResult cancelled = SaveChartsPdf(charts_, UserFilePath(pdf), PaperSize::A4,
-                                            [](int done, int) { return done < 6; });
-  ASSERT_FALSE(cancelled.Ok());
-  EXPECT_TRUE(cancelled.Error().cancelled);
-  EXPECT_EQ(ReadAll(pdf), "an older year");
-  EXPECT_EQ(Entries(), QStringList{QStringLiteral("rok.pdf")});
+  // At a page, and when the file is written aside (the 13th step).
+  for (const int cancelAt : {6, 13}) {
+    const JobResult cancelled =
+        SaveChartsPdf(charts_, UserFilePath(pdf), PaperSize::A4, [cancelAt](int done, int total) {
+          EXPECT_EQ(total, 13);
+          return done < cancelAt;
+        });
+    ASSERT_FALSE(cancelled.Ok());
+    EXPECT_TRUE(cancelled.Error().cancelled);
+    EXPECT_EQ(ReadAll(pdf), "an older year");
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("rok.pdf")});
+  }
 
   ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.pdf")));
   const JobResult failed =
