@@ -74,8 +74,10 @@ std::pair<std::string_view, std::string_view> SplitTarget(std::string_view targe
 }
 
 // Which limit a head too long for the parser broke: the URL's when its start
-// line, as far as it was read, holds more than kMaxTargetBytes of URL.
-unsigned HeadLimitStatus(std::string_view raw) {
+// line holds more than kMaxTargetBytes of URL. Once the parser has read the
+// start line it has its target, and has taken the line out of the buffer.
+unsigned HeadLimitStatus(std::string_view parsedTarget, std::string_view raw) {
+  if (!parsedTarget.empty()) return parsedTarget.size() > kMaxTargetBytes ? 414 : 431;
   const std::string_view line = raw.substr(0, raw.find('\n'));
   const std::size_t start = line.find(' ');
   if (start == std::string_view::npos) return line.size() > kMaxTargetBytes ? 414 : 431;
@@ -159,7 +161,7 @@ void Connection::OnHead(beast::error_code error, std::size_t) {
   bodyBytes_ = 0;
   if (error == http::error::header_limit) {
     const std::string_view raw(static_cast<const char*>(buffer_.data().data()), buffer_.size());
-    return Send(TooLong(HeadLimitStatus(raw)), false);
+    return Send(TooLong(HeadLimitStatus(parser_->get().target(), raw)), false);
   }
   if (error == beast::error::timeout) {
     return Log("cut off: the request's head did not arrive in time");

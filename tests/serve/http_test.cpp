@@ -158,6 +158,19 @@ INSTANTIATE_TEST_SUITE_P(
                           return fields;
                         }()),
                 431, "the request's header fields are longer than 16 KiB", true},
+        // Whatever field comes first, one past the whole head's limit is the
+        // fields' fault, not the URL's.
+        Refusal{"a cookie of 25 KiB, first of the fields",
+                "GET /healthz HTTP/1.1\r\nCookie: " + std::string(25 << 10, 'c') +
+                    "\r\nHost: test\r\n\r\n",
+                431, "the request's header fields are longer than 16 KiB", true},
+        Refusal{"a cookie of 25 KiB after Host",
+                Request("/healthz", "Cookie: " + std::string(25 << 10, 'c') + "\r\n"), 431,
+                "the request's header fields are longer than 16 KiB", true},
+        Refusal{"a URL of 10 KiB and fields of 20 KiB",
+                Request("/healthz?x=" + std::string(10 << 10, 'a'),
+                        "Cookie: " + std::string(20 << 10, 'c') + "\r\n"),
+                414, "the URL is longer than 8 KiB", true},
         Refusal{"a body", "GET /healthz HTTP/1.1\r\nHost: test\r\nContent-Length: 5\r\n\r\nhello",
                 413, "a request may not carry a body", true},
         Refusal{"a body announced, not sent",
