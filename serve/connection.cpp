@@ -184,6 +184,14 @@ void Connection::Dispatch() {
   if (version_ >= 11 && request.find(http::field::host) == request.end()) {
     return Send(ErrorResponse(400, "the request has no Host field"), false);
   }
+  if (request.count(http::field::host) > 1) {
+    return Send(ErrorResponse(400, "the request has more than one Host field"), false);
+  }
+  // Without chunked last the body's end is unknown (Beast reads none): what
+  // follows could be taken for a request of its own.
+  if (request.find(http::field::transfer_encoding) != request.end() && !parser_->chunked()) {
+    return Send(ErrorResponse(400, "the request's last transfer coding is not chunked"), false);
+  }
   // Its body is never read: the connection cannot go on after it.
   if (parser_->chunked() || parser_->content_length().value_or(0) > 0) {
     return Send(ErrorResponse(413, "a request may not carry a body"), false);

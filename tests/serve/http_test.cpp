@@ -180,10 +180,32 @@ INSTANTIATE_TEST_SUITE_P(
                 "POST /x HTTP/1.1\r\nHost: test\r\nTransfer-Encoding: "
                 "chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
                 413, "a request may not carry a body", true},
+        // A last coding other than chunked leaves the body's end unknown: what
+        // follows must not be taken for the next request.
+        Refusal{"a body coded gzip alone",
+                Request("/healthz", "Transfer-Encoding: gzip\r\n") + Request("/metrics"), 400,
+                "the request's last transfer coding is not chunked", true},
+        Refusal{"a body coded chunked, then gzip",
+                Request("/healthz", "Transfer-Encoding: chunked, gzip\r\n") + Request("/metrics"),
+                400, "the request's last transfer coding is not chunked", true},
+        Refusal{"a body coded gzip, then chunked",
+                Request("/healthz", "Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n") +
+                    "0\r\n\r\n",
+                413, "a request may not carry a body", true},
         Refusal{"an empty body announced", Request("/healthz", "Content-Length: 0\r\n"), 200, "",
                 false},
         Refusal{"no Host in HTTP/1.1", "GET /healthz HTTP/1.1\r\n\r\n", 400,
                 "the request has no Host field", true},
+        Refusal{"two Host fields", Request("/healthz", "Host: other\r\n"), 400,
+                "the request has more than one Host field", true},
+        // HTTP/1.0 is served, without a Host field too, and closed after the
+        // answer unless it asks to be kept.
+        Refusal{"HTTP/1.0", "GET /healthz HTTP/1.0\r\n\r\n", 200, "", true},
+        Refusal{"HTTP/1.0 kept alive", "GET /healthz HTTP/1.0\r\nConnection: keep-alive\r\n\r\n",
+                200, "", false},
+        Refusal{"two Host fields in HTTP/1.0",
+                "GET /healthz HTTP/1.0\r\nHost: test\r\nHost: other\r\n\r\n", 400,
+                "the request has more than one Host field", true},
         Refusal{"not HTTP", "hello there\r\n\r\n", 400, "the request is not valid HTTP/1.1", true},
         Refusal{"an unknown version", "GET /healthz HTTP/7.5\r\nHost: test\r\n\r\n", 400,
                 "the request is not valid HTTP/1.1", true},
