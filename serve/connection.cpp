@@ -267,8 +267,17 @@ void Connection::Send(Response response, bool mayKeepAlive) {
 }
 
 void Connection::OnWritten(beast::error_code error, std::size_t) {
-  host_.metrics.CountRequest(route_, status_, Clock::now() - started_);
-  Log(error ? "cut off: the response was not taken in time" : "");
+  if (!error) {
+    host_.metrics.CountRequest(route_, status_, Clock::now() - started_);
+    Log("");
+  } else if (error == beast::error::timeout) {
+    host_.metrics.CountCutOff(route_, "timeout");
+    Log("cut off: the response was not taken in time");
+  } else {
+    // A reset or a closed socket: the client went away before the end.
+    host_.metrics.CountCutOff(route_, "client_closed");
+    Log("cut off: the client closed the connection");
+  }
   const bool keepAlive = !error && response_->keep_alive();
   response_.reset();
   if (error) return;

@@ -382,7 +382,28 @@ TEST_F(ServeFixture, AClientThatNeverReadsLosesItsResponseAtTheTimeout) {
   EXPECT_THAT(Log(), ::testing::Contains(::testing::MatchesRegex(
                          "GET /big 200 [0-9]+ bytes [0-9.]+ ms, cut off: the response was not "
                          "taken in time")));
-  EXPECT_THAT(Metric("numchart_serve_requests_total{route=\"/big\",status=\"200\"}"), 1);
+  // What went out was not an answer: counted as cut off, not as a 200.
+  EXPECT_EQ(Metric("numchart_serve_requests_cut_off_total{route=\"/big\",reason=\"timeout\"}"), 1);
+  EXPECT_EQ(Metric("numchart_serve_requests_total{route=\"/big\",status=\"200\"}"), -1);
+}
+
+TEST_F(ServeFixture, AClientThatResetsIsLoggedAndCountedAsClosedNotAsAnswered) {
+  Start();
+  {
+    Connection gone(port_);
+    ASSERT_TRUE(gone.Send(Request("/big")));
+    // The head of the response arrives: the server is writing when the
+    // client resets.
+    ASSERT_TRUE(gone.ReadSome(kEnd));
+    gone.Reset();
+  }
+  ASSERT_TRUE(MetricBecomes(
+      "numchart_serve_requests_cut_off_total{route=\"/big\",reason=\"client_closed\"}", 1));
+  EXPECT_THAT(LogOf(1), ::testing::Contains(::testing::MatchesRegex(
+                            "GET /big 200 [0-9]+ bytes [0-9.]+ ms, cut off: the client closed "
+                            "the connection")));
+  EXPECT_EQ(Metric("numchart_serve_requests_total{route=\"/big\",status=\"200\"}"), -1);
+  EXPECT_EQ(Metric("numchart_serve_requests_cut_off_total{route=\"/big\",reason=\"timeout\"}"), -1);
 }
 
 TEST_F(ServeFixture, ThousandIdleConnectionsAreHeldWhileAnotherIsServed) {
