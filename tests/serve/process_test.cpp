@@ -118,8 +118,13 @@ TEST(ServeProcess, AnAddressInUseExits1AndSaysSo) {
   EXPECT_EQ(Finish(first).status, 0);
 }
 
-TEST(ServeProcess, ServesUntilSigintOrSigtermThenExits0) {
-  for (const int signal : {SIGINT, SIGTERM}) {
+const char* SignalName(int signal) {
+  return signal == SIGINT ? "SIGINT" : signal == SIGHUP ? "SIGHUP" : "SIGTERM";
+}
+
+TEST(ServeProcess, ServesUntilSigintSigtermOrSighupThenExits0) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(SignalName(signal));
     QProcess serve;
     serve.start(QStringLiteral(NUMCHART_SERVE), {"--listen", "127.0.0.1:0", "--threads", "2"});
     const auto where = AwaitLine(serve, "numchart-serve: listening on http://127.0.0.1:", true);
@@ -136,8 +141,7 @@ TEST(ServeProcess, ServesUntilSigintOrSigtermThenExits0) {
     const Outcome run = Finish(serve);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.err, HasSubstr("numchart-serve: GET /healthz 200 3 bytes "));
-    EXPECT_THAT(run.err,
-                HasSubstr(signal == SIGINT ? "stopping on SIGINT" : "stopping on SIGTERM"));
+    EXPECT_THAT(run.err, HasSubstr(std::string("stopping on ") + SignalName(signal)));
     EXPECT_THAT(run.err, HasSubstr("numchart-serve: stopped\n"));
     EXPECT_THAT(run.err, ::testing::Not(HasSubstr("Jozef")));
   }
@@ -228,18 +232,22 @@ class Stopping : public ::testing::Test {
   std::vector<Connection> held_;
 };
 
-TEST_F(Stopping, SigtermTakesNoNewConnectionsAndAnswersThoseInFlight) {
+// SIGHUP (a closed terminal, a supervisor's reload) drains as SIGTERM does.
+class StoppingOn : public Stopping, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StoppingOn, TakesNoNewConnectionsAndAnswersThoseInFlight) {
+  const int signal = GetParam();
   Start(5000);
   Connection idle(port_);
   ASSERT_TRUE(idle.Ask("/healthz"));
-  ::kill(static_cast<pid_t>(server_.processId()), SIGTERM);
+  ::kill(static_cast<pid_t>(server_.processId()), signal);
   EXPECT_TRUE(idle.EndsWithin(kEnd));
   bool refused = false;
   for (int attempt = 0; attempt < 100 && !refused; ++attempt) {
     refused = !Connection(port_).Connected();
     if (!refused) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  EXPECT_TRUE(refused) << "connections are still taken after SIGTERM";
+  EXPECT_TRUE(refused) << "connections are still taken after " << SignalName(signal);
 
   server_.write("go\n");
   ASSERT_TRUE(server_.waitForBytesWritten(10000));
@@ -253,8 +261,22 @@ TEST_F(Stopping, SigtermTakesNoNewConnectionsAndAnswersThoseInFlight) {
   }
   const Outcome run = Finish(server_);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_THAT(run.err, HasSubstr("held_server: stopping on SIGTERM"));
+  EXPECT_THAT(run.err, HasSubstr(std::string("held_server: stopping on ") + SignalName(signal)));
   EXPECT_THAT(run.err, HasSubstr("held_server: stopped\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StoppingOn, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(SignalName(info.param) + 3); });
+
+// Signals that ask for nothing the service does keep their default action:
+// SIGUSR1 ends it at once, as it ends any program that does not use it.
+TEST_F(Stopping, OtherSignalsKeepTheirDefaultAction) {
+  Start(5000);
+  ::kill(static_cast<pid_t>(server_.processId()), SIGUSR1);
+  ASSERT_TRUE(server_.waitForFinished(30000));
+  EXPECT_EQ(server_.exitStatus(), QProcess::CrashExit);
+  EXPECT_THAT(server_.readAllStandardError().toStdString(),
+              ::testing::Not(HasSubstr("stopping on")));
 }
 
 TEST_F(Stopping, WhatIsStillInFlightAtTheDeadlineIsCutOffAndTheExitIs0) {
