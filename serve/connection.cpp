@@ -94,7 +94,7 @@ Response TooLong(unsigned status) {
 }  // namespace
 
 Connection::Connection(net::ip::tcp::socket socket, ConnectionHost& host, bool counted)
-    : stream_(std::move(socket)), host_(host), counted_(counted) {}
+    : stream_(std::move(socket)), host_(host), counted_(counted), grace_(stream_.get_executor()) {}
 
 Connection::~Connection() {
   if (counted_) host_.ended(this);
@@ -117,8 +117,14 @@ void Connection::Refuse() {
 void Connection::Drain() {
   net::post(stream_.get_executor(), [self = shared_from_this()] {
     self->draining_ = true;
+    if (!self->awaiting_) return;
     // A connection between requests has nothing in flight: it closes now.
-    if (self->awaiting_) self->stream_.cancel();
+    if (!self->first_) return self->stream_.cancel();
+    // One just taken may have its request on the way.
+    self->grace_.expires_after(kDrainGrace);
+    self->grace_.async_wait([self](beast::error_code error) {
+      if (!error && self->awaiting_) self->stream_.cancel();
+    });
   });
 }
 
@@ -128,13 +134,13 @@ void Connection::AwaitRequest() {
   if (buffer_.size() > 0) return ReadHead();
   awaiting_ = true;
   stream_.expires_after(first_ ? host_.config.headTimeout : host_.config.idleTimeout);
-  first_ = false;
   stream_.async_read_some(buffer_.prepare(kReadSize),
                           beast::bind_front_handler(&Connection::OnFirstBytes, shared_from_this()));
 }
 
 void Connection::OnFirstBytes(beast::error_code error, std::size_t bytes) {
   awaiting_ = false;
+  grace_.cancel();
   // A timeout, the client's close, or Drain: nothing was asked, nothing is
   // answered.
   if (error) return;
@@ -143,6 +149,7 @@ void Connection::OnFirstBytes(beast::error_code error, std::size_t bytes) {
 }
 
 void Connection::ReadHead() {
+  first_ = false;
   parser_.emplace();
   parser_->header_limit(
       static_cast<std::uint32_t>(kMaxTargetBytes + kMaxFieldBytes + kStartLineExtra));

@@ -85,26 +85,27 @@ class Server::Impl {
   void Accept() {
     acceptor_.async_accept(net::make_strand(ioc_),
                            [this](boost::system::error_code error, tcp::socket socket) {
-                             if (error == net::error::operation_aborted || !acceptor_.is_open())
-                               return;
-                             if (error) {
-                               // Out of descriptors, most likely: try again shortly rather than
-                               // spin.
-                               if (config_.log)
-                                 config_.log("cannot take a connection: " + error.message());
-                               retry_.expires_after(std::chrono::milliseconds(100));
-                               retry_.async_wait([this](boost::system::error_code waited) {
-                                 if (!waited) Accept();
-                               });
+                             // One taken as the stop began is still answered.
+                             if (!error) {
+                               Take(std::move(socket));
+                               if (acceptor_.is_open()) Accept();
                                return;
                              }
-                             Take(std::move(socket));
-                             Accept();
+                             if (error == net::error::operation_aborted || !acceptor_.is_open())
+                               return;
+                             // Out of descriptors, most likely: try again shortly rather than spin.
+                             if (config_.log)
+                               config_.log("cannot take a connection: " + error.message());
+                             retry_.expires_after(std::chrono::milliseconds(100));
+                             retry_.async_wait([this](boost::system::error_code waited) {
+                               if (!waited) Accept();
+                             });
                            });
   }
 
   void Take(tcp::socket socket) {
     std::shared_ptr<Connection> connection;
+    bool stopping = false;
     {
       const std::lock_guard lock(mutex_);
       const bool counted = open_.size() < config_.maxConnections;
@@ -115,8 +116,10 @@ class Server::Impl {
       }
       open_.emplace(connection.get(), connection);
       metrics_.SetConnections(open_.size());
+      stopping = stopping_;
     }
     connection->Start();
+    if (stopping) connection->Drain();
   }
 
   void Ended(Connection* connection) {
@@ -131,6 +134,18 @@ class Server::Impl {
 
   void BeginDrain() {
     boost::system::error_code ignored;
+    // What the system has connected but not handed over yet is taken too:
+    // closing the listener would reset those clients, whose requests may be
+    // sent already.
+    if (acceptor_.is_open() && !acceptor_.non_blocking(true, ignored)) {
+      while (true) {
+        tcp::socket socket(net::make_strand(ioc_));
+        boost::system::error_code error;
+        acceptor_.accept(socket, error);
+        if (error) break;
+        Take(std::move(socket));
+      }
+    }
     acceptor_.close(ignored);
     retry_.cancel();
     std::vector<std::shared_ptr<Connection>> draining;

@@ -514,4 +514,60 @@ TEST_F(ServeFixture, StoppingFinishesWhatIsInFlightAndTakesNoMore) {
   EXPECT_TRUE(server_->Wait());
 }
 
+// A client that connected just before the stop sends its request as the
+// drain begins: it is answered, not closed unread.
+TEST_F(ServeFixture, AConnectionTakenButNotYetReadIsStillAnsweredAtTheStop) {
+  Start();
+  Connection fresh(port_);
+  ASSERT_TRUE(fresh.Connected());
+  // Taken by the server: it and the metrics' own connection are open.
+  ASSERT_TRUE(MetricBecomes("numchart_serve_connections", 2));
+  server_->Stop();
+  bool refused = false;
+  for (int attempt = 0; attempt < 100 && !refused; ++attempt) {
+    refused = !Connection(port_).Connected();
+    if (!refused) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(refused) << "the stop has not begun";
+  const auto response = fresh.Ask("/healthz");
+  ASSERT_TRUE(response) << "closed without an answer";
+  EXPECT_EQ(response->result_int(), 200u);
+  EXPECT_FALSE(response->keep_alive());
+  EXPECT_TRUE(fresh.EndsWithin(kEnd));
+  fresh.Close();
+  EXPECT_TRUE(server_->Wait());
+}
+
+// One the system has connected while the server's only network thread was
+// busy is in the listener's queue when the stop comes: it is taken and
+// answered, not reset with the listener.
+TEST_F(ServeFixture, AConnectionStillQueuedAtTheStopIsAnswered) {
+  routes_.Add("/stall", numchart::serve::Work::kInline, [this](const numchart::serve::Request&) {
+    gate_.Pass();
+    return numchart::serve::Response{
+        .status = 200, .contentType = "text/plain", .body = "stalled\n", .fields = {}};
+  });
+  auto config = Config();
+  config.networkThreads = 1;
+  Start(config);
+  Connection staller(port_);
+  ASSERT_TRUE(staller.Send(Request("/stall")));
+  ASSERT_TRUE(gate_.AwaitEntered(1));
+  Connection queued(port_);
+  ASSERT_TRUE(queued.Connected());
+  ASSERT_TRUE(queued.Send(Request("/healthz")));
+  server_->Stop();
+  gate_.Open();
+  const auto stalled = staller.Receive();
+  ASSERT_TRUE(stalled);
+  EXPECT_EQ(stalled->body(), "stalled\n");
+  const auto response = queued.Receive();
+  ASSERT_TRUE(response) << "reset without an answer";
+  EXPECT_EQ(response->result_int(), 200u);
+  EXPECT_FALSE(response->keep_alive());
+  staller.Close();
+  queued.Close();
+  EXPECT_TRUE(server_->Wait());
+}
+
 }  // namespace
