@@ -274,6 +274,11 @@ void Connection::Send(Response response, bool mayKeepAlive) {
 }
 
 void Connection::OnWritten(beast::error_code error, std::size_t) {
+  if (!counted_) {
+    // The server logs refusals a few at a time.
+    if (!error) host_.metrics.CountRequest(route_, status_, Clock::now() - started_);
+    return LetGo();
+  }
   if (!error) {
     host_.metrics.CountRequest(route_, status_, Clock::now() - started_);
     Log("");
@@ -303,6 +308,23 @@ void Connection::Linger() {
   buffer_.clear();
   stream_.async_read_some(buffer_.prepare(kReadSize),
                           beast::bind_front_handler(&Connection::OnLinger, shared_from_this()));
+}
+
+void Connection::LetGo() {
+  beast::error_code ignored;
+  net::ip::tcp::socket& socket = stream_.socket();
+  socket.shutdown(net::ip::tcp::socket::shutdown_send, ignored);
+  // What the client has sent by now is read, so that the close does not
+  // reset the connection under the answer; what comes later is not waited
+  // for, since refusals come in floods and each holds a descriptor.
+  socket.non_blocking(true, ignored);
+  char bytes[kReadSize];
+  for (int reads = 0; reads < 16; ++reads) {
+    beast::error_code error;
+    socket.read_some(net::buffer(bytes), error);
+    if (error) break;
+  }
+  socket.close(ignored);
 }
 
 void Connection::OnLinger(beast::error_code error, std::size_t) {

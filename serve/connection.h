@@ -71,6 +71,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Send(Response response, bool mayKeepAlive);
   void OnWritten(boost::beast::error_code error, std::size_t bytes);
   void Linger();
+  // Closes a refused connection at once.
+  void LetGo();
   void OnLinger(boost::beast::error_code error, std::size_t bytes);
   void Log(std::string_view outcome);
 

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
@@ -126,9 +127,21 @@ std::size_t Cores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// The descriptors open now: the program's own (Qt's, the log's, ...).
+std::size_t OpenDescriptors() {
+  std::error_code error;
+  std::size_t open = 0;
+  for (std::filesystem::directory_iterator entry("/proc/self/fd", error), end;
+       !error && entry != end; entry.increment(error)) {
+    ++open;
+  }
+  return error || open == 0 ? 64 : open;
+}
+
 // Thousands of connections need as many descriptors: the soft limit (often
 // 1024) is raised to the hard one. The connections the limit leaves room
-// for, beside the descriptors of the program itself.
+// for, beside the program's own descriptors, the listener and the network's
+// (a few), and the connections over the cap that are being answered 503.
 std::size_t ConnectionRoom() {
   rlimit limit{};
   if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1000;
@@ -137,8 +150,9 @@ std::size_t ConnectionRoom() {
     setrlimit(RLIMIT_NOFILE, &limit);
     getrlimit(RLIMIT_NOFILE, &limit);
   }
-  constexpr rlim_t kOwnDescriptors = 64;
-  return limit.rlim_cur > 2 * kOwnDescriptors ? limit.rlim_cur - kOwnDescriptors : 64;
+  constexpr std::size_t kSpare = 32;
+  const std::size_t reserved = OpenDescriptors() + kSpare;
+  return limit.rlim_cur > reserved + 1 ? static_cast<std::size_t>(limit.rlim_cur) - reserved : 1;
 }
 
 Result<Command, int> ParseArguments(int argc, char** argv) {

@@ -7,8 +7,11 @@
 #include <boost/asio/strand.hpp>
 #include <exception>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "serve/connection.h"
@@ -18,6 +21,36 @@ namespace numchart::serve {
 
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
+
+namespace {
+
+// A line that may come thousands of times a second (a flood of refusals,
+// no descriptor left) is logged once a second at most, with how many times
+// it came since it was last logged.
+class OncePerSecond {
+ public:
+  void Count(const std::function<void(std::string_view)>& log, const std::string& line) {
+    if (!log) return;
+    const auto now = std::chrono::steady_clock::now();
+    std::uint64_t count = 0;
+    {
+      const std::lock_guard lock(mutex_);
+      ++count_;
+      if (logged_ && now - *logged_ < std::chrono::seconds(1)) return;
+      logged_ = now;
+      count = std::exchange(count_, 0);
+    }
+    log(count == 1 ? line
+                   : line + " (" + std::to_string(count) + " times since the last such line)");
+  }
+
+ private:
+  std::mutex mutex_;
+  std::optional<std::chrono::steady_clock::time_point> logged_;
+  std::uint64_t count_ = 0;
+};
+
+}  // namespace
 
 class Server::Impl {
  public:
@@ -83,24 +116,22 @@ class Server::Impl {
   }
 
   void Accept() {
-    acceptor_.async_accept(net::make_strand(ioc_),
-                           [this](boost::system::error_code error, tcp::socket socket) {
-                             // One taken as the stop began is still answered.
-                             if (!error) {
-                               Take(std::move(socket));
-                               if (acceptor_.is_open()) Accept();
-                               return;
-                             }
-                             if (error == net::error::operation_aborted || !acceptor_.is_open())
-                               return;
-                             // Out of descriptors, most likely: try again shortly rather than spin.
-                             if (config_.log)
-                               config_.log("cannot take a connection: " + error.message());
-                             retry_.expires_after(std::chrono::milliseconds(100));
-                             retry_.async_wait([this](boost::system::error_code waited) {
-                               if (!waited) Accept();
-                             });
-                           });
+    acceptor_.async_accept(
+        net::make_strand(ioc_), [this](boost::system::error_code error, tcp::socket socket) {
+          // One taken as the stop began is still answered.
+          if (!error) {
+            Take(std::move(socket));
+            if (acceptor_.is_open()) Accept();
+            return;
+          }
+          if (error == net::error::operation_aborted || !acceptor_.is_open()) return;
+          // Out of descriptors, most likely: try again shortly rather than spin.
+          cannotAccept_.Count(config_.log, "cannot take a connection: " + error.message());
+          retry_.expires_after(std::chrono::milliseconds(100));
+          retry_.async_wait([this](boost::system::error_code waited) {
+            if (!waited) Accept();
+          });
+        });
   }
 
   void Take(tcp::socket socket) {
@@ -112,6 +143,8 @@ class Server::Impl {
       connection = std::make_shared<Connection>(std::move(socket), host_, counted);
       if (!counted) {
         connection->Refuse();
+        refused_.Count(config_.log, "refused a connection with 503: over the cap of " +
+                                        std::to_string(config_.maxConnections) + " connections");
         return;
       }
       open_.emplace(connection.get(), connection);
@@ -176,6 +209,8 @@ class Server::Impl {
   bool stopping_ = false;
   bool started_ = false;
   std::atomic<bool> cutOff_ = false;
+  OncePerSecond refused_;
+  OncePerSecond cannotAccept_;
   // Destroyed before what its pending handlers use above, after what uses it
   // below.
   net::io_context ioc_;

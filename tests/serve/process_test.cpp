@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <QFile>
 #include <QProcess>
@@ -205,6 +206,71 @@ TEST(ServeProcess, ChartsAsNumchartRenderAndLogsNeitherNameNorBirthDate) {
     if (at == std::string::npos) break;
     ++at;
   }
+}
+
+// Under a descriptor limit of 64 (soft and hard) the cap leaves room for
+// the program's own descriptors and for refusing: a hundred clients, each
+// kept open once answered, all get an answer, 200 up to the cap and 503
+// after it, and the log does not repeat itself for each refusal.
+TEST(ServeProcess, AtASmallDescriptorLimitEveryClientIsAnswered) {
+  QProcess serve;
+  serve.setChildProcessModifier([] {
+    const rlimit limit{.rlim_cur = 64, .rlim_max = 64};
+    setrlimit(RLIMIT_NOFILE, &limit);
+  });
+  serve.start(QStringLiteral(NUMCHART_SERVE), {"--listen", "127.0.0.1:0", "--threads", "2"});
+  const auto where = AwaitLine(serve, "numchart-serve: listening on http://127.0.0.1:", true);
+  ASSERT_TRUE(where);
+  const auto port = static_cast<unsigned short>(std::stoi(where->substr(0, where->find('/'))));
+  const std::string capText = where->substr(where->find("up to ") + 6);
+  const int cap = std::stoi(capText);
+  EXPECT_GT(cap, 0);
+  EXPECT_LT(cap, 64 - 16) << "no room left beside the connections";
+
+  constexpr int kClients = 100;
+  std::vector<Connection> clients;
+  int served = 0;
+  int refused = 0;
+  for (int i = 0; i < kClients; ++i) {
+    clients.emplace_back(port);
+    ASSERT_TRUE(clients.back().Connected()) << i;
+    clients.back().Send("GET /healthz HTTP/1.1\r\nHost: test\r\n\r\n");
+    const auto response = clients.back().Receive(false, std::chrono::seconds(5));
+    ASSERT_TRUE(response) << "client " << i << " got no answer";
+    if (response->result_int() == 200) {
+      ++served;
+    } else {
+      EXPECT_EQ(response->result_int(), 503u) << i;
+      EXPECT_EQ(response->find("Retry-After")->value(), "1");
+      ++refused;
+      // Let go at once, not held for what the client might still send.
+      EXPECT_TRUE(clients.back().EndsWithin(kEnd)) << i;
+    }
+  }
+  EXPECT_EQ(served, cap);
+  EXPECT_EQ(refused, kClients - cap);
+  clients.clear();
+  // Places freed are taken again.
+  bool again = false;
+  for (int attempt = 0; attempt < 100 && !again; ++attempt) {
+    Connection next(port);
+    const auto response = next.Ask("/healthz");
+    again = response && response->result_int() == 200;
+    if (!again) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(again);
+  serve.terminate();
+  const Outcome run = Finish(serve);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.err, ::testing::Not(HasSubstr("Too many open files")));
+  // The refusals are told in a line of a few of them, not a line each.
+  std::size_t lines = 0;
+  for (std::size_t at = run.err.find("refused"); at != std::string::npos;
+       at = run.err.find("refused", at + 1)) {
+    ++lines;
+  }
+  EXPECT_GE(lines, 1u);
+  EXPECT_LT(lines, static_cast<std::size_t>(refused));
 }
 
 // The service with requests held in its workers, told to stop.
