@@ -34,8 +34,11 @@ namespace http = boost::beast::http;
 
 // What a cache may keep an answer whose bytes are fixed for: a year, as
 // long as caches keep anything. The service's next version may paint a
-// chart otherwise; its ETag then differs.
-constexpr char kFixedBytes[] = "public, max-age=31536000";
+// chart otherwise; its ETag then differs. A chart and its values hold a
+// name and a birth date: only the asker's own browser may keep them, never
+// a cache shared by others (a proxy's, a CDN's).
+constexpr char kPersonalFixedBytes[] = "private, max-age=31536000";
+constexpr char kSharedFixedBytes[] = "public, max-age=31536000";
 constexpr char kSchemaPath[] = "/values.schema.json";
 
 std::string Utf8(const QString& text) {
@@ -75,6 +78,7 @@ Response BuildRefused(const std::vector<StageMessage>& messages, const ChartRequ
 struct Caching {
   std::optional<std::string> tag;
   bool varies = false;
+  bool personal = true;  // holds a name or a birth date
 };
 
 // The tag is a hash of everything the bytes are made of: the route, the
@@ -87,7 +91,9 @@ Caching CachingOf(const ChartRequest& request) {
   const bool values =
       request.output == ChartOutput::kValuesJson || request.output == ChartOutput::kValuesCsv;
   // The values show no time and no word of any language.
-  if (!values && !request.time) return {.tag = std::nullopt, .varies = !request.languageAsked};
+  if (!values && !request.time) {
+    return {.tag = std::nullopt, .varies = !request.languageAsked, .personal = true};
+  }
   const FieldTexts& fields = request.run.fields;
   QByteArray made = NUMCHART_VERSION;
   for (const std::string& part :
@@ -102,7 +108,9 @@ Caching CachingOf(const ChartRequest& request) {
             (request.paper == PaperSize::Letter ? "letter" : "a4") + '\0' +
             QByteArray::number(request.scale);
   }
-  return {.tag = HashTag(made.toStdString()), .varies = !values && !request.languageAsked};
+  return {.tag = HashTag(made.toStdString()),
+          .varies = !values && !request.languageAsked,
+          .personal = true};
 }
 
 Response Cached(Response response, const Caching& caching) {
@@ -111,7 +119,8 @@ Response Cached(Response response, const Caching& caching) {
     response.fields.emplace_back("Cache-Control", "no-store");
     return response;
   }
-  response.fields.emplace_back("Cache-Control", kFixedBytes);
+  response.fields.emplace_back("Cache-Control",
+                               caching.personal ? kPersonalFixedBytes : kSharedFixedBytes);
   response.fields.emplace_back("ETag", *caching.tag);
   return response;
 }
@@ -213,7 +222,7 @@ void AddChartRoutes(RouteTable& routes, Metrics& metrics) {
   QFile schemaFile(QStringLiteral(":/numchart/values.schema.json"));
   const QByteArray schema =
       schemaFile.open(QIODevice::ReadOnly) ? schemaFile.readAll() : QByteArray();
-  const Caching caching{.tag = HashTag(schema.toStdString()), .varies = false};
+  const Caching caching{.tag = HashTag(schema.toStdString()), .varies = false, .personal = false};
   routes.Add(kSchemaPath, Work::kInline, [schema, caching](const Request& request) {
     if (std::optional<Response> cached = NotModified(request, caching)) return std::move(*cached);
     return Ok("application/schema+json", schema, caching);

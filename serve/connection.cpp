@@ -74,8 +74,10 @@ std::pair<std::string_view, std::string_view> SplitTarget(std::string_view targe
 }
 
 // Which limit a head too long for the parser broke: the URL's when its start
-// line, as far as it was read, holds more than kMaxTargetBytes of URL.
-unsigned HeadLimitStatus(std::string_view raw) {
+// line holds more than kMaxTargetBytes of URL. Once the parser has read the
+// start line it has its target, and has taken the line out of the buffer.
+unsigned HeadLimitStatus(std::string_view parsedTarget, std::string_view raw) {
+  if (!parsedTarget.empty()) return parsedTarget.size() > kMaxTargetBytes ? 414 : 431;
   const std::string_view line = raw.substr(0, raw.find('\n'));
   const std::size_t start = line.find(' ');
   if (start == std::string_view::npos) return line.size() > kMaxTargetBytes ? 414 : 431;
@@ -92,7 +94,7 @@ Response TooLong(unsigned status) {
 }  // namespace
 
 Connection::Connection(net::ip::tcp::socket socket, ConnectionHost& host, bool counted)
-    : stream_(std::move(socket)), host_(host), counted_(counted) {}
+    : stream_(std::move(socket)), host_(host), counted_(counted), grace_(stream_.get_executor()) {}
 
 Connection::~Connection() {
   if (counted_) host_.ended(this);
@@ -115,8 +117,14 @@ void Connection::Refuse() {
 void Connection::Drain() {
   net::post(stream_.get_executor(), [self = shared_from_this()] {
     self->draining_ = true;
+    if (!self->awaiting_) return;
     // A connection between requests has nothing in flight: it closes now.
-    if (self->awaiting_) self->stream_.cancel();
+    if (!self->first_) return self->stream_.cancel();
+    // One just taken may have its request on the way.
+    self->grace_.expires_after(kDrainGrace);
+    self->grace_.async_wait([self](beast::error_code error) {
+      if (!error && self->awaiting_) self->stream_.cancel();
+    });
   });
 }
 
@@ -126,13 +134,13 @@ void Connection::AwaitRequest() {
   if (buffer_.size() > 0) return ReadHead();
   awaiting_ = true;
   stream_.expires_after(first_ ? host_.config.headTimeout : host_.config.idleTimeout);
-  first_ = false;
   stream_.async_read_some(buffer_.prepare(kReadSize),
                           beast::bind_front_handler(&Connection::OnFirstBytes, shared_from_this()));
 }
 
 void Connection::OnFirstBytes(beast::error_code error, std::size_t bytes) {
   awaiting_ = false;
+  grace_.cancel();
   // A timeout, the client's close, or Drain: nothing was asked, nothing is
   // answered.
   if (error) return;
@@ -141,6 +149,7 @@ void Connection::OnFirstBytes(beast::error_code error, std::size_t bytes) {
 }
 
 void Connection::ReadHead() {
+  first_ = false;
   parser_.emplace();
   parser_->header_limit(
       static_cast<std::uint32_t>(kMaxTargetBytes + kMaxFieldBytes + kStartLineExtra));
@@ -159,7 +168,7 @@ void Connection::OnHead(beast::error_code error, std::size_t) {
   bodyBytes_ = 0;
   if (error == http::error::header_limit) {
     const std::string_view raw(static_cast<const char*>(buffer_.data().data()), buffer_.size());
-    return Send(TooLong(HeadLimitStatus(raw)), false);
+    return Send(TooLong(HeadLimitStatus(parser_->get().target(), raw)), false);
   }
   if (error == beast::error::timeout) {
     return Log("cut off: the request's head did not arrive in time");
@@ -181,6 +190,14 @@ void Connection::Dispatch() {
   if (FieldBytes(request.base()) > kMaxFieldBytes) return Send(TooLong(431), false);
   if (version_ >= 11 && request.find(http::field::host) == request.end()) {
     return Send(ErrorResponse(400, "the request has no Host field"), false);
+  }
+  if (request.count(http::field::host) > 1) {
+    return Send(ErrorResponse(400, "the request has more than one Host field"), false);
+  }
+  // Without chunked last the body's end is unknown (Beast reads none): what
+  // follows could be taken for a request of its own.
+  if (request.find(http::field::transfer_encoding) != request.end() && !parser_->chunked()) {
+    return Send(ErrorResponse(400, "the request's last transfer coding is not chunked"), false);
   }
   // Its body is never read: the connection cannot go on after it.
   if (parser_->chunked() || parser_->content_length().value_or(0) > 0) {
@@ -257,8 +274,22 @@ void Connection::Send(Response response, bool mayKeepAlive) {
 }
 
 void Connection::OnWritten(beast::error_code error, std::size_t) {
-  host_.metrics.CountRequest(route_, status_, Clock::now() - started_);
-  Log(error ? "cut off: the response was not taken in time" : "");
+  if (!counted_) {
+    // The server logs refusals a few at a time.
+    if (!error) host_.metrics.CountRequest(route_, status_, Clock::now() - started_);
+    return LetGo();
+  }
+  if (!error) {
+    host_.metrics.CountRequest(route_, status_, Clock::now() - started_);
+    Log("");
+  } else if (error == beast::error::timeout) {
+    host_.metrics.CountCutOff(route_, "timeout");
+    Log("cut off: the response was not taken in time");
+  } else {
+    // A reset or a closed socket: the client went away before the end.
+    host_.metrics.CountCutOff(route_, "client_closed");
+    Log("cut off: the client closed the connection");
+  }
   const bool keepAlive = !error && response_->keep_alive();
   response_.reset();
   if (error) return;
@@ -277,6 +308,23 @@ void Connection::Linger() {
   buffer_.clear();
   stream_.async_read_some(buffer_.prepare(kReadSize),
                           beast::bind_front_handler(&Connection::OnLinger, shared_from_this()));
+}
+
+void Connection::LetGo() {
+  beast::error_code ignored;
+  net::ip::tcp::socket& socket = stream_.socket();
+  socket.shutdown(net::ip::tcp::socket::shutdown_send, ignored);
+  // What the client has sent by now is read, so that the close does not
+  // reset the connection under the answer; what comes later is not waited
+  // for, since refusals come in floods and each holds a descriptor.
+  socket.non_blocking(true, ignored);
+  char bytes[kReadSize];
+  for (int reads = 0; reads < 16; ++reads) {
+    beast::error_code error;
+    socket.read_some(net::buffer(bytes), error);
+    if (error) break;
+  }
+  socket.close(ignored);
 }
 
 void Connection::OnLinger(beast::error_code error, std::size_t) {

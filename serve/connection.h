@@ -1,6 +1,7 @@
 #pragma once
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/empty_body.hpp>
@@ -22,6 +23,10 @@
 namespace numchart::serve {
 
 class Connection;
+
+// How long a connection that has sent nothing yet is still waited for when
+// the server stops.
+inline constexpr std::chrono::milliseconds kDrainGrace{1000};
 
 // What the connections share with the server that accepted them.
 struct ConnectionHost {
@@ -48,7 +53,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Start();
   // Answers 503 at once and closes, without reading a request.
   void Refuse();
-  // From any thread: finishes the request in hand, if any, then closes.
+  // From any thread: finishes the request in hand, if any, then closes. One
+  // that has not sent its first request yet still has kDrainGrace to send
+  // it, since its client may have sent it as the drain began.
   void Drain();
 
  private:
@@ -64,6 +71,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Send(Response response, bool mayKeepAlive);
   void OnWritten(boost::beast::error_code error, std::size_t bytes);
   void Linger();
+  // Closes a refused connection at once.
+  void LetGo();
   void OnLinger(boost::beast::error_code error, std::size_t bytes);
   void Log(std::string_view outcome);
 
@@ -76,6 +85,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool awaiting_ = false;  // for the first byte of a request, which Drain may cut short
   bool draining_ = false;
   bool first_ = true;
+  boost::asio::steady_timer grace_;
 
   // The request in hand.
   std::string rawQuery_;

@@ -45,16 +45,37 @@ void Metrics::CountRequest(std::string_view route, unsigned status,
   latencies.sum += seconds;
 }
 
+void Metrics::CountCutOff(std::string_view route, std::string_view reason) {
+  const std::lock_guard lock(mutex_);
+  auto counts = routes_.find(route);
+  if (counts == routes_.end()) counts = routes_.emplace(route, RouteCounts{}).first;
+  auto count = counts->second.cutOff.find(reason);
+  if (count == counts->second.cutOff.end()) {
+    count = counts->second.cutOff.emplace(reason, 0).first;
+  }
+  ++count->second;
+}
+
 std::string Metrics::Exposition() const {
   std::string text;
   text +=
-      "# HELP numchart_serve_requests_total Requests answered, by route and status.\n"
+      "# HELP numchart_serve_requests_total Requests answered in whole, by route and status.\n"
       "# TYPE numchart_serve_requests_total counter\n";
   const std::lock_guard lock(mutex_);
   for (const auto& [route, counts] : routes_) {
     for (const auto& [status, count] : counts.statuses) {
       text += "numchart_serve_requests_total{route=\"" + LabelValue(route) + "\",status=\"" +
               std::to_string(status) + "\"} " + std::to_string(count) + "\n";
+    }
+  }
+  text +=
+      "# HELP numchart_serve_requests_cut_off_total Responses that never went out whole, by "
+      "route and reason: timeout, client_closed.\n"
+      "# TYPE numchart_serve_requests_cut_off_total counter\n";
+  for (const auto& [route, counts] : routes_) {
+    for (const auto& [reason, count] : counts.cutOff) {
+      text += "numchart_serve_requests_cut_off_total{route=\"" + LabelValue(route) +
+              "\",reason=\"" + reason + "\"} " + std::to_string(count) + "\n";
     }
   }
   text +=

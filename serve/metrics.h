@@ -27,6 +27,9 @@ class Metrics {
 
   // `route` is a path of the route table or kOtherRoute, never a path as sent.
   void CountRequest(std::string_view route, unsigned status, std::chrono::nanoseconds latency);
+  // A response that never went out whole, instead of CountRequest: `reason`
+  // is "timeout" (the client did not take it in time) or "client_closed".
+  void CountCutOff(std::string_view route, std::string_view reason);
   void CountChartBuilt() { chartsBuilt_.fetch_add(1, std::memory_order_relaxed); }
   void SetQueueLength(std::size_t length) { queueLength_.store(length, std::memory_order_relaxed); }
   void SetConnections(std::size_t count) { connections_.store(count, std::memory_order_relaxed); }
@@ -42,6 +45,7 @@ class Metrics {
   struct RouteCounts {
     std::map<unsigned, std::uint64_t> statuses;
     Latencies latencies;
+    std::map<std::string, std::uint64_t, std::less<>> cutOff;  // by reason
   };
   mutable std::mutex mutex_;
   std::map<std::string, RouteCounts, std::less<>> routes_;

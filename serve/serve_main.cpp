@@ -2,7 +2,7 @@
 //
 //   numchart-serve [--listen ADDRESS:PORT] [--threads N]
 //
-// Serves until SIGTERM or SIGINT, then finishes what is in flight (at most
+// Serves until SIGTERM, SIGINT or SIGHUP, then finishes what is in flight (at most
 // 5 s) and exits 0. Exit status 1 when the address cannot be listened on,
 // 2 for bad usage.
 #include <sched.h>
@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
@@ -63,8 +64,9 @@ constexpr char kMoreHelp[] =
     "  numchart-render's message, in the language of lang or else of the\n"
     "  request's Accept-Language (sk or en; Slovak when it names neither). With\n"
     "  time the bytes are always the same: the answer carries an ETag and may be\n"
-    "  cached (If-None-Match answers 304); without it the chart shows the time now\n"
-    "  and is not to be stored.\n"
+    "  kept by the asker's browser, never by a shared cache, since it holds a name\n"
+    "  and a birth date (Cache-Control: private; If-None-Match answers 304);\n"
+    "  without it the chart shows the time now and is not to be stored.\n"
     "  /healthz  \"ok\" while the service runs, for load balancers' checks\n"
     "  /metrics  requests by route and status, their latencies, the charts built,\n"
     "            the requests waiting for a chart worker and the connections open,\n"
@@ -79,8 +81,9 @@ constexpr char kMoreHelp[] =
     "  request.\n"
     "\n"
     "Exit status:\n"
-    "  0  stopped by SIGTERM or SIGINT: no new connections were taken, and the\n"
-    "     requests in flight were answered within 5 seconds or cut off then\n"
+    "  0  stopped by SIGTERM, SIGINT or SIGHUP: no new connections were taken,\n"
+    "     and the requests in flight were answered within 5 seconds or cut off\n"
+    "     then; other signals keep their default action (SIGUSR1 ends it at once)\n"
     "  1  the address could not be listened on (in use, not this machine's, a\n"
     "     port below 1024 without the right to it), memory ran out, or Qt could\n"
     "     not start\n"
@@ -124,9 +127,21 @@ std::size_t Cores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// The descriptors open now: the program's own (Qt's, the log's, ...).
+std::size_t OpenDescriptors() {
+  std::error_code error;
+  std::size_t open = 0;
+  for (std::filesystem::directory_iterator entry("/proc/self/fd", error), end;
+       !error && entry != end; entry.increment(error)) {
+    ++open;
+  }
+  return error || open == 0 ? 64 : open;
+}
+
 // Thousands of connections need as many descriptors: the soft limit (often
 // 1024) is raised to the hard one. The connections the limit leaves room
-// for, beside the descriptors of the program itself.
+// for, beside the program's own descriptors, the listener and the network's
+// (a few), and the connections over the cap that are being answered 503.
 std::size_t ConnectionRoom() {
   rlimit limit{};
   if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1000;
@@ -135,8 +150,9 @@ std::size_t ConnectionRoom() {
     setrlimit(RLIMIT_NOFILE, &limit);
     getrlimit(RLIMIT_NOFILE, &limit);
   }
-  constexpr rlim_t kOwnDescriptors = 64;
-  return limit.rlim_cur > 2 * kOwnDescriptors ? limit.rlim_cur - kOwnDescriptors : 64;
+  constexpr std::size_t kSpare = 32;
+  const std::size_t reserved = OpenDescriptors() + kSpare;
+  return limit.rlim_cur > reserved + 1 ? static_cast<std::size_t>(limit.rlim_cur) - reserved : 1;
 }
 
 Result<Command, int> ParseArguments(int argc, char** argv) {

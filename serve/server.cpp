@@ -7,8 +7,11 @@
 #include <boost/asio/strand.hpp>
 #include <exception>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "serve/connection.h"
@@ -18,6 +21,36 @@ namespace numchart::serve {
 
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
+
+namespace {
+
+// A line that may come thousands of times a second (a flood of refusals,
+// no descriptor left) is logged once a second at most, with how many times
+// it came since it was last logged.
+class OncePerSecond {
+ public:
+  void Count(const std::function<void(std::string_view)>& log, const std::string& line) {
+    if (!log) return;
+    const auto now = std::chrono::steady_clock::now();
+    std::uint64_t count = 0;
+    {
+      const std::lock_guard lock(mutex_);
+      ++count_;
+      if (logged_ && now - *logged_ < std::chrono::seconds(1)) return;
+      logged_ = now;
+      count = std::exchange(count_, 0);
+    }
+    log(count == 1 ? line
+                   : line + " (" + std::to_string(count) + " times since the last such line)");
+  }
+
+ private:
+  std::mutex mutex_;
+  std::optional<std::chrono::steady_clock::time_point> logged_;
+  std::uint64_t count_ = 0;
+};
+
+}  // namespace
 
 class Server::Impl {
  public:
@@ -83,40 +116,43 @@ class Server::Impl {
   }
 
   void Accept() {
-    acceptor_.async_accept(net::make_strand(ioc_),
-                           [this](boost::system::error_code error, tcp::socket socket) {
-                             if (error == net::error::operation_aborted || !acceptor_.is_open())
-                               return;
-                             if (error) {
-                               // Out of descriptors, most likely: try again shortly rather than
-                               // spin.
-                               if (config_.log)
-                                 config_.log("cannot take a connection: " + error.message());
-                               retry_.expires_after(std::chrono::milliseconds(100));
-                               retry_.async_wait([this](boost::system::error_code waited) {
-                                 if (!waited) Accept();
-                               });
-                               return;
-                             }
-                             Take(std::move(socket));
-                             Accept();
-                           });
+    acceptor_.async_accept(
+        net::make_strand(ioc_), [this](boost::system::error_code error, tcp::socket socket) {
+          // One taken as the stop began is still answered.
+          if (!error) {
+            Take(std::move(socket));
+            if (acceptor_.is_open()) Accept();
+            return;
+          }
+          if (error == net::error::operation_aborted || !acceptor_.is_open()) return;
+          // Out of descriptors, most likely: try again shortly rather than spin.
+          cannotAccept_.Count(config_.log, "cannot take a connection: " + error.message());
+          retry_.expires_after(std::chrono::milliseconds(100));
+          retry_.async_wait([this](boost::system::error_code waited) {
+            if (!waited) Accept();
+          });
+        });
   }
 
   void Take(tcp::socket socket) {
     std::shared_ptr<Connection> connection;
+    bool stopping = false;
     {
       const std::lock_guard lock(mutex_);
       const bool counted = open_.size() < config_.maxConnections;
       connection = std::make_shared<Connection>(std::move(socket), host_, counted);
       if (!counted) {
         connection->Refuse();
+        refused_.Count(config_.log, "refused a connection with 503: over the cap of " +
+                                        std::to_string(config_.maxConnections) + " connections");
         return;
       }
       open_.emplace(connection.get(), connection);
       metrics_.SetConnections(open_.size());
+      stopping = stopping_;
     }
     connection->Start();
+    if (stopping) connection->Drain();
   }
 
   void Ended(Connection* connection) {
@@ -131,6 +167,18 @@ class Server::Impl {
 
   void BeginDrain() {
     boost::system::error_code ignored;
+    // What the system has connected but not handed over yet is taken too:
+    // closing the listener would reset those clients, whose requests may be
+    // sent already.
+    if (acceptor_.is_open() && !acceptor_.non_blocking(true, ignored)) {
+      while (true) {
+        tcp::socket socket(net::make_strand(ioc_));
+        boost::system::error_code error;
+        acceptor_.accept(socket, error);
+        if (error) break;
+        Take(std::move(socket));
+      }
+    }
     acceptor_.close(ignored);
     retry_.cancel();
     std::vector<std::shared_ptr<Connection>> draining;
@@ -161,6 +209,8 @@ class Server::Impl {
   bool stopping_ = false;
   bool started_ = false;
   std::atomic<bool> cutOff_ = false;
+  OncePerSecond refused_;
+  OncePerSecond cannotAccept_;
   // Destroyed before what its pending handlers use above, after what uses it
   // below.
   net::io_context ioc_;

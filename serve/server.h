@@ -25,7 +25,7 @@ struct ServerConfig {
   std::size_t workers = 1;
   std::size_t queueCapacity = 32;  // jobs waiting for a worker; more are refused with 503
   // Connections open at once, idle ones included; one more is answered 503
-  // and closed.
+  // and closed at once (logged once a second at most).
   std::size_t maxConnections = 10'000;
   // From a request's first byte to the end of its head (a slow client);
   // also a new connection's wait for its first byte.
@@ -53,8 +53,10 @@ class Server {
 
   // Listens and starts serving; the port listened on, or why it cannot.
   Result<unsigned short, std::string> Start();
-  // From any thread: takes no more connections, closes the idle ones, and
-  // lets each connection finish the request in hand within drainDeadline.
+  // From any thread: takes no more connections (but those the system has
+  // queued already), closes the idle ones, and lets each connection finish
+  // the request in hand within drainDeadline; one that has sent nothing yet
+  // has kDrainGrace for its request.
   void Stop();
   // Until everything has stopped. False when the deadline cut off requests
   // still in flight: their handlers may still run, so the process is to end

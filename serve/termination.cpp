@@ -15,6 +15,10 @@ sigset_t TerminationSignals() {
   sigemptyset(&signals);
   sigaddset(&signals, SIGTERM);
   sigaddset(&signals, SIGINT);
+  // A closed terminal or a supervisor's "reload": nothing to reload, so it
+  // drains as SIGTERM does rather than end the process with requests cut.
+  // Other signals keep their default action.
+  sigaddset(&signals, SIGHUP);
   return signals;
 }
 
@@ -30,7 +34,8 @@ int ServeUntilTerminated(Server& server, const std::function<void(std::string_vi
   int received = 0;
   while (sigwait(&signals, &received) != 0) {
   }
-  log(std::string("stopping on ") + (received == SIGTERM ? "SIGTERM" : "SIGINT") +
+  const char* name = received == SIGTERM ? "SIGTERM" : received == SIGHUP ? "SIGHUP" : "SIGINT";
+  log(std::string("stopping on ") + name +
       ": no new connections; finishing the requests in flight");
   server.Stop();
   if (!server.Wait()) {

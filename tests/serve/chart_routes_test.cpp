@@ -449,6 +449,9 @@ TEST_F(ChartRoutes, EachRouteHasItsMediaType) {
   ASSERT_TRUE(schema);
   EXPECT_EQ(schema->result_int(), 200u);
   EXPECT_EQ(Field(*schema, "Content-Type"), "application/schema+json");
+  // It holds nobody's data: any cache may keep it.
+  EXPECT_EQ(Field(*schema, "Cache-Control"), "public, max-age=31536000");
+  EXPECT_THAT(Field(*schema, "ETag"), StartsWith("\""));
   QFile file(QStringLiteral(NUMCHART_SCHEMA));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(schema->body() == file.readAll().toStdString());
@@ -462,7 +465,9 @@ TEST_F(ChartRoutes, FixedBytesCarryAStrongETagThatIfNoneMatchAnswers304) {
     ASSERT_TRUE(first);
     const std::string tag = Field(*first, "ETag");
     ASSERT_THAT(tag, StartsWith("\""));
-    EXPECT_EQ(Field(*first, "Cache-Control"), "public, max-age=31536000");
+    // The name and birth date are the asker's: their browser may keep
+    // them, a cache shared by others may not.
+    EXPECT_EQ(Field(*first, "Cache-Control"), "private, max-age=31536000");
     // The same bytes again give the same tag; another person another.
     const auto again = Get(target);
     ASSERT_TRUE(again);
@@ -484,6 +489,7 @@ TEST_F(ChartRoutes, FixedBytesCarryAStrongETagThatIfNoneMatchAnswers304) {
       EXPECT_EQ(cached->result_int(), 304u);
       EXPECT_EQ(cached->body(), "");
       EXPECT_EQ(Field(*cached, "ETag"), tag);
+      EXPECT_EQ(Field(*cached, "Cache-Control"), "private, max-age=31536000");
       EXPECT_EQ(Field(*cached, "Content-Length"), "(none)");
       // The connection goes on after it.
       const auto next = client.Ask("/healthz");

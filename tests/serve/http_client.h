@@ -52,6 +52,14 @@ class Connection {
       : fd_(std::exchange(other.fd_, -1)), pending_(std::move(other.pending_)) {}
 
   [[nodiscard]] bool Connected() const { return fd_ >= 0; }
+  // Closes with a reset (RST), as a client that gives up does, whatever the
+  // server still sends.
+  void Reset() {
+    if (fd_ < 0) return;
+    const linger abort{.l_onoff = 1, .l_linger = 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    Close();
+  }
   void Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;

@@ -158,6 +158,19 @@ INSTANTIATE_TEST_SUITE_P(
                           return fields;
                         }()),
                 431, "the request's header fields are longer than 16 KiB", true},
+        // Whatever field comes first, one past the whole head's limit is the
+        // fields' fault, not the URL's.
+        Refusal{"a cookie of 25 KiB, first of the fields",
+                "GET /healthz HTTP/1.1\r\nCookie: " + std::string(25 << 10, 'c') +
+                    "\r\nHost: test\r\n\r\n",
+                431, "the request's header fields are longer than 16 KiB", true},
+        Refusal{"a cookie of 25 KiB after Host",
+                Request("/healthz", "Cookie: " + std::string(25 << 10, 'c') + "\r\n"), 431,
+                "the request's header fields are longer than 16 KiB", true},
+        Refusal{"a URL of 10 KiB and fields of 20 KiB",
+                Request("/healthz?x=" + std::string(10 << 10, 'a'),
+                        "Cookie: " + std::string(20 << 10, 'c') + "\r\n"),
+                414, "the URL is longer than 8 KiB", true},
         Refusal{"a body", "GET /healthz HTTP/1.1\r\nHost: test\r\nContent-Length: 5\r\n\r\nhello",
                 413, "a request may not carry a body", true},
         Refusal{"a body announced, not sent",
@@ -167,10 +180,32 @@ INSTANTIATE_TEST_SUITE_P(
                 "POST /x HTTP/1.1\r\nHost: test\r\nTransfer-Encoding: "
                 "chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
                 413, "a request may not carry a body", true},
+        // A last coding other than chunked leaves the body's end unknown: what
+        // follows must not be taken for the next request.
+        Refusal{"a body coded gzip alone",
+                Request("/healthz", "Transfer-Encoding: gzip\r\n") + Request("/metrics"), 400,
+                "the request's last transfer coding is not chunked", true},
+        Refusal{"a body coded chunked, then gzip",
+                Request("/healthz", "Transfer-Encoding: chunked, gzip\r\n") + Request("/metrics"),
+                400, "the request's last transfer coding is not chunked", true},
+        Refusal{"a body coded gzip, then chunked",
+                Request("/healthz", "Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n") +
+                    "0\r\n\r\n",
+                413, "a request may not carry a body", true},
         Refusal{"an empty body announced", Request("/healthz", "Content-Length: 0\r\n"), 200, "",
                 false},
         Refusal{"no Host in HTTP/1.1", "GET /healthz HTTP/1.1\r\n\r\n", 400,
                 "the request has no Host field", true},
+        Refusal{"two Host fields", Request("/healthz", "Host: other\r\n"), 400,
+                "the request has more than one Host field", true},
+        // HTTP/1.0 is served, without a Host field too, and closed after the
+        // answer unless it asks to be kept.
+        Refusal{"HTTP/1.0", "GET /healthz HTTP/1.0\r\n\r\n", 200, "", true},
+        Refusal{"HTTP/1.0 kept alive", "GET /healthz HTTP/1.0\r\nConnection: keep-alive\r\n\r\n",
+                200, "", false},
+        Refusal{"two Host fields in HTTP/1.0",
+                "GET /healthz HTTP/1.0\r\nHost: test\r\nHost: other\r\n\r\n", 400,
+                "the request has more than one Host field", true},
         Refusal{"not HTTP", "hello there\r\n\r\n", 400, "the request is not valid HTTP/1.1", true},
         Refusal{"an unknown version", "GET /healthz HTTP/7.5\r\nHost: test\r\n\r\n", 400,
                 "the request is not valid HTTP/1.1", true},
@@ -347,7 +382,28 @@ TEST_F(ServeFixture, AClientThatNeverReadsLosesItsResponseAtTheTimeout) {
   EXPECT_THAT(Log(), ::testing::Contains(::testing::MatchesRegex(
                          "GET /big 200 [0-9]+ bytes [0-9.]+ ms, cut off: the response was not "
                          "taken in time")));
-  EXPECT_THAT(Metric("numchart_serve_requests_total{route=\"/big\",status=\"200\"}"), 1);
+  // What went out was not an answer: counted as cut off, not as a 200.
+  EXPECT_EQ(Metric("numchart_serve_requests_cut_off_total{route=\"/big\",reason=\"timeout\"}"), 1);
+  EXPECT_EQ(Metric("numchart_serve_requests_total{route=\"/big\",status=\"200\"}"), -1);
+}
+
+TEST_F(ServeFixture, AClientThatResetsIsLoggedAndCountedAsClosedNotAsAnswered) {
+  Start();
+  {
+    Connection gone(port_);
+    ASSERT_TRUE(gone.Send(Request("/big")));
+    // The head of the response arrives: the server is writing when the
+    // client resets.
+    ASSERT_TRUE(gone.ReadSome(kEnd));
+    gone.Reset();
+  }
+  ASSERT_TRUE(MetricBecomes(
+      "numchart_serve_requests_cut_off_total{route=\"/big\",reason=\"client_closed\"}", 1));
+  EXPECT_THAT(LogOf(1), ::testing::Contains(::testing::MatchesRegex(
+                            "GET /big 200 [0-9]+ bytes [0-9.]+ ms, cut off: the client closed "
+                            "the connection")));
+  EXPECT_EQ(Metric("numchart_serve_requests_total{route=\"/big\",status=\"200\"}"), -1);
+  EXPECT_EQ(Metric("numchart_serve_requests_cut_off_total{route=\"/big\",reason=\"timeout\"}"), -1);
 }
 
 TEST_F(ServeFixture, ThousandIdleConnectionsAreHeldWhileAnotherIsServed) {
@@ -455,6 +511,62 @@ TEST_F(ServeFixture, StoppingFinishesWhatIsInFlightAndTakesNoMore) {
   EXPECT_FALSE(response->keep_alive());
   EXPECT_TRUE(busy.EndsWithin(kEnd));
   busy.Close();  // or the server lingers for what the client may still send
+  EXPECT_TRUE(server_->Wait());
+}
+
+// A client that connected just before the stop sends its request as the
+// drain begins: it is answered, not closed unread.
+TEST_F(ServeFixture, AConnectionTakenButNotYetReadIsStillAnsweredAtTheStop) {
+  Start();
+  Connection fresh(port_);
+  ASSERT_TRUE(fresh.Connected());
+  // Taken by the server: it and the metrics' own connection are open.
+  ASSERT_TRUE(MetricBecomes("numchart_serve_connections", 2));
+  server_->Stop();
+  bool refused = false;
+  for (int attempt = 0; attempt < 100 && !refused; ++attempt) {
+    refused = !Connection(port_).Connected();
+    if (!refused) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(refused) << "the stop has not begun";
+  const auto response = fresh.Ask("/healthz");
+  ASSERT_TRUE(response) << "closed without an answer";
+  EXPECT_EQ(response->result_int(), 200u);
+  EXPECT_FALSE(response->keep_alive());
+  EXPECT_TRUE(fresh.EndsWithin(kEnd));
+  fresh.Close();
+  EXPECT_TRUE(server_->Wait());
+}
+
+// One the system has connected while the server's only network thread was
+// busy is in the listener's queue when the stop comes: it is taken and
+// answered, not reset with the listener.
+TEST_F(ServeFixture, AConnectionStillQueuedAtTheStopIsAnswered) {
+  routes_.Add("/stall", numchart::serve::Work::kInline, [this](const numchart::serve::Request&) {
+    gate_.Pass();
+    return numchart::serve::Response{
+        .status = 200, .contentType = "text/plain", .body = "stalled\n", .fields = {}};
+  });
+  auto config = Config();
+  config.networkThreads = 1;
+  Start(config);
+  Connection staller(port_);
+  ASSERT_TRUE(staller.Send(Request("/stall")));
+  ASSERT_TRUE(gate_.AwaitEntered(1));
+  Connection queued(port_);
+  ASSERT_TRUE(queued.Connected());
+  ASSERT_TRUE(queued.Send(Request("/healthz")));
+  server_->Stop();
+  gate_.Open();
+  const auto stalled = staller.Receive();
+  ASSERT_TRUE(stalled);
+  EXPECT_EQ(stalled->body(), "stalled\n");
+  const auto response = queued.Receive();
+  ASSERT_TRUE(response) << "reset without an answer";
+  EXPECT_EQ(response->result_int(), 200u);
+  EXPECT_FALSE(response->keep_alive());
+  staller.Close();
+  queued.Close();
   EXPECT_TRUE(server_->Wait());
 }
 

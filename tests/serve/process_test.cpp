@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <QFile>
 #include <QProcess>
@@ -118,8 +119,13 @@ TEST(ServeProcess, AnAddressInUseExits1AndSaysSo) {
   EXPECT_EQ(Finish(first).status, 0);
 }
 
-TEST(ServeProcess, ServesUntilSigintOrSigtermThenExits0) {
-  for (const int signal : {SIGINT, SIGTERM}) {
+const char* SignalName(int signal) {
+  return signal == SIGINT ? "SIGINT" : signal == SIGHUP ? "SIGHUP" : "SIGTERM";
+}
+
+TEST(ServeProcess, ServesUntilSigintSigtermOrSighupThenExits0) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(SignalName(signal));
     QProcess serve;
     serve.start(QStringLiteral(NUMCHART_SERVE), {"--listen", "127.0.0.1:0", "--threads", "2"});
     const auto where = AwaitLine(serve, "numchart-serve: listening on http://127.0.0.1:", true);
@@ -136,8 +142,7 @@ TEST(ServeProcess, ServesUntilSigintOrSigtermThenExits0) {
     const Outcome run = Finish(serve);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.err, HasSubstr("numchart-serve: GET /healthz 200 3 bytes "));
-    EXPECT_THAT(run.err,
-                HasSubstr(signal == SIGINT ? "stopping on SIGINT" : "stopping on SIGTERM"));
+    EXPECT_THAT(run.err, HasSubstr(std::string("stopping on ") + SignalName(signal)));
     EXPECT_THAT(run.err, HasSubstr("numchart-serve: stopped\n"));
     EXPECT_THAT(run.err, ::testing::Not(HasSubstr("Jozef")));
   }
@@ -203,6 +208,71 @@ TEST(ServeProcess, ChartsAsNumchartRenderAndLogsNeitherNameNorBirthDate) {
   }
 }
 
+// Under a descriptor limit of 64 (soft and hard) the cap leaves room for
+// the program's own descriptors and for refusing: a hundred clients, each
+// kept open once answered, all get an answer, 200 up to the cap and 503
+// after it, and the log does not repeat itself for each refusal.
+TEST(ServeProcess, AtASmallDescriptorLimitEveryClientIsAnswered) {
+  QProcess serve;
+  serve.setChildProcessModifier([] {
+    const rlimit limit{.rlim_cur = 64, .rlim_max = 64};
+    setrlimit(RLIMIT_NOFILE, &limit);
+  });
+  serve.start(QStringLiteral(NUMCHART_SERVE), {"--listen", "127.0.0.1:0", "--threads", "2"});
+  const auto where = AwaitLine(serve, "numchart-serve: listening on http://127.0.0.1:", true);
+  ASSERT_TRUE(where);
+  const auto port = static_cast<unsigned short>(std::stoi(where->substr(0, where->find('/'))));
+  const std::string capText = where->substr(where->find("up to ") + 6);
+  const int cap = std::stoi(capText);
+  EXPECT_GT(cap, 0);
+  EXPECT_LT(cap, 64 - 16) << "no room left beside the connections";
+
+  constexpr int kClients = 100;
+  std::vector<Connection> clients;
+  int served = 0;
+  int refused = 0;
+  for (int i = 0; i < kClients; ++i) {
+    clients.emplace_back(port);
+    ASSERT_TRUE(clients.back().Connected()) << i;
+    clients.back().Send("GET /healthz HTTP/1.1\r\nHost: test\r\n\r\n");
+    const auto response = clients.back().Receive(false, std::chrono::seconds(5));
+    ASSERT_TRUE(response) << "client " << i << " got no answer";
+    if (response->result_int() == 200) {
+      ++served;
+    } else {
+      EXPECT_EQ(response->result_int(), 503u) << i;
+      EXPECT_EQ(response->find("Retry-After")->value(), "1");
+      ++refused;
+      // Let go at once, not held for what the client might still send.
+      EXPECT_TRUE(clients.back().EndsWithin(kEnd)) << i;
+    }
+  }
+  EXPECT_EQ(served, cap);
+  EXPECT_EQ(refused, kClients - cap);
+  clients.clear();
+  // Places freed are taken again.
+  bool again = false;
+  for (int attempt = 0; attempt < 100 && !again; ++attempt) {
+    Connection next(port);
+    const auto response = next.Ask("/healthz");
+    again = response && response->result_int() == 200;
+    if (!again) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(again);
+  serve.terminate();
+  const Outcome run = Finish(serve);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.err, ::testing::Not(HasSubstr("Too many open files")));
+  // The refusals are told in a line of a few of them, not a line each.
+  std::size_t lines = 0;
+  for (std::size_t at = run.err.find("refused"); at != std::string::npos;
+       at = run.err.find("refused", at + 1)) {
+    ++lines;
+  }
+  EXPECT_GE(lines, 1u);
+  EXPECT_LT(lines, static_cast<std::size_t>(refused));
+}
+
 // The service with requests held in its workers, told to stop.
 class Stopping : public ::testing::Test {
  protected:
@@ -228,18 +298,22 @@ class Stopping : public ::testing::Test {
   std::vector<Connection> held_;
 };
 
-TEST_F(Stopping, SigtermTakesNoNewConnectionsAndAnswersThoseInFlight) {
+// SIGHUP (a closed terminal, a supervisor's reload) drains as SIGTERM does.
+class StoppingOn : public Stopping, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StoppingOn, TakesNoNewConnectionsAndAnswersThoseInFlight) {
+  const int signal = GetParam();
   Start(5000);
   Connection idle(port_);
   ASSERT_TRUE(idle.Ask("/healthz"));
-  ::kill(static_cast<pid_t>(server_.processId()), SIGTERM);
+  ::kill(static_cast<pid_t>(server_.processId()), signal);
   EXPECT_TRUE(idle.EndsWithin(kEnd));
   bool refused = false;
   for (int attempt = 0; attempt < 100 && !refused; ++attempt) {
     refused = !Connection(port_).Connected();
     if (!refused) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  EXPECT_TRUE(refused) << "connections are still taken after SIGTERM";
+  EXPECT_TRUE(refused) << "connections are still taken after " << SignalName(signal);
 
   server_.write("go\n");
   ASSERT_TRUE(server_.waitForBytesWritten(10000));
@@ -253,8 +327,22 @@ TEST_F(Stopping, SigtermTakesNoNewConnectionsAndAnswersThoseInFlight) {
   }
   const Outcome run = Finish(server_);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_THAT(run.err, HasSubstr("held_server: stopping on SIGTERM"));
+  EXPECT_THAT(run.err, HasSubstr(std::string("held_server: stopping on ") + SignalName(signal)));
   EXPECT_THAT(run.err, HasSubstr("held_server: stopped\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StoppingOn, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(SignalName(info.param) + 3); });
+
+// Signals that ask for nothing the service does keep their default action:
+// SIGUSR1 ends it at once, as it ends any program that does not use it.
+TEST_F(Stopping, OtherSignalsKeepTheirDefaultAction) {
+  Start(5000);
+  ::kill(static_cast<pid_t>(server_.processId()), SIGUSR1);
+  ASSERT_TRUE(server_.waitForFinished(30000));
+  EXPECT_EQ(server_.exitStatus(), QProcess::CrashExit);
+  EXPECT_THAT(server_.readAllStandardError().toStdString(),
+              ::testing::Not(HasSubstr("stopping on")));
 }
 
 TEST_F(Stopping, WhatIsStillInFlightAtTheDeadlineIsCutOffAndTheExitIs0) {
