@@ -20,7 +20,6 @@ import http.server
 import os
 import re
 import shutil
-import socket
 import sys
 import tempfile
 import threading
@@ -113,9 +112,9 @@ def check_overload(balancer, copies):
     def client(number):
         connection = http.client.HTTPConnection("127.0.0.1", balancer.port, timeout=60)
         start.wait()
-        for round in range(3):
+        for turn in range(3):
             try:
-                connection.request("GET", chart("pdf", number * 3 + round),
+                connection.request("GET", chart("pdf", number * 3 + turn),
                                    headers={"Host": SITE_NAME})
                 response = connection.getresponse()
                 body = response.read()
