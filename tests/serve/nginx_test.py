@@ -12,9 +12,10 @@ docs/nginx-numchart-serve.conf in its conf.d, every port on loopback:
   /healthz, loses no request;
 - a copy is told the client's own address and the Host asked for;
 - no log of nginx or of the copies holds a name or a birth date, while
-  nginx's log keeps the route and the status.
+  nginx's log keeps the route and the status;
+- the README shows this very file.
 
-usage: nginx_test.py NUMCHART_SERVE NGINX CONFIGURATION DEBIAN_ETC_NGINX"""
+usage: nginx_test.py NUMCHART_SERVE NGINX CONFIGURATION DEBIAN_ETC_NGINX README"""
 import http.client
 import http.server
 import os
@@ -27,7 +28,7 @@ import time
 
 from debian_nginx import SITE_NAME, Copy, DebianNginx
 
-serve, nginx, site, etc = sys.argv[1:5]
+serve, nginx, site, etc, readme = sys.argv[1:6]
 failures = []
 # A copy with one chart worker holds 17 requests at once (16 queued).
 COPY_CAPACITY = 17
@@ -258,6 +259,10 @@ def check_logs(balancer, copies):
     if not re.search(r'"127\.0\.0\.1:\d+, 127\.0\.0\.1:\d+" "502, 200"', site_log):
         failures.append("nginx's log of the site shows no request a stopped copy refused")
 
+
+shown = re.findall(r"^```nginx\n(.*?)^```$", open(readme).read(), re.S | re.M)
+if shown != [open(site).read()]:
+    failures.append(f"the README's nginx blocks are not {site} as it is")
 
 work = tempfile.mkdtemp()
 os.chmod(work, 0o755)
