@@ -35,6 +35,7 @@
 #include "batch/messages.h"
 #include "chart/chart_builder.h"
 #include "chart/year_charts.h"
+#include "core/cores.h"
 #include "documents/dotted_fields.h"
 #include "documents/exit_status.h"
 #include "output/chart_file.h"
@@ -439,7 +440,7 @@ int RunBatch(const BatchRequest& request) {
     }
   }
 
-  const unsigned workers = std::max(1U, std::thread::hardware_concurrency());
+  const auto workers = static_cast<unsigned>(UsableCores());
   PersonQueue queue(4 * workers);
   Tally tally(listShown);
   std::vector<std::thread> threads;
