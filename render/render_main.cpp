@@ -44,12 +44,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "chart/chart_builder.h"
 #include "chart/display_list.h"
+#include "core/ending_signals.h"
 #include "core/language.h"
 #include "core/translatable.h"
 #include "documents/chart_arguments.h"
@@ -59,6 +61,7 @@
 #include "documents/values_output.h"
 #include "output/chart_file.h"
 #include "output/outcome.h"
+#include "output/safe_file.h"
 #include "render/batch.h"
 #include "render/batch_messages.h"
 #include "render/year_messages.h"
@@ -679,8 +682,22 @@ int Tell(int argc, char** argv, Language language, const Result<Command, Problem
   return Answer("numchart-render " NUMCHART_VERSION "\n");
 }
 
+// Takes SIGINT, SIGTERM and SIGHUP, blocked in every other thread, and ends
+// the run cleanly: a set of files being renamed into place finishes, every
+// temporary file of the run and the private runtime folder go, then the
+// process ends by the signal.
+void StartEndingThread(QByteArray runtimeFolder) {
+  std::thread([runtimeFolder = std::move(runtimeFolder)] {
+    const int signal = numchart::WaitForEndingSignal();
+    numchart::EndWritingAndRemoveTemporaries();
+    if (!runtimeFolder.isEmpty()) ::rmdir(runtimeFolder.constData());  // nothing is kept there
+    numchart::EndBySignal(signal);
+  }).detach();
+}
+
 int Run(int argc, char** argv) {
   const numchart::HeadlessStart headless("numchart-render");
+  StartEndingThread(headless.PrivateRuntimeFolder());
 
   const LineParsed parsed = ParseArguments(argc, argv);
   const Options* const options =
@@ -716,6 +733,8 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   HoldClosedStandardDescriptors();
+  // Before any thread starts, so that only the ending thread takes them.
+  numchart::BlockEndingSignals();
   // Under a file size limit (ulimit -f) a write past it fails with EFBIG and
   // is reported, and the files of a year are left as they were, instead of
   // the kernel ending the program half-way with SIGXFSZ.

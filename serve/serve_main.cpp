@@ -2,7 +2,7 @@
 //
 //   numchart-serve [--listen ADDRESS:PORT] [--threads N]
 //
-// Serves until SIGTERM or SIGINT, then finishes what is in flight (at most
+// Serves until SIGTERM, SIGINT or SIGHUP, then finishes what is in flight (at most
 // 5 s) and exits 0. Exit status 1 when the address cannot be listened on,
 // 2 for bad usage.
 #include <sys/resource.h>
@@ -24,6 +24,7 @@
 #include <variant>
 
 #include "core/cores.h"
+#include "core/ending_signals.h"
 #include "core/result.h"
 #include "documents/exit_status.h"
 #include "documents/headless_start.h"
@@ -78,8 +79,9 @@ constexpr char kMoreHelp[] =
     "  request.\n"
     "\n"
     "Exit status:\n"
-    "  0  stopped by SIGTERM or SIGINT: no new connections were taken, and the\n"
-    "     requests in flight were answered within 5 seconds or cut off then\n"
+    "  0  stopped by SIGTERM, SIGINT or SIGHUP: no new connections were taken,\n"
+    "     and the requests in flight were answered within 5 seconds or cut off\n"
+    "     then\n"
     "  1  the address could not be listened on (in use, not this machine's, a\n"
     "     port below 1024 without the right to it), memory ran out, or Qt could\n"
     "     not start\n"
@@ -206,7 +208,7 @@ int Run(int argc, char** argv) {
   }
   const Options& options = std::get<Options>(parsed.Value());
 
-  numchart::serve::BlockTerminationSignals();
+  numchart::BlockEndingSignals();
   const numchart::HeadlessStart headless("numchart-serve");
   QGuiApplication app(argc, argv);
 

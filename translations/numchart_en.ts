@@ -879,5 +879,17 @@ command of numchart does, and prints what it paints or writes the picture.</tran
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>the folder %1 is taken by another numchart-render --batch run; try again when it has ended</source>
+        <translation>the folder %1 is taken by another numchart-render --batch run; try again when it has ended</translation>
+    </message>
+    <message>
+        <source>%1 charted; not charted: every row from row %2 on</source>
+        <translation>%1 charted; not charted: every row from row %2 on</translation>
+    </message>
+    <message>
+        <source>%1 charted; not charted: rows %2 and every row from row %3 on</source>
+        <translation>%1 charted; not charted: rows %2 and every row from row %3 on</translation>
+    </message>
 </context>
 </TS>
