@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -55,9 +56,67 @@ namespace numchart {
 
 namespace {
 
+// Standard error is written a line at a time from every thread; the progress
+// line on a terminal is cleared before any other line takes its place.
+std::mutex stderrMutex;
+bool progressShown = false;  // a progress line on the terminal, not yet ended
+
 void PrintError(const QString& message) {
+  const std::lock_guard lock(stderrMutex);
+  if (std::exchange(progressShown, false)) std::fputs("\r\x1b[K", stderr);
   std::fprintf(stderr, "numchart-render: %s\n", message.toLocal8Bit().constData());
 }
+
+// How far the run is, from the first seconds on: on a terminal one line
+// rewritten in place twice a second; elsewhere (--progress into a log) a
+// line every ten seconds.
+class ProgressLine {
+ public:
+  template <typename Text>
+  ProgressLine(bool shown, Text text) {
+    if (!shown) return;
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    thread_ = std::thread([this, terminal, text] {
+      using std::chrono::milliseconds;
+      std::unique_lock lock(mutex_);
+      // A run over in a few seconds says nothing.
+      if (ended_.wait_for(lock, std::chrono::seconds(3), [this] { return done_; })) return;
+      do {
+        const QByteArray line = ("numchart-render: " + text()).toLocal8Bit();
+        const std::lock_guard out(stderrMutex);
+        if (terminal) {
+          std::fprintf(stderr, "\r%s\x1b[K", line.constData());
+          progressShown = true;
+        } else {
+          std::fprintf(stderr, "%s\n", line.constData());
+        }
+        std::fflush(stderr);
+      } while (
+          !ended_.wait_for(lock, milliseconds(terminal ? 500 : 10000), [this] { return done_; }));
+    });
+  }
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+  ~ProgressLine() { End(); }
+  // No further line; the one on the terminal is cleared.
+  void End() {
+    if (!thread_.joinable()) return;
+    {
+      const std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    ended_.notify_all();
+    thread_.join();
+    const std::lock_guard out(stderrMutex);
+    if (std::exchange(progressShown, false)) std::fputs("\r\x1b[K", stderr);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool done_ = false;
+  std::thread thread_;
+};
 
 QString Shown(const QByteArray& native) {
   return native == "-" ? Translated(kStandardInputName) : QFile::decodeName(native);
@@ -323,6 +382,19 @@ class Tally {
     return skipped_;
   }
   [[nodiscard]] std::size_t ChartedCount() const { return charted_.load(); }
+  // The last row read from the list so far.
+  void Read(std::size_t row) { read_.store(row); }
+  // How far the run is, for the progress line.
+  [[nodiscard]] QString ProgressText() {
+    std::size_t skipped = 0;
+    {
+      std::lock_guard lock(mutex_);
+      skipped = skipped_;
+    }
+    return Translated(kProgressMessage)
+        .arg(QString::number(read_.load()), QString::number(charted_.load()),
+             QString::number(skipped));
+  }
 
  private:
   // Tells the held rows before `before`; the mutex is held.
@@ -338,6 +410,7 @@ class Tally {
 
   QString list_;
   std::atomic<std::size_t> charted_{0};
+  std::atomic<std::size_t> read_{0};
   std::mutex mutex_;
   std::set<std::size_t> open_;
   std::map<std::size_t, std::vector<QString>> held_;
@@ -481,6 +554,7 @@ int RunBatch(const BatchRequest& request) {
   const auto workers = static_cast<unsigned>(UsableCores());
   PersonQueue queue(4 * workers);
   Tally tally(listShown);
+  ProgressLine progress(request.progress, [&tally] { return tally.ProgressText(); });
   std::vector<std::thread> threads;
   threads.reserve(workers);
   for (unsigned i = 0; i < workers; ++i) {
@@ -528,6 +602,7 @@ int RunBatch(const BatchRequest& request) {
       }
       if (!next.Value()) break;
       const CsvRecord& record = *next.Value();
+      tally.Read(record.row);
       if (IsEmptyRow(record)) continue;
       auto person = ReadPerson(record, *columns, request, stems);
       if (!person) {
@@ -548,6 +623,7 @@ int RunBatch(const BatchRequest& request) {
   }
   queue.Close();
   for (std::thread& thread : threads) thread.join();
+  progress.End();
   tally.TellAll();
   if (cutShort) {
     const QString unread =

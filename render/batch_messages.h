@@ -40,6 +40,10 @@ inline constexpr char kNotChartedFromMessage[] =
 // the first row from which none was.
 inline constexpr char kNotChartedRowsMessage[] = NUMCHART_TRANSLATABLE(
     "numchart", "%1 charted; not charted: rows %2 and every row from row %3 on");
+// How far a long run is: the last row read, the people charted, the rows
+// skipped so far.
+inline constexpr char kProgressMessage[] =
+    NUMCHART_TRANSLATABLE("numchart", "row %1 read: %2 charted, %3 skipped");
 // Rows skipped, rows charted.
 inline constexpr char kSkippedSummaryMessage[] =
     NUMCHART_TRANSLATABLE("numchart", "%1 rows skipped, %2 charted");

@@ -82,7 +82,7 @@ constexpr char kUsage[] = NUMCHART_TRANSLATABLE(
     "  or:  numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv "
     "[--lang sk|en]\n"
     "  or:  numchart-render --batch FILE.csv --period M.Y -o FOLDER/ [--format jpg|png|pdf] "
-    "[--page a4|letter] [--time HH:MM:SS] [--lang sk|en]\n");
+    "[--page a4|letter] [--time HH:MM:SS] [--progress] [--lang sk|en]\n");
 // The examples come last, each after "$ ": help2man puts everything after
 // "Examples:" in the manual page's EXAMPLES section, a "$ " line as it is.
 constexpr char kMoreHelp[] = NUMCHART_TRANSLATABLE(
@@ -159,6 +159,7 @@ struct Arguments {
   std::optional<std::string> batch;
   std::optional<std::string> format;
   bool texts = false;
+  bool progress = false;
 };
 
 // --help and --version are answered on standard output, without a run.
@@ -186,6 +187,7 @@ struct Options {
   numchart::ValuesFormat values = numchart::ValuesFormat::Json;  // for Mode::Values
   std::string list;                                              // for Mode::Batch, as given
   std::optional<std::string> format;                             // for Mode::Batch
+  bool progress = false;                                         // for Mode::Batch
 };
 
 // What the command line asks for: a run with these options, or an answer.
@@ -295,6 +297,7 @@ struct CommandLine {
   QCommandLineOption values;
   QCommandLineOption batch;
   QCommandLineOption format;
+  QCommandLineOption progress;
   QCommandLineOption lang;
   QCommandLineOption help;
   QCommandLineOption version;
@@ -375,6 +378,13 @@ CommandLine::CommandLine()
                                           "With --batch: the files' format, jpg (the default), "
                                           "png or pdf (one document a person, a page a month)."),
                     "jpg|png|pdf")),
+      progress(QStringLiteral("progress"),
+               Translated(NUMCHART_TRANSLATABLE(
+                   "numchart",
+                   "With --batch: show how far the run is on standard error (the row read, the "
+                   "people charted and the rows skipped) after its first 3 seconds, also when "
+                   "standard error is not a terminal (a line every 10 seconds); on a terminal "
+                   "it is shown anyway, in a pipe or a log only with --progress."))),
       lang(Option("lang",
                   NUMCHART_TRANSLATABLE(
                       "numchart",
@@ -395,8 +405,9 @@ CommandLine::CommandLine()
       "numchart",
       "Builds the numerology chart of one month without a window, as the calculate\n"
       "command of numchart does, and prints what it paints or writes the picture.")));
-  for (const QCommandLineOption* option : {&birth, &period, &name, &time, &texts, &output, &page,
-                                           &values, &batch, &format, &lang, &help, &version}) {
+  for (const QCommandLineOption* option :
+       {&birth, &period, &name, &time, &texts, &output, &page, &values, &batch, &format, &progress,
+        &lang, &help, &version}) {
     parser.addOption(*option);
   }
 }
@@ -472,6 +483,7 @@ LineRead ReadArguments(int argc, char** argv) {
     if (!typed.isEmpty()) *target = typed.first().toLatin1().toStdString();
   }
   given.texts = parser.isSet(line.texts);
+  given.progress = parser.isSet(line.progress);
   if (parser.isSet(line.values)) {
     const QStringList typed = parser.values(line.values);
     if (typed.size() > 1) {
@@ -514,12 +526,15 @@ Result<Options, Problem> CheckArguments(const Arguments& given) {
     options.mode = Mode::Batch;
     options.list = *given.batch;
     options.format = given.format;
+    options.progress = given.progress;
     options.period = {period.Value().month, period.Value().year};
     options.time = time.Value();
     return options;
   }
   if (given.format)
     return Fail<Options>(NUMCHART_TRANSLATABLE("numchart", "--format is for --batch"));
+  if (given.progress)
+    return Fail<Options>(NUMCHART_TRANSLATABLE("numchart", "--progress is for --batch"));
   const auto read = numchart::ReadChartArguments(
       {.birth = given.birth, .period = given.period, .name = given.name, .time = given.time});
   if (!read) return Fail<Options>(read.Error());
@@ -668,7 +683,9 @@ int RunBatchList(const Options& options, Language language) {
                              .time = options.time.value_or(QTime::currentTime()),
                              .creationDate = options.time ? numchart::CreationDate::kLeftOut
                                                           : numchart::CreationDate::kNow,
-                             .language = language});
+                             .language = language,
+                             // Never into a pipe or a log unless asked.
+                             .progress = options.progress || ::isatty(STDERR_FILENO) == 1});
 }
 
 // The answer to --help or --version, or the problem with the command line,

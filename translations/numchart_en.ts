@@ -406,16 +406,6 @@ Charts are still made; clients are not recorded.</translation>
         <translation>--page is for --format pdf only</translation>
     </message>
     <message>
-        <source>Usage: numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS] [--texts] [-o FILE] [--page a4|letter] [--lang sk|en]
-  or:  numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv [--lang sk|en]
-  or:  numchart-render --batch FILE.csv --period M.Y -o FOLDER/ [--format jpg|png|pdf] [--page a4|letter] [--time HH:MM:SS] [--lang sk|en]
-</source>
-        <translation>Usage: numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS] [--texts] [-o FILE] [--page a4|letter] [--lang sk|en]
-  or:  numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv [--lang sk|en]
-  or:  numchart-render --batch FILE.csv --period M.Y -o FOLDER/ [--format jpg|png|pdf] [--page a4|letter] [--time HH:MM:SS] [--lang sk|en]
-</translation>
-    </message>
-    <message>
         <source>
 Exit status:
   0  the chart was built, and its texts and picture written as asked
@@ -890,6 +880,28 @@ command of numchart does, and prints what it paints or writes the picture.</tran
     <message>
         <source>%1 charted; not charted: rows %2 and every row from row %3 on</source>
         <translation>%1 charted; not charted: rows %2 and every row from row %3 on</translation>
+    </message>
+    <message>
+        <source>row %1 read: %2 charted, %3 skipped</source>
+        <translation>row %1 read: %2 charted, %3 skipped</translation>
+    </message>
+    <message>
+        <source>Usage: numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS] [--texts] [-o FILE] [--page a4|letter] [--lang sk|en]
+  or:  numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv [--lang sk|en]
+  or:  numchart-render --batch FILE.csv --period M.Y -o FOLDER/ [--format jpg|png|pdf] [--page a4|letter] [--time HH:MM:SS] [--progress] [--lang sk|en]
+</source>
+        <translation>Usage: numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS] [--texts] [-o FILE] [--page a4|letter] [--lang sk|en]
+  or:  numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv [--lang sk|en]
+  or:  numchart-render --batch FILE.csv --period M.Y -o FOLDER/ [--format jpg|png|pdf] [--page a4|letter] [--time HH:MM:SS] [--progress] [--lang sk|en]
+</translation>
+    </message>
+    <message>
+        <source>With --batch: show how far the run is on standard error (the row read, the people charted and the rows skipped) after its first 3 seconds, also when standard error is not a terminal (a line every 10 seconds); on a terminal it is shown anyway, in a pipe or a log only with --progress.</source>
+        <translation>With --batch: show how far the run is on standard error (the row read, the people charted and the rows skipped) after its first 3 seconds, also when standard error is not a terminal (a line every 10 seconds); on a terminal it is shown anyway, in a pipe or a log only with --progress.</translation>
+    </message>
+    <message>
+        <source>--progress is for --batch</source>
+        <translation>--progress is for --batch</translation>
     </message>
 </context>
 </TS>

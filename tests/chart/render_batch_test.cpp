@@ -104,15 +104,17 @@ class RenderBatch : public ::testing::Test {
   // Starts a batch of the list into out/ at a time of its own, without
   // waiting for it.
   std::unique_ptr<QProcess> StartBatch(const QString& period, const QString& time,
-                                       const QString& list = QStringLiteral("people.csv")) {
+                                       const QString& list = QStringLiteral("people.csv"),
+                                       const QStringList& more = {}) {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(env_);
     process->setWorkingDirectory(dir_.path());
-    process->start(
-        QStringLiteral(NUMCHART_RENDER),
-        numchart::testing::InSlovak({QStringLiteral("--batch"), list, QStringLiteral("--period"),
-                                     period, QStringLiteral("-o"), QStringLiteral("out/"),
-                                     QStringLiteral("--time"), time}));
+    process->start(QStringLiteral(NUMCHART_RENDER),
+                   numchart::testing::InSlovak(
+                       QStringList{QStringLiteral("--batch"), list, QStringLiteral("--period"),
+                                   period, QStringLiteral("-o"), QStringLiteral("out/"),
+                                   QStringLiteral("--time"), time} +
+                       more));
     EXPECT_TRUE(process->waitForStarted());
     return process;
   }
@@ -761,6 +763,46 @@ TEST_F(RenderBatch, ASecondRunIntoATakenFolderIsRefused) {
   EXPECT_EQ(Finish(*first).status, 0);
   EXPECT_EQ(Batch(QStringLiteral("3.2024")).status, 0);
   EXPECT_THAT(OutFiles(), ElementsAre("DRUHY.jpg", "PRVY.jpg"));
+}
+
+// A long run tells how far it is with --progress, into a pipe too; without
+// it a pipe or a log gets nothing but the run's own lines.
+TEST_F(RenderBatch, ProgressIsShownWhenAskedAndNeverInAPipeOtherwise) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("quiet")));
+  // Lists read from pipes kept open: the runs last as long as the test wants.
+  auto shown = StartBatch(QStringLiteral("3.2024"), QStringLiteral("01:00:00"), QStringLiteral("-"),
+                          {QStringLiteral("--progress")});
+  QProcess quiet;
+  quiet.setProcessEnvironment(env_);
+  quiet.setWorkingDirectory(dir_.path());
+  quiet.start(QStringLiteral(NUMCHART_RENDER),
+              numchart::testing::InSlovak({QStringLiteral("--batch"), QStringLiteral("-"),
+                                           QStringLiteral("--period"), QStringLiteral("3.2024"),
+                                           QStringLiteral("-o"), QStringLiteral("quiet/")}));
+  ASSERT_TRUE(quiet.waitForStarted());
+  for (QProcess* process : std::vector<QProcess*>{shown.get(), &quiet}) {
+    process->write("meno;datum narodenia\nPrvy;15.8.1985\nEva;5.13.1970\n");
+    ASSERT_TRUE(process->waitForBytesWritten());
+  }
+  const std::string expected = Line(numchart::kProgressMessage, QStringLiteral("3"),
+                                    QStringLiteral("1"), QStringLiteral("1"));
+  std::string told;
+  for (int wait = 0; wait < 600 && told.find(expected) == std::string::npos; ++wait) {
+    shown->waitForReadyRead(100);
+    told += shown->readAllStandardError().toStdString();
+  }
+  EXPECT_THAT(told, HasSubstr(expected));
+
+  quiet.closeWriteChannel();
+  const Outcome quietRun = Finish(quiet);
+  EXPECT_EQ(quietRun.status, 3);
+  EXPECT_EQ(quietRun.err,
+            Line(numchart::kSkippedRowMessage, QStringLiteral("standard input"),
+                 QStringLiteral("3"), QString::fromLatin1(numchart::kBadMonthMessage)) +
+                Line(numchart::kOneSkippedSummaryMessage, QStringLiteral("1")))
+      << "it ran as long as the other and told no progress";
+  shown->closeWriteChannel();
+  EXPECT_EQ(Finish(*shown).status, 3);
 }
 
 }  // namespace
