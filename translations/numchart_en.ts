@@ -406,112 +406,6 @@ Charts are still made; clients are not recorded.</translation>
         <translation>--page is for --format pdf only</translation>
     </message>
     <message>
-        <source>
-Exit status:
-  0  the chart was built, and its texts and picture written as asked
-  1  standard output or the file could not be written, memory ran out,
-     or Qt could not start; for --batch also a folder that takes no files,
-     and a file that could not be written, which stops the run there
-  2  bad usage, or input the program refuses (the messages say why); for
-     --batch also a list that cannot be read (at its start or part-way:
-     the rows read before are charted) or lacks its columns
-  3  --batch only: some rows were skipped (each is named on standard error
-     with its row and the reason, in row order); the others were charted
-
-The list of --batch:
-  A CSV file as spreadsheets save it: UTF-8 (with or without a byte order
-  mark), fields separated by semicolons or commas (whichever the first row
-  uses; semicolons when it has both), double quotes around a field that
-  holds a separator, a quote (written &quot;&quot;) or a line break; CRLF or LF.
-  The first row names the columns: &quot;meno&quot; (or &quot;meno a priezvisko&quot;,
-  &quot;name&quot;) and &quot;datum narodenia&quot; (or &quot;narodenie&quot;, &quot;birth&quot;, &quot;birth date&quot;),
-  in any order, case and blanks; other columns are ignored. A birth date is
-  D.M.Y as for --birth (blanks around the dots are ignored); blanks around
-  the name go (any blank: a tab, a no-break space). A cell that starts
-  with &apos; followed by = + - @ TAB or CR loses the &apos; (the Klienti export
-  writes it so that a spreadsheet takes no formula). A row whose cells are
-  all empty is skipped without a word. Rows are counted as a spreadsheet
-  counts them: the first row is row 1. A quote never closed takes the rest
-  of the list: its row and the lines lost after it are named. The last two
-  examples below write a list of two people and chart it.
-
-  Each person&apos;s file is named after the name as charted, made safe for
-  every file system and for copying to a USB stick or Windows: diacritics
-  dropped (C for the Slovak C with caron), capitals, characters Windows
-  refuses and control characters as _, no leading or trailing dot or
-  blank, at most 100 bytes, Windows device names (CON, NUL, CONIN$, ...)
-  with a _ after them; a name with no letter or digit left is named RIADOK
-  and its row. The second person of the same name gets &quot; (2)&quot;, the third
-  &quot; (3)&quot;: JAN NOVAK.jpg, JAN NOVAK (2).jpg. With --period 99.YYYY each
-  person gets twelve files, NAME-01 to NAME-12, all twelve or none (a
-  failure leaves the older files of that name as they were), or with
-  --format pdf one NAME.pdf of twelve pages. Files of the same name already
-  in the folder are replaced; one that is a symbolic link is never written
-  through: that person is skipped. The folder must exist.
-
-Examples:
-  $ numchart-render --birth 15.8.1985 --period 3.2024 --name &quot;Jan Novak&quot; -o chart.jpg
-  $ numchart-render --birth 05.03.1970 --period 99.2024 --name Eva --time 09:05:03 --texts
-  $ numchart-render --birth 15.8.1985 --period 99.2024 --name &quot;Jan Novak&quot; -o year.pdf
-  $ numchart-render --birth 15.8.1985 --period 3.2024 --name &quot;Jan Novak&quot; --values json
-  $ numchart-render --birth 15.8.1985 --period 99.2024 --name &quot;Jan Novak&quot; --values csv
-  $ printf &apos;meno;datum narodenia\nJan Novak;15.8.1985\n&quot;Novakova; Eva&quot;;5.3.1970\n&apos; &gt;klienti.csv
-  $ mkdir grafy; numchart-render --batch klienti.csv --period 3.2024 -o grafy/
-</source>
-        <translation>
-Exit status:
-  0  the chart was built, and its texts and picture written as asked
-  1  standard output or the file could not be written, memory ran out,
-     or Qt could not start; for --batch also a folder that takes no files,
-     and a file that could not be written, which stops the run there
-  2  bad usage, or input the program refuses (the messages say why); for
-     --batch also a list that cannot be read (at its start or part-way:
-     the rows read before are charted) or lacks its columns
-  3  --batch only: some rows were skipped (each is named on standard error
-     with its row and the reason, in row order); the others were charted
-
-The list of --batch:
-  A CSV file as spreadsheets save it: UTF-8 (with or without a byte order
-  mark), fields separated by semicolons or commas (whichever the first row
-  uses; semicolons when it has both), double quotes around a field that
-  holds a separator, a quote (written &quot;&quot;) or a line break; CRLF or LF.
-  The first row names the columns: &quot;meno&quot; (or &quot;meno a priezvisko&quot;,
-  &quot;name&quot;) and &quot;datum narodenia&quot; (or &quot;narodenie&quot;, &quot;birth&quot;, &quot;birth date&quot;),
-  in any order, case and blanks; other columns are ignored. A birth date is
-  D.M.Y as for --birth (blanks around the dots are ignored); blanks around
-  the name go (any blank: a tab, a no-break space). A cell that starts
-  with &apos; followed by = + - @ TAB or CR loses the &apos; (the Klienti export
-  writes it so that a spreadsheet takes no formula). A row whose cells are
-  all empty is skipped without a word. Rows are counted as a spreadsheet
-  counts them: the first row is row 1. A quote never closed takes the rest
-  of the list: its row and the lines lost after it are named. The last two
-  examples below write a list of two people and chart it.
-
-  Each person&apos;s file is named after the name as charted, made safe for
-  every file system and for copying to a USB stick or Windows: diacritics
-  dropped (C for the Slovak C with caron), capitals, characters Windows
-  refuses and control characters as _, no leading or trailing dot or
-  blank, at most 100 bytes, Windows device names (CON, NUL, CONIN$, ...)
-  with a _ after them; a name with no letter or digit left is named RIADOK
-  and its row. The second person of the same name gets &quot; (2)&quot;, the third
-  &quot; (3)&quot;: JAN NOVAK.jpg, JAN NOVAK (2).jpg. With --period 99.YYYY each
-  person gets twelve files, NAME-01 to NAME-12, all twelve or none (a
-  failure leaves the older files of that name as they were), or with
-  --format pdf one NAME.pdf of twelve pages. Files of the same name already
-  in the folder are replaced; one that is a symbolic link is never written
-  through: that person is skipped. The folder must exist.
-
-Examples:
-  $ numchart-render --birth 15.8.1985 --period 3.2024 --name &quot;Jan Novak&quot; -o chart.jpg
-  $ numchart-render --birth 05.03.1970 --period 99.2024 --name Eva --time 09:05:03 --texts
-  $ numchart-render --birth 15.8.1985 --period 99.2024 --name &quot;Jan Novak&quot; -o year.pdf
-  $ numchart-render --birth 15.8.1985 --period 3.2024 --name &quot;Jan Novak&quot; --values json
-  $ numchart-render --birth 15.8.1985 --period 99.2024 --name &quot;Jan Novak&quot; --values csv
-  $ printf &apos;meno;datum narodenia\nJan Novak;15.8.1985\n&quot;Novakova; Eva&quot;;5.3.1970\n&apos; &gt;klienti.csv
-  $ mkdir grafy; numchart-render --batch klienti.csv --period 3.2024 -o grafy/
-</translation>
-    </message>
-    <message>
         <source>out of memory</source>
         <translation>out of memory</translation>
     </message>
@@ -902,6 +796,122 @@ command of numchart does, and prints what it paints or writes the picture.</tran
     <message>
         <source>--progress is for --batch</source>
         <translation>--progress is for --batch</translation>
+    </message>
+    <message>
+        <source>
+Exit status:
+  0  the chart was built, and its texts and picture written as asked
+  1  standard output or the file could not be written, memory ran out,
+     or Qt could not start; for --batch also a folder that takes no files
+     or that another --batch run is writing into, and a file that could
+     not be written, which stops the run there (the last line names the
+     rows not charted)
+  2  bad usage, or input the program refuses (the messages say why); for
+     --batch also a list that cannot be read (at its start or part-way:
+     the rows read before are charted) or lacks its columns
+  3  --batch only: some rows were skipped (each is named on standard error
+     with its row and the reason, in row order); the others were charted
+  Ended by SIGINT, SIGTERM or SIGHUP, a run lets a year&apos;s twelve files that
+  are taking their names finish, removes its temporary files and ends by
+  that signal (130, 143 or 129 in the shell).
+
+The list of --batch:
+  A CSV file as spreadsheets save it: UTF-8 (with or without a byte order
+  mark), fields separated by semicolons or commas (whichever the first row
+  uses; semicolons when it has both), double quotes around a field that
+  holds a separator, a quote (written &quot;&quot;) or a line break; CRLF or LF.
+  The first row names the columns: &quot;meno&quot; (or &quot;meno a priezvisko&quot;,
+  &quot;name&quot;) and &quot;datum narodenia&quot; (or &quot;narodenie&quot;, &quot;birth&quot;, &quot;birth date&quot;),
+  in any order, case and blanks; other columns are ignored. A birth date is
+  D.M.Y as for --birth (blanks around the dots are ignored); blanks around
+  the name go (any blank: a tab, a no-break space). A cell that starts
+  with &apos; followed by = + - @ TAB or CR loses the &apos; (the Klienti export
+  writes it so that a spreadsheet takes no formula). A row whose cells are
+  all empty is skipped without a word. Rows are counted as a spreadsheet
+  counts them: the first row is row 1. A quote never closed takes the rest
+  of the list: its row and the lines lost after it are named. The last two
+  examples below write a list of two people and chart it.
+
+  Each person&apos;s file is named after the name as charted, made safe for
+  every file system and for copying to a USB stick or Windows: diacritics
+  dropped (C for the Slovak C with caron), capitals, characters Windows
+  refuses and control characters as _, no leading or trailing dot or
+  blank, at most 100 bytes, Windows device names (CON, NUL, CONIN$, ...)
+  with a _ after them; a name with no letter or digit left is named RIADOK
+  and its row. The second person of the same name gets &quot; (2)&quot;, the third
+  &quot; (3)&quot;: JAN NOVAK.jpg, JAN NOVAK (2).jpg. With --period 99.YYYY each
+  person gets twelve files, NAME-01 to NAME-12, all twelve or none (a
+  failure leaves the older files of that name as they were), or with
+  --format pdf one NAME.pdf of twelve pages. Files of the same name already
+  in the folder are replaced; one that is a symbolic link is never written
+  through: that person is skipped. The folder must exist.
+
+Examples:
+  $ numchart-render --birth 15.8.1985 --period 3.2024 --name &quot;Jan Novak&quot; -o chart.jpg
+  $ numchart-render --birth 05.03.1970 --period 99.2024 --name Eva --time 09:05:03 --texts
+  $ numchart-render --birth 15.8.1985 --period 99.2024 --name &quot;Jan Novak&quot; -o year.pdf
+  $ numchart-render --birth 15.8.1985 --period 3.2024 --name &quot;Jan Novak&quot; --values json
+  $ numchart-render --birth 15.8.1985 --period 99.2024 --name &quot;Jan Novak&quot; --values csv
+  $ printf &apos;meno;datum narodenia\nJan Novak;15.8.1985\n&quot;Novakova; Eva&quot;;5.3.1970\n&apos; &gt;klienti.csv
+  $ mkdir grafy; numchart-render --batch klienti.csv --period 3.2024 -o grafy/
+</source>
+        <translation>
+Exit status:
+  0  the chart was built, and its texts and picture written as asked
+  1  standard output or the file could not be written, memory ran out,
+     or Qt could not start; for --batch also a folder that takes no files
+     or that another --batch run is writing into, and a file that could
+     not be written, which stops the run there (the last line names the
+     rows not charted)
+  2  bad usage, or input the program refuses (the messages say why); for
+     --batch also a list that cannot be read (at its start or part-way:
+     the rows read before are charted) or lacks its columns
+  3  --batch only: some rows were skipped (each is named on standard error
+     with its row and the reason, in row order); the others were charted
+  Ended by SIGINT, SIGTERM or SIGHUP, a run lets a year&apos;s twelve files that
+  are taking their names finish, removes its temporary files and ends by
+  that signal (130, 143 or 129 in the shell).
+
+The list of --batch:
+  A CSV file as spreadsheets save it: UTF-8 (with or without a byte order
+  mark), fields separated by semicolons or commas (whichever the first row
+  uses; semicolons when it has both), double quotes around a field that
+  holds a separator, a quote (written &quot;&quot;) or a line break; CRLF or LF.
+  The first row names the columns: &quot;meno&quot; (or &quot;meno a priezvisko&quot;,
+  &quot;name&quot;) and &quot;datum narodenia&quot; (or &quot;narodenie&quot;, &quot;birth&quot;, &quot;birth date&quot;),
+  in any order, case and blanks; other columns are ignored. A birth date is
+  D.M.Y as for --birth (blanks around the dots are ignored); blanks around
+  the name go (any blank: a tab, a no-break space). A cell that starts
+  with &apos; followed by = + - @ TAB or CR loses the &apos; (the Klienti export
+  writes it so that a spreadsheet takes no formula). A row whose cells are
+  all empty is skipped without a word. Rows are counted as a spreadsheet
+  counts them: the first row is row 1. A quote never closed takes the rest
+  of the list: its row and the lines lost after it are named. The last two
+  examples below write a list of two people and chart it.
+
+  Each person&apos;s file is named after the name as charted, made safe for
+  every file system and for copying to a USB stick or Windows: diacritics
+  dropped (C for the Slovak C with caron), capitals, characters Windows
+  refuses and control characters as _, no leading or trailing dot or
+  blank, at most 100 bytes, Windows device names (CON, NUL, CONIN$, ...)
+  with a _ after them; a name with no letter or digit left is named RIADOK
+  and its row. The second person of the same name gets &quot; (2)&quot;, the third
+  &quot; (3)&quot;: JAN NOVAK.jpg, JAN NOVAK (2).jpg. With --period 99.YYYY each
+  person gets twelve files, NAME-01 to NAME-12, all twelve or none (a
+  failure leaves the older files of that name as they were), or with
+  --format pdf one NAME.pdf of twelve pages. Files of the same name already
+  in the folder are replaced; one that is a symbolic link is never written
+  through: that person is skipped. The folder must exist.
+
+Examples:
+  $ numchart-render --birth 15.8.1985 --period 3.2024 --name &quot;Jan Novak&quot; -o chart.jpg
+  $ numchart-render --birth 05.03.1970 --period 99.2024 --name Eva --time 09:05:03 --texts
+  $ numchart-render --birth 15.8.1985 --period 99.2024 --name &quot;Jan Novak&quot; -o year.pdf
+  $ numchart-render --birth 15.8.1985 --period 3.2024 --name &quot;Jan Novak&quot; --values json
+  $ numchart-render --birth 15.8.1985 --period 99.2024 --name &quot;Jan Novak&quot; --values csv
+  $ printf &apos;meno;datum narodenia\nJan Novak;15.8.1985\n&quot;Novakova; Eva&quot;;5.3.1970\n&apos; &gt;klienti.csv
+  $ mkdir grafy; numchart-render --batch klienti.csv --period 3.2024 -o grafy/
+</translation>
     </message>
 </context>
 </TS>
