@@ -320,9 +320,16 @@ std::optional<CreatedTemporary> CreateTemporary(const Place& place) {
       return std::nullopt;
     }
     // Another run's RemoveLeftoverTemporaries may have opened it before the
-    // lock was taken: it unlinks under its lock, which is seen here after.
+    // lock was taken: it holds the lock while it unlinks, so a file it holds
+    // or has unlinked is given up for another name (never waited for). A
+    // file system without flock goes on unlocked: no cleaner can take the
+    // lock there either, so it removes nothing.
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+      ::unlinkat(place.folder, name.constData(), 0);
+      continue;
+    }
     struct stat st {};
-    if (::flock(fd.Get(), LOCK_EX) != 0 || ::fstat(fd.Get(), &st) != 0) {
+    if (::fstat(fd.Get(), &st) != 0) {
       ::unlinkat(place.folder, name.constData(), 0);
       return std::nullopt;
     }
