@@ -13,10 +13,12 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -244,7 +246,7 @@ class PendingTemporaries {
     static PendingTemporaries* const pending = new PendingTemporaries;  // never destroyed
     return *pending;
   }
-  std::mutex& Mutex() { return mutex_; }
+  std::timed_mutex& Mutex() { return mutex_; }
 
   // With the mutex held: a new entry's id.
   std::uint64_t Add(int folder, QByteArray name, int lockFd) {
@@ -271,7 +273,7 @@ class PendingTemporaries {
     QByteArray name;
     int lockFd;
   };
-  std::mutex mutex_;
+  std::timed_mutex mutex_;
   std::uint64_t lastId_ = 0;
   std::map<std::uint64_t, Entry> entries_;
 };
@@ -731,11 +733,14 @@ DoneOrErrno TryCreatingIn(int folder) {
   return Done{};
 }
 
-void EndWritingAndRemoveTemporaries() {
+bool EndWritingAndRemoveTemporaries(const std::function<bool()>& giveUp) {
   PendingTemporaries& pending = PendingTemporaries::Instance();
   // Never released: the process ends holding it.
-  pending.Mutex().lock();
+  while (!pending.Mutex().try_lock_for(std::chrono::milliseconds(100))) {
+    if (giveUp && giveUp()) return false;
+  }
   pending.RemoveAll();
+  return true;
 }
 
 }  // namespace numchart

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "output/outcome.h"
@@ -90,8 +91,10 @@ void RemoveLeftoverTemporaries(int folder);
 // into place to finish (the set takes its names as one step), removes every
 // temporary file of this process, and keeps any further file from being
 // created or renamed. Never returns the lock it takes: call it on the thread
-// that ends the process, not from a signal handler.
-void EndWritingAndRemoveTemporaries();
+// that ends the process, not from a signal handler. While it waits (a set
+// that writes a pipe nobody reads), `giveUp` is asked every 100 ms; when it
+// says so, nothing is removed and false is returned.
+bool EndWritingAndRemoveTemporaries(const std::function<bool()>& giveUp = {});
 
 // Writes bytes to an open descriptor (standard output, a pipe) to the end;
 // name is what messages call it.

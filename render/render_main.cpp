@@ -707,11 +707,15 @@ int Tell(int argc, char** argv, Language language, const Result<Command, Problem
 // Takes SIGINT, SIGTERM and SIGHUP, blocked in every other thread, and ends
 // the run cleanly: a set of files being renamed into place finishes, every
 // temporary file of the run and the private runtime folder go, then the
-// process ends by the signal.
+// process ends by the signal. A second signal while a set is still being
+// written (into a pipe nobody reads) ends it at once.
 void StartEndingThread(QByteArray runtimeFolder) {
   std::thread([runtimeFolder = std::move(runtimeFolder)] {
     const int signal = numchart::WaitForEndingSignal();
-    numchart::EndWritingAndRemoveTemporaries();
+    const sigset_t ending = numchart::EndingSignals();
+    const timespec now{};
+    (void)numchart::EndWritingAndRemoveTemporaries(
+        [&] { return sigtimedwait(&ending, nullptr, &now) > 0; });
     if (!runtimeFolder.isEmpty()) ::rmdir(runtimeFolder.constData());  // nothing is kept there
     numchart::EndBySignal(signal);
   }).detach();
