@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <new>
+
+#include <sqlite3.h>
 
 #include "batch/cell_text.h"
 #include "core/latin_letters.h"
@@ -117,6 +120,56 @@ std::string SafeFileStem(std::string_view utf8Name) {
   return stem;
 }
 
+namespace {
+
+[[noreturn]] void NoRoomForStems() {
+  throw std::bad_alloc();
+}
+
+void Check(int result) {
+  if (result != SQLITE_OK && result != SQLITE_DONE && result != SQLITE_ROW) NoRoomForStems();
+}
+
+}  // namespace
+
+FileStems::FileStems() {
+  // An empty name: a private temporary database that SQLite removes itself.
+  if (sqlite3_open_v2("", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    NoRoomForStems();
+  // Nothing here outlives the run: no journal, no sync, one transaction.
+  Check(sqlite3_exec(db_,
+                     "PRAGMA cache_size = -8192; PRAGMA journal_mode = OFF; "
+                     "PRAGMA synchronous = OFF; PRAGMA locking_mode = EXCLUSIVE; "
+                     "CREATE TABLE stems (name TEXT PRIMARY KEY, next INTEGER) WITHOUT ROWID; "
+                     "BEGIN",
+                     nullptr, nullptr, nullptr));
+  Check(sqlite3_prepare_v2(db_, "SELECT next FROM stems WHERE name = ?", -1, &find_, nullptr));
+  Check(sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO stems (name, next) VALUES (?, ?)", -1,
+                           &store_, nullptr));
+}
+
+FileStems::~FileStems() {
+  sqlite3_finalize(find_);
+  sqlite3_finalize(store_);
+  sqlite3_close(db_);
+}
+
+std::optional<std::uint64_t> FileStems::NextNumber(const std::string& stem) {
+  sqlite3_reset(find_);
+  Check(sqlite3_bind_text(find_, 1, stem.data(), static_cast<int>(stem.size()), SQLITE_STATIC));
+  const int result = sqlite3_step(find_);
+  Check(result);
+  if (result != SQLITE_ROW) return std::nullopt;
+  return static_cast<std::uint64_t>(sqlite3_column_int64(find_, 0));
+}
+
+void FileStems::Store(const std::string& name, std::uint64_t next) {
+  sqlite3_reset(store_);
+  Check(sqlite3_bind_text(store_, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC));
+  Check(sqlite3_bind_int64(store_, 2, static_cast<sqlite3_int64>(next)));
+  Check(sqlite3_step(store_));
+}
+
 std::string FileStems::Take(std::string_view utf8Name, std::size_t row) {
   std::string stem = SafeFileStem(utf8Name);
   // A name in another script leaves only "_" and blanks.
@@ -124,16 +177,18 @@ std::string FileStems::Take(std::string_view utf8Name, std::size_t row) {
                    [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })) {
     stem = "RIADOK " + std::to_string(row);
   }
+  const std::optional<std::uint64_t> next = NextNumber(stem);
+  if (!next) {
+    Store(stem, 2);
+    return stem;
+  }
   // Each stem counts on from its last number: counting up from (2) for every
   // namesake took 14 s for 20,000 people of one name.
-  std::uint64_t& n = nextNumber_[stem];
-  std::string candidate = stem;
-  if (n == 0)
-    n = 2;
-  else
-    candidate = stem + " (" + std::to_string(n++) + ")";
-  while (taken_.contains(candidate)) candidate = stem + " (" + std::to_string(n++) + ")";
-  taken_.insert(candidate);
+  std::uint64_t n = *next == 0 ? 2 : *next;
+  std::string candidate = stem + " (" + std::to_string(n++) + ")";
+  while (NextNumber(candidate)) candidate = stem + " (" + std::to_string(n++) + ")";
+  Store(candidate, 0);
+  Store(stem, n);
   return candidate;
 }
 

@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace numchart {
 
@@ -29,14 +31,31 @@ inline constexpr std::size_t kMaxFileStemBytes = 100;
 // Gives each person of one run a stem of their own: the second JAN NOVAK is
 // "JAN NOVAK (2)", the third "JAN NOVAK (3)". A name that leaves no letter or
 // digit (one in another script) is named by its row: "RIADOK 7".
+//
+// The stems taken are kept in a private SQLite database on disk (a
+// temporary file in TMPDIR, removed as soon as it is opened, so nothing is
+// left even after a SIGKILL, and readable by its owner only) with a page
+// cache of 8 MiB: the memory stays the same for a list of any length, and
+// only the file grows, by a few tens of bytes a person. Take throws
+// std::bad_alloc when that file cannot be written (TMPDIR full).
 class FileStems {
  public:
+  FileStems();
+  FileStems(const FileStems&) = delete;
+  FileStems& operator=(const FileStems&) = delete;
+  ~FileStems();
+
   [[nodiscard]] std::string Take(std::string_view utf8Name, std::size_t row);
 
  private:
-  std::unordered_set<std::string> taken_;
-  // Per stem the next number to try; 0 while the stem itself is not taken.
-  std::unordered_map<std::string, std::uint64_t> nextNumber_;
+  // Each taken stem with the next number to try after it (0 for a numbered
+  // name nobody has given as their own yet).
+  [[nodiscard]] std::optional<std::uint64_t> NextNumber(const std::string& stem);
+  void Store(const std::string& name, std::uint64_t next);
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* find_ = nullptr;
+  sqlite3_stmt* store_ = nullptr;
 };
 
 }  // namespace numchart

@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,12 +29,18 @@ struct Ended {
   double cpuSeconds = 0;
 };
 
-Ended RunRender(std::vector<std::string> args) {
+// `quiet`: its standard error goes to /dev/null (a million skipped rows).
+Ended RunRender(std::vector<std::string> args, bool quiet = false) {
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (quiet) posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return {};
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return {};
   int status = 0;
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return {};
@@ -101,6 +109,45 @@ BENCHMARK(BM_BatchYearPdf)
     ->Arg(1000)
     ->Iterations(1)
     ->Repetitions(3)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// The peak memory of a batch as its list grows: every row is read and given
+// a file name of its own (the stems of the run, FileStems), then refused by
+// the chart for its birth day 40, so that a million rows run in seconds and
+// the names are what grows. Measured here (15 cores): 70 MiB at 1,000 rows
+// and 79 MiB at 1,000,000 (the stems' 8 MiB page cache), where the stems
+// in memory took 69 and 278 MiB.
+void BM_BatchStemsPeakMemory(benchmark::State& state) {
+  const int people = static_cast<int>(state.range(0));
+  const fs::path dir =
+      fs::temp_directory_path() / ("numchart-batch-stems-" + std::to_string(people));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "out");
+  {
+    std::ofstream list(dir / "people.csv", std::ios::binary);
+    list << "meno;datum narodenia\r\n";
+    for (int i = 0; i < people; ++i) list << "Osoba " << i << " Novakova;40.1.1990\r\n";
+  }
+  long peakKib = 0;
+  for (auto _ : state) {
+    const Ended ended = RunRender({NUMCHART_RENDER, "--batch", (dir / "people.csv").string(),
+                                   "--period", "3.2024", "-o", (dir / "out").string()},
+                                  true);
+    if (ended.status != 3) {  // every row skipped
+      state.SkipWithError("numchart-render --batch did not skip every row");
+      break;
+    }
+    peakKib = std::max(peakKib, ended.peakKib);
+  }
+  state.counters["rows"] = people;
+  state.counters["peak_rss_MiB"] = static_cast<double>(peakKib) / 1024.0;
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_BatchStemsPeakMemory)
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 

@@ -46,4 +46,9 @@ HeadlessStart::HeadlessStart(const char* program) {
   qtHandler = qInstallMessageHandler(EndFatalMessagesCleanly);
 }
 
+QByteArray HeadlessStart::PrivateRuntimeFolder() const {
+  if (!runtimeDir_ || !runtimeDir_->isValid()) return {};
+  return QFile::encodeName(runtimeDir_->path());
+}
+
 }  // namespace numchart

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QTemporaryDir>
 #include <optional>
 
@@ -15,6 +16,10 @@ class HeadlessStart {
   explicit HeadlessStart(const char* program);
   HeadlessStart(const HeadlessStart&) = delete;
   HeadlessStart& operator=(const HeadlessStart&) = delete;
+
+  // The private runtime folder made for this run, as the system names it;
+  // empty when the session has one of its own.
+  [[nodiscard]] QByteArray PrivateRuntimeFolder() const;
 
  private:
   // Qt looks into the session's runtime folder while it starts (for a

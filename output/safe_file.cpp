@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -15,7 +16,11 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <ctime>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -213,19 +218,142 @@ DoneOrMessage FinishStream(int descriptor, QByteArrayView bytes, const QString& 
 
 enum class Replaced { Done, Failed, KeepInPlace };
 
-// Creates a temporary file next to the target, with the mode 0666 less the
-// umask (the mode of any new file).
-std::optional<std::pair<int, QByteArray>> CreateTemporary(const Place& place) {
+// Every temporary file starts so: ".~numchart-", eight letters or digits,
+// ".", then the name it replaces. A file of that pattern that no process
+// holds locked is a leftover of a run that was killed.
+constexpr char kTemporaryPrefix[] = ".~numchart-";
+constexpr qsizetype kTemporaryPrefixLength = sizeof kTemporaryPrefix - 1;
+constexpr qsizetype kTemporaryRandomLength = 8;
+
+bool IsTemporaryName(const char* name) {
+  const QByteArrayView view(name);
+  if (!view.startsWith(kTemporaryPrefix)) return false;
+  if (view.size() < kTemporaryPrefixLength + kTemporaryRandomLength + 1) return false;
+  for (qsizetype i = 0; i < kTemporaryRandomLength; ++i) {
+    const char c = view[kTemporaryPrefixLength + i];
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return view[kTemporaryPrefixLength + kTemporaryRandomLength] == '.';
+}
+
+// The temporary files of this process not yet renamed or removed, each held
+// under an exclusive flock (which tells a live run's file from a leftover),
+// so that a run ended by a signal can remove them all. Creating one,
+// renaming a set into place and removing one take the mutex: once the
+// ending takes it for good, no file is half-created and no set half-renamed.
+class PendingTemporaries {
+ public:
+  static PendingTemporaries& Instance() {
+    static PendingTemporaries* const pending = new PendingTemporaries;  // never destroyed
+    return *pending;
+  }
+  std::timed_mutex& Mutex() { return mutex_; }
+
+  // With the mutex held: a new entry's id.
+  std::uint64_t Add(int folder, QByteArray name, int lockFd) {
+    const std::uint64_t id = ++lastId_;
+    entries_.emplace(id, Entry{folder, std::move(name), lockFd});
+    return id;
+  }
+  // With the mutex held: the file was renamed or removed.
+  void Forget(std::uint64_t id) {
+    const auto entry = entries_.find(id);
+    if (entry == entries_.end()) return;
+    ::close(entry->second.lockFd);
+    entries_.erase(entry);
+  }
+  // With the mutex held, for good.
+  void RemoveAll() {
+    for (const auto& [id, entry] : entries_) ::unlinkat(entry.folder, entry.name.constData(), 0);
+    entries_.clear();
+  }
+
+ private:
+  struct Entry {
+    int folder;
+    QByteArray name;
+    int lockFd;
+  };
+  std::timed_mutex mutex_;
+  std::uint64_t lastId_ = 0;
+  std::map<std::uint64_t, Entry> entries_;
+};
+
+// The mode a new file gets: 0666 less the umask, read each time (a program
+// may change its umask) without changing it, as umask() would for every
+// thread for a moment.
+mode_t NewFileMode() {
+  Descriptor status(::open("/proc/self/status", O_RDONLY | O_CLOEXEC));
+  char text[4096];
+  const ssize_t length = status.Valid() ? ::read(status.Get(), text, sizeof text - 1) : -1;
+  if (length > 0) {
+    const QByteArray read(text, length);
+    const qsizetype at = read.indexOf("\nUmask:");
+    if (at >= 0) {
+      const qsizetype end = read.indexOf('\n', at + 1);
+      bool octal = false;
+      const uint mask = read.mid(at + 7, end < 0 ? -1 : end - at - 7).trimmed().toUInt(&octal, 8);
+      if (octal) return static_cast<mode_t>(0666 & ~mask);
+    }
+  }
+  return static_cast<mode_t>(0644);
+}
+
+// A temporary file next to the target, created 0600 (others never read a
+// chart that is not yet in place) and locked; the id of its entry.
+struct CreatedTemporary {
+  int fd;
+  QByteArray name;
+  std::uint64_t pending;
+};
+
+std::optional<CreatedTemporary> CreateTemporary(const Place& place) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  PendingTemporaries& pending = PendingTemporaries::Instance();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    QByteArray name = "." + place.name.left(200) + '.';
-    for (int i = 0; i < 8; ++i) name += kLetters[QRandomGenerator::global()->bounded(36)];
-    const int fd = ::openat(place.folder, name.constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd >= 0) return std::pair{fd, name};
-    if (errno != EEXIST) return std::nullopt;
+    QByteArray name = kTemporaryPrefix;
+    for (int i = 0; i < kTemporaryRandomLength; ++i)
+      name += kLetters[QRandomGenerator::global()->bounded(36)];
+    name += '.' + place.name.left(200);
+    const std::lock_guard lock(pending.Mutex());
+    Descriptor fd(::openat(place.folder, name.constData(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!fd.Valid()) {
+      if (errno == EEXIST) continue;
+      return std::nullopt;
+    }
+    // Another run's RemoveLeftoverTemporaries may have opened it before the
+    // lock was taken: it holds the lock while it unlinks, so a file it holds
+    // or has unlinked is given up for another name (never waited for). A
+    // file system without flock goes on unlocked: no cleaner can take the
+    // lock there either, so it removes nothing.
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+      ::unlinkat(place.folder, name.constData(), 0);
+      continue;
+    }
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0) {
+      ::unlinkat(place.folder, name.constData(), 0);
+      return std::nullopt;
+    }
+    if (st.st_nlink == 0) continue;
+    const int lockFd = ::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0);
+    if (lockFd < 0) {
+      ::unlinkat(place.folder, name.constData(), 0);
+      return std::nullopt;
+    }
+    const std::uint64_t id = pending.Add(place.folder, name, lockFd);
+    return CreatedTemporary{fd.Release(), name, id};
   }
   return std::nullopt;
+}
+
+// Removes a temporary file that will not be renamed.
+void RemoveTemporary(int folder, const QByteArray& name, std::uint64_t id) {
+  PendingTemporaries& pending = PendingTemporaries::Instance();
+  const std::lock_guard lock(pending.Mutex());
+  ::unlinkat(folder, name.constData(), 0);
+  pending.Forget(id);
 }
 
 // A temporary file next to the target that holds the bytes, ready to be
@@ -233,34 +361,38 @@ std::optional<std::pair<int, QByteArray>> CreateTemporary(const Place& place) {
 struct Temporary {
   Replaced outcome;
   DoneOrMessage written;
-  QByteArray name;  // in the target's folder, when outcome is Replaced::Done
+  QByteArray name;            // in the target's folder, when outcome is Replaced::Done
+  std::uint64_t pending = 0;  // its PendingTemporaries entry
 };
 
 Temporary WriteTemporary(const Place& place, const struct stat* old, QByteArrayView bytes,
                          const QString& shown, FileSync sync) {
   const auto temporary = CreateTemporary(place);
   if (!temporary) return {Replaced::Failed, CannotCreate(shown), {}};
-  Descriptor fd(temporary->first);
-  const QByteArray& name = temporary->second;
+  Descriptor fd(temporary->fd);
+  const QByteArray& name = temporary->name;
   const auto fail = [&](int error) {
-    ::unlinkat(place.folder, name.constData(), 0);
+    RemoveTemporary(place.folder, name, temporary->pending);
     return Temporary{Replaced::Failed, CannotWrite(shown, error), {}};
   };
 
+  mode_t mode = NewFileMode();
   if (old) {
     struct stat now {};
     if (::fstat(fd.Get(), &now) != 0) return fail(errno);
     if (now.st_gid != old->st_gid && ::fchown(fd.Get(), static_cast<uid_t>(-1), old->st_gid) != 0) {
       // The file's group is one the user is not in: only writing in place keeps it.
-      ::unlinkat(place.folder, name.constData(), 0);
+      RemoveTemporary(place.folder, name, temporary->pending);
       return {Replaced::KeepInPlace, Done{}, {}};
     }
-    if (::fchmod(fd.Get(), old->st_mode & 0777) != 0) return fail(errno);
+    mode = old->st_mode & 0777;
   }
   if (const DoneOrErrno written = WriteAll(fd.Get(), bytes); !written) return fail(written.Error());
   if (sync == FileSync::Now && ::fsync(fd.Get()) != 0) return fail(errno);
+  // The file's own mode only once it is whole, just before it takes its name.
+  if (::fchmod(fd.Get(), mode) != 0) return fail(errno);
   if (const DoneOrErrno closed = fd.Close(); !closed) return fail(closed.Error());
-  return {Replaced::Done, Done{}, name};
+  return {Replaced::Done, Done{}, name, temporary->pending};
 }
 
 // The rename itself reaches the disk with the folder; the file is already
@@ -359,8 +491,9 @@ struct SetMember {
   Way way = Way::Rename;
   bool existed = false;
   struct stat old {};
-  QByteArray temporary;  // Way::Rename: written in the folder, not yet renamed
-  int fd = -1;           // Way::InPlace (locked, space reserved) and Way::Stream: open
+  QByteArray temporary;       // Way::Rename: written in the folder, not yet renamed
+  std::uint64_t pending = 0;  // its PendingTemporaries entry
+  int fd = -1;                // Way::InPlace (locked, space reserved) and Way::Stream: open
 };
 
 // The members of a set and the folders it opened; whatever was not committed
@@ -372,7 +505,8 @@ class FileSet {
   FileSet& operator=(const FileSet&) = delete;
   ~FileSet() {
     for (SetMember& member : members_) {
-      if (!member.temporary.isEmpty()) ::unlinkat(member.folder, member.temporary.constData(), 0);
+      if (!member.temporary.isEmpty())
+        RemoveTemporary(member.folder, member.temporary, member.pending);
       if (member.fd >= 0) ::close(member.fd);
     }
     for (const auto& [path, fd] : folders_) ::close(fd);
@@ -386,7 +520,9 @@ class FileSet {
       if (opened == path) return fd;
     }
     const int fd = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) folders_.emplace_back(path, fd);
+    if (fd < 0) return fd;
+    folders_.emplace_back(path, fd);
+    RemoveLeftoverTemporaries(fd);
     return fd;
   }
 
@@ -426,6 +562,7 @@ DoneOrMessage Prepare(SetMember& member, FileSet& set, const GoOnWaiting& goOn) 
     const Temporary written = WriteTemporary(place, nullptr, member.bytes, shown, member.sync);
     if (written.outcome != Replaced::Done) return written.written;
     member.temporary = written.name;
+    member.pending = written.pending;
     return Done{};
   }
   member.existed = true;
@@ -449,6 +586,7 @@ DoneOrMessage Prepare(SetMember& member, FileSet& set, const GoOnWaiting& goOn) 
     if (written.outcome == Replaced::Failed) return written.written;
     if (written.outcome == Replaced::Done) {
       member.temporary = written.name;
+      member.pending = written.pending;
       return Done{};
     }
   }
@@ -471,6 +609,59 @@ DoneOrMessage Prepare(SetMember& member, FileSet& set, const GoOnWaiting& goOn) 
   const auto opened = OpenInPlace(place, static_cast<off_t>(member.bytes.size()), shown, goOn);
   if (!opened) return DoneOrMessage::Fail(opened.Error());
   member.fd = opened.Value();
+  return Done{};
+}
+
+// Gives the prepared members of a set their names as one step: a run
+// ending by a signal waits for it (PendingTemporaries).
+DoneOrMessage Commit(std::vector<SetMember>& members) {
+  using Way = SetMember::Way;
+  PendingTemporaries& pending = PendingTemporaries::Instance();
+  // Held to the last rename: an in-place file or a stream of the set is
+  // written under it too, so that the set is whole when the run ends.
+  const std::lock_guard lock(pending.Mutex());
+  const auto renameInto = [&pending](SetMember& member) -> DoneOrMessage {
+    if (::renameat(member.folder, member.temporary.constData(), member.folder,
+                   member.name.constData()) != 0)
+      return CannotWrite(member.target->shown, errno);
+    member.temporary.clear();
+    pending.Forget(std::exchange(member.pending, 0));
+    return Done{};
+  };
+  // New names first: a rename that adds a name to a folder can still fail
+  // (a full folder), and removing the files this set created undoes it.
+  std::vector<const SetMember*> created;
+  const auto undoCreated = [&created] {
+    for (const SetMember* member : created) ::unlinkat(member->folder, member->name.constData(), 0);
+  };
+  for (SetMember& member : members) {
+    if (member.way != Way::Rename || member.existed) continue;
+    if (DoneOrMessage renamed = renameInto(member); !renamed) {
+      undoCreated();
+      return renamed;
+    }
+    created.push_back(&member);
+  }
+  // Their space is reserved or they are streams: only a device's own error
+  // is left to fail them.
+  for (SetMember& member : members) {
+    if (member.way != Way::InPlace && member.way != Way::Stream) continue;
+    const int fd = std::exchange(member.fd, -1);
+    const DoneOrMessage written =
+        member.way == Way::InPlace
+            ? FinishInPlace(fd, member.old, member.bytes, member.target->shown)
+            : FinishStream(fd, member.bytes, member.target->shown);
+    if (!written) {
+      undoCreated();
+      return written;
+    }
+  }
+  // Renaming over a file of the same folder needs no new space; a failure
+  // here (an I/O error) leaves the months renamed so far new.
+  for (SetMember& member : members) {
+    if (member.way != Way::Rename || !member.existed) continue;
+    if (DoneOrMessage renamed = renameInto(member); !renamed) return renamed;
+  }
   return Done{};
 }
 
@@ -515,47 +706,7 @@ DoneOrMessage WriteFilesTogether(const std::vector<FilePath>& targets,
   }
 
   using Way = SetMember::Way;
-  const auto renameInto = [](SetMember& member) -> DoneOrMessage {
-    if (::renameat(member.folder, member.temporary.constData(), member.folder,
-                   member.name.constData()) != 0)
-      return CannotWrite(member.target->shown, errno);
-    member.temporary.clear();
-    return Done{};
-  };
-  // New names first: a rename that adds a name to a folder can still fail
-  // (a full folder), and removing the files this set created undoes it.
-  std::vector<const SetMember*> created;
-  const auto undoCreated = [&created] {
-    for (const SetMember* member : created) ::unlinkat(member->folder, member->name.constData(), 0);
-  };
-  for (SetMember& member : members) {
-    if (member.way != Way::Rename || member.existed) continue;
-    if (DoneOrMessage renamed = renameInto(member); !renamed) {
-      undoCreated();
-      return renamed;
-    }
-    created.push_back(&member);
-  }
-  // Their space is reserved or they are streams: only a device's own error
-  // is left to fail them.
-  for (SetMember& member : members) {
-    if (member.way != Way::InPlace && member.way != Way::Stream) continue;
-    const int fd = std::exchange(member.fd, -1);
-    const DoneOrMessage written =
-        member.way == Way::InPlace
-            ? FinishInPlace(fd, member.old, member.bytes, member.target->shown)
-            : FinishStream(fd, member.bytes, member.target->shown);
-    if (!written) {
-      undoCreated();
-      return written;
-    }
-  }
-  // Renaming over a file of the same folder needs no new space; a failure
-  // here (an I/O error) leaves the months renamed so far new.
-  for (SetMember& member : members) {
-    if (member.way != Way::Rename || !member.existed) continue;
-    if (DoneOrMessage renamed = renameInto(member); !renamed) return renamed;
-  }
+  if (DoneOrMessage committed = Commit(members); !committed) return committed;
   std::vector<int> synced;
   for (const SetMember& member : members) {
     if (member.way != Way::Rename || member.sync != FileSync::Now) continue;
@@ -580,6 +731,50 @@ DoneOrMessage WriteStream(int fd, QByteArrayView bytes, const QString& name) {
   if (const DoneOrErrno written = WriteAll(fd, bytes); !written)
     return CannotWrite(name, written.Error());
   return Done{};
+}
+
+void RemoveLeftoverTemporaries(int folder) {
+  const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return;  // a folder the user may not list
+  DIR* const entries = ::fdopendir(listed);
+  if (!entries) {
+    ::close(listed);
+    return;
+  }
+  while (const dirent* entry = ::readdir(entries)) {
+    if (!IsTemporaryName(entry->d_name)) continue;
+    Descriptor fd(
+        ::openat(listed, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    // Locked: a file another run (or this one) is still writing.
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) continue;
+    struct stat named {};
+    if (::fstatat(listed, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == st.st_dev && named.st_ino == st.st_ino) {
+      ::unlinkat(listed, entry->d_name, 0);
+    }
+  }
+  ::closedir(entries);
+}
+
+DoneOrErrno TryCreatingIn(int folder) {
+  const QByteArray probe = QByteArrayLiteral("probe");
+  const auto temporary = CreateTemporary({folder, probe});
+  if (!temporary) return DoneOrErrno::Fail(errno != 0 ? errno : EEXIST);
+  ::close(temporary->fd);
+  RemoveTemporary(folder, temporary->name, temporary->pending);
+  return Done{};
+}
+
+bool EndWritingAndRemoveTemporaries(const std::function<bool()>& giveUp) {
+  PendingTemporaries& pending = PendingTemporaries::Instance();
+  // Never released: the process ends holding it.
+  while (!pending.Mutex().try_lock_for(std::chrono::milliseconds(100))) {
+    if (giveUp && giveUp()) return false;
+  }
+  pending.RemoveAll();
+  return true;
 }
 
 }  // namespace numchart

@@ -82,6 +82,30 @@ using FileProgress = std::function<bool(int done, int total)>;
 // disk (syncfs).
 [[nodiscard]] DoneOrMessage SyncFileSystem(const FilePath& folder);
 
+// Every temporary file is named ".~numchart-", eight letters or digits, ".",
+// and the name it replaces; it is created 0600, takes the mode of the file
+// (the old file's, or that of a new file) once it is whole, and is held under
+// an exclusive flock until it is renamed or removed. This removes from the
+// open folder every file of that pattern that no process holds locked: the
+// leftovers of a run that was killed (SIGKILL, a power cut), never a file
+// another run is still writing, nor any other file. A set's folders
+// (opened by name) are cleared so before it is written.
+void RemoveLeftoverTemporaries(int folder);
+
+// Whether the open folder takes a new file: a temporary file created there
+// and removed again (a read-only file system, permissions, a full folder),
+// or the errno of why not.
+[[nodiscard]] DoneOrErrno TryCreatingIn(int folder);
+
+// For a process about to end by a signal: waits for a set being renamed
+// into place to finish (the set takes its names as one step), removes every
+// temporary file of this process, and keeps any further file from being
+// created or renamed. Never returns the lock it takes: call it on the thread
+// that ends the process, not from a signal handler. While it waits (a set
+// that writes a pipe nobody reads), `giveUp` is asked every 100 ms; when it
+// says so, nothing is removed and false is returned.
+bool EndWritingAndRemoveTemporaries(const std::function<bool()>& giveUp = {});
+
 // Writes bytes to an open descriptor (standard output, a pipe) to the end;
 // name is what messages call it.
 [[nodiscard]] DoneOrMessage WriteStream(int fd, QByteArrayView bytes, const QString& name);

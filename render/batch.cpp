@@ -1,6 +1,7 @@
 #include "render/batch.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,9 +9,11 @@
 #include <QLocale>
 #include <QScopeGuard>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +38,7 @@
 #include "batch/messages.h"
 #include "chart/chart_builder.h"
 #include "chart/year_charts.h"
+#include "core/cores.h"
 #include "documents/dotted_fields.h"
 #include "documents/exit_status.h"
 #include "output/chart_file.h"
@@ -52,9 +56,67 @@ namespace numchart {
 
 namespace {
 
+// Standard error is written a line at a time from every thread; the progress
+// line on a terminal is cleared before any other line takes its place.
+std::mutex stderrMutex;
+bool progressShown = false;  // a progress line on the terminal, not yet ended
+
 void PrintError(const QString& message) {
+  const std::lock_guard lock(stderrMutex);
+  if (std::exchange(progressShown, false)) std::fputs("\r\x1b[K", stderr);
   std::fprintf(stderr, "numchart-render: %s\n", message.toLocal8Bit().constData());
 }
+
+// How far the run is, from the first seconds on: on a terminal one line
+// rewritten in place twice a second; elsewhere (--progress into a log) a
+// line every ten seconds.
+class ProgressLine {
+ public:
+  template <typename Text>
+  ProgressLine(bool shown, Text text) {
+    if (!shown) return;
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    thread_ = std::thread([this, terminal, text] {
+      using std::chrono::milliseconds;
+      std::unique_lock lock(mutex_);
+      // A run over in a few seconds says nothing.
+      if (ended_.wait_for(lock, std::chrono::seconds(3), [this] { return done_; })) return;
+      do {
+        const QByteArray line = ("numchart-render: " + text()).toLocal8Bit();
+        const std::lock_guard out(stderrMutex);
+        if (terminal) {
+          std::fprintf(stderr, "\r%s\x1b[K", line.constData());
+          progressShown = true;
+        } else {
+          std::fprintf(stderr, "%s\n", line.constData());
+        }
+        std::fflush(stderr);
+      } while (
+          !ended_.wait_for(lock, milliseconds(terminal ? 500 : 10000), [this] { return done_; }));
+    });
+  }
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+  ~ProgressLine() { End(); }
+  // No further line; the one on the terminal is cleared.
+  void End() {
+    if (!thread_.joinable()) return;
+    {
+      const std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    ended_.notify_all();
+    thread_.join();
+    const std::lock_guard out(stderrMutex);
+    if (std::exchange(progressShown, false)) std::fputs("\r\x1b[K", stderr);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool done_ = false;
+  std::thread thread_;
+};
 
 QString Shown(const QByteArray& native) {
   return native == "-" ? Translated(kStandardInputName) : QFile::decodeName(native);
@@ -267,7 +329,37 @@ class Tally {
   }
   void Charted(std::size_t row) {
     charted_.fetch_add(1);
+    {
+      std::lock_guard lock(mutex_);
+      lastCharted_ = std::max(lastCharted_, row);
+    }
     Close(row, {});
+  }
+  // A person of a row the run stopped before charting.
+  void NotCharted(std::size_t row) {
+    {
+      std::lock_guard lock(mutex_);
+      notCharted_.insert(row);
+    }
+    Close(row, {});
+  }
+  // After a run that stopped: how many people were charted and which rows
+  // were not, workers having written out of row order, so that a new run of
+  // those rows misses nobody. `firstRow` is the first row after the header.
+  void TellWhatWasNotCharted(std::size_t firstRow) {
+    std::lock_guard lock(mutex_);
+    // The rows still queued when the run stopped.
+    notCharted_.insert(open_.begin(), open_.end());
+    const std::size_t from = lastCharted_ > 0 ? lastCharted_ + 1 : firstRow;
+    QStringList before;
+    for (const std::size_t row : notCharted_) {
+      if (row < from) before << QString::number(row);
+    }
+    const QString charted = QString::number(charted_.load());
+    PrintError(before.isEmpty()
+                   ? Translated(kNotChartedFromMessage).arg(charted, QString::number(from))
+                   : Translated(kNotChartedRowsMessage)
+                         .arg(charted, before.join(QStringLiteral(", ")), QString::number(from)));
   }
   // After the run: whatever is still held, as no row is open any more.
   void TellAll() {
@@ -290,6 +382,19 @@ class Tally {
     return skipped_;
   }
   [[nodiscard]] std::size_t ChartedCount() const { return charted_.load(); }
+  // The last row read from the list so far.
+  void Read(std::size_t row) { read_.store(row); }
+  // How far the run is, for the progress line.
+  [[nodiscard]] QString ProgressText() {
+    std::size_t skipped = 0;
+    {
+      std::lock_guard lock(mutex_);
+      skipped = skipped_;
+    }
+    return Translated(kProgressMessage)
+        .arg(QString::number(read_.load()), QString::number(charted_.load()),
+             QString::number(skipped));
+  }
 
  private:
   // Tells the held rows before `before`; the mutex is held.
@@ -305,34 +410,45 @@ class Tally {
 
   QString list_;
   std::atomic<std::size_t> charted_{0};
+  std::atomic<std::size_t> read_{0};
   std::mutex mutex_;
   std::set<std::size_t> open_;
   std::map<std::size_t, std::vector<QString>> held_;
   std::size_t skipped_ = 0;
   bool failed_ = false;
+  std::size_t lastCharted_ = 0;
+  std::set<std::size_t> notCharted_;
 };
 
-// Done when the folder takes new files; otherwise why not. Tried by creating
-// a file and removing it again, which also catches a read-only file system
-// and an administrator's write access that permissions do not show.
-DoneOrMessage CheckFolder(const QByteArray& folder) {
+// The folder opened for the run and taken for it alone, or why it cannot be.
+// A second batch into the same folder is refused at once rather than made
+// to wait: two runs would mix their people's files, and a run waiting
+// without a word looks hung. The leftovers of a killed run go (never a file
+// another program is writing); then a file is created there and removed
+// again, which also catches a read-only file system and an administrator's
+// write access that permissions do not show.
+Result<int, QString> OpenFolderForRun(const QByteArray& folder) {
+  using Opened = Result<int, QString>;
   const QString shown = QFile::decodeName(folder);
   const auto cannotWrite = [&](int error) {
-    return DoneOrMessage::Fail(
-        Translated(kCannotWriteFolderMessage).arg(shown, qt_error_string(error)));
+    return Opened::Fail(Translated(kCannotWriteFolderMessage).arg(shown, qt_error_string(error)));
   };
   struct stat st {};
   if (::stat(folder.constData(), &st) != 0) {
-    if (errno == ENOENT) return DoneOrMessage::Fail(Translated(kNoFolderMessage).arg(shown));
+    if (errno == ENOENT) return Opened::Fail(Translated(kNoFolderMessage).arg(shown));
     return cannotWrite(errno);
   }
-  if (!S_ISDIR(st.st_mode)) return DoneOrMessage::Fail(Translated(kNotAFolderMessage).arg(shown));
-  QByteArray probe = folder + "/.numchart-render-XXXXXX";
-  const int fd = ::mkstemp(probe.data());
+  if (!S_ISDIR(st.st_mode)) return Opened::Fail(Translated(kNotAFolderMessage).arg(shown));
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return cannotWrite(errno);
-  ::close(fd);
-  ::unlink(probe.constData());
-  return Done{};
+  auto closeFolder = qScopeGuard([fd] { ::close(fd); });
+  // A file system without locks (some network ones) still takes the run.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+    return Opened::Fail(Translated(kFolderInUseMessage).arg(shown));
+  RemoveLeftoverTemporaries(fd);
+  if (const DoneOrErrno created = TryCreatingIn(fd); !created) return cannotWrite(created.Error());
+  closeFolder.dismiss();
+  return fd;
 }
 
 // The person of a row, or why the row is skipped.
@@ -428,17 +544,13 @@ int RunBatch(const BatchRequest& request) {
     PrintError(Translated(oneCell ? kNoSeparatorMessage : kNoColumnsMessage).arg(listShown));
     return kBadInput;
   }
-  if (const DoneOrMessage folderFine = CheckFolder(request.folder); !folderFine) {
-    PrintError(folderFine.Error());
+  const auto opened = OpenFolderForRun(request.folder);
+  if (!opened) {
+    PrintError(opened.Error());
     return kFailed;
   }
-  const OpenFolder folder{request.folder,
-                          ::open(request.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (folder.fd < 0) {
-    PrintError(Translated(kCannotWriteFolderMessage)
-                   .arg(QFile::decodeName(request.folder), qt_error_string(errno)));
-    return kFailed;
-  }
+  // Closing it at the end also lets the next run have the folder.
+  const OpenFolder folder{request.folder, opened.Value()};
   const auto closeFolder = qScopeGuard([&] { ::close(folder.fd); });
 
   const QTime time = request.time;
@@ -465,9 +577,10 @@ int RunBatch(const BatchRequest& request) {
     }
   }
 
-  const unsigned workers = std::max(1U, std::thread::hardware_concurrency());
+  const auto workers = static_cast<unsigned>(UsableCores());
   PersonQueue queue(4 * workers);
   Tally tally(listShown);
+  ProgressLine progress(request.progress, [&tally] { return tally.ProgressText(); });
   std::vector<std::thread> threads;
   threads.reserve(workers);
   for (unsigned i = 0; i < workers; ++i) {
@@ -482,7 +595,7 @@ int RunBatch(const BatchRequest& request) {
             tally.Charted(person->row);
           } else if (done.Error().stopsRun) {
             tally.Fail(done.Error().messages);
-            tally.Close(person->row, {});
+            tally.NotCharted(person->row);
             queue.Stop();
           } else {
             tally.Close(person->row, done.Error().messages);
@@ -516,6 +629,7 @@ int RunBatch(const BatchRequest& request) {
       }
       if (!next.Value()) break;
       const CsvRecord& record = *next.Value();
+      tally.Read(record.row);
       if (IsEmptyRow(record)) continue;
       auto person = ReadPerson(record, *columns, request, stems);
       if (!person) {
@@ -525,7 +639,7 @@ int RunBatch(const BatchRequest& request) {
       const std::size_t row = person.Value().row;
       tally.Open(row);
       if (!queue.Push(std::move(person).Value())) {
-        tally.Close(row, {});
+        tally.NotCharted(row);
         break;
       }
     }
@@ -536,6 +650,7 @@ int RunBatch(const BatchRequest& request) {
   }
   queue.Close();
   for (std::thread& thread : threads) thread.join();
+  progress.End();
   tally.TellAll();
   if (cutShort) {
     const QString unread =
@@ -551,7 +666,10 @@ int RunBatch(const BatchRequest& request) {
         SyncFileSystem({request.folder, QFile::decodeName(request.folder)});
     if (!synced) tally.Fail({synced.Error()});
   }
-  if (tally.Failed()) return kFailed;
+  if (tally.Failed()) {
+    tally.TellWhatWasNotCharted(header.Value()->row + 1);
+    return kFailed;
+  }
   if (readError != 0) return cannotRead(readError);
   if (const std::size_t skipped = tally.Skipped(); skipped > 0) {
     const QString charted = QString::number(tally.ChartedCount());

@@ -24,6 +24,8 @@ struct BatchRequest {
   // Of a PDF: left out when the time is given rather than the time now.
   CreationDate creationDate = CreationDate::kNow;
   Language language = Language::kSlovak;  // of the charts' template
+  // How far the run is, on standard error, after its first seconds.
+  bool progress = false;
 };
 
 // Charts every person of the list into the folder, one file (or one year)

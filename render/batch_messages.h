@@ -32,9 +32,26 @@ inline constexpr char kNotAFolderMessage[] =
     NUMCHART_TRANSLATABLE("numchart", "%1 is not a folder");
 inline constexpr char kCannotWriteFolderMessage[] =
     NUMCHART_TRANSLATABLE("numchart", "cannot write into the folder %1: %2");
+// A second batch into a folder another batch is writing into.
+inline constexpr char kFolderInUseMessage[] = NUMCHART_TRANSLATABLE(
+    "numchart",
+    "the folder %1 is taken by another numchart-render --batch run; try again when it "
+    "has ended");
 // After a file could not be written, no further person is charted.
 inline constexpr char kBatchStoppedMessage[] =
     NUMCHART_TRANSLATABLE("numchart", "stopped: no further charts are written");
+// After a run that stopped: the people charted, the first row from which
+// none was.
+inline constexpr char kNotChartedFromMessage[] =
+    NUMCHART_TRANSLATABLE("numchart", "%1 charted; not charted: every row from row %2 on");
+// The people charted, the rows before %3 that were not ("266, 268, 273"),
+// the first row from which none was.
+inline constexpr char kNotChartedRowsMessage[] = NUMCHART_TRANSLATABLE(
+    "numchart", "%1 charted; not charted: rows %2 and every row from row %3 on");
+// How far a long run is: the last row read, the people charted, the rows
+// skipped so far.
+inline constexpr char kProgressMessage[] =
+    NUMCHART_TRANSLATABLE("numchart", "row %1 read: %2 charted, %3 skipped");
 // Rows skipped, rows charted.
 inline constexpr char kSkippedSummaryMessage[] =
     NUMCHART_TRANSLATABLE("numchart", "%1 rows skipped, %2 charted");

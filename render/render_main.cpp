@@ -44,12 +44,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "chart/chart_builder.h"
 #include "chart/display_list.h"
+#include "core/ending_signals.h"
 #include "core/language.h"
 #include "core/translatable.h"
 #include "documents/chart_arguments.h"
@@ -59,6 +61,7 @@
 #include "documents/values_output.h"
 #include "output/chart_file.h"
 #include "output/outcome.h"
+#include "output/safe_file.h"
 #include "render/batch.h"
 #include "render/batch_messages.h"
 #include "render/year_messages.h"
@@ -79,7 +82,7 @@ constexpr char kUsage[] = NUMCHART_TRANSLATABLE(
     "  or:  numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv "
     "[--lang sk|en]\n"
     "  or:  numchart-render --batch FILE.csv --period M.Y -o FOLDER/ [--format jpg|png|pdf] "
-    "[--page a4|letter] [--time HH:MM:SS] [--lang sk|en]\n");
+    "[--page a4|letter] [--time HH:MM:SS] [--progress] [--lang sk|en]\n");
 // The examples come last, each after "$ ": help2man puts everything after
 // "Examples:" in the manual page's EXAMPLES section, a "$ " line as it is.
 constexpr char kMoreHelp[] = NUMCHART_TRANSLATABLE(
@@ -88,13 +91,18 @@ constexpr char kMoreHelp[] = NUMCHART_TRANSLATABLE(
     "Exit status:\n"
     "  0  the chart was built, and its texts and picture written as asked\n"
     "  1  standard output or the file could not be written, memory ran out,\n"
-    "     or Qt could not start; for --batch also a folder that takes no files,\n"
-    "     and a file that could not be written, which stops the run there\n"
+    "     or Qt could not start; for --batch also a folder that takes no files\n"
+    "     or that another --batch run is writing into, and a file that could\n"
+    "     not be written, which stops the run there (the last line names the\n"
+    "     rows not charted)\n"
     "  2  bad usage, or input the program refuses (the messages say why); for\n"
     "     --batch also a list that cannot be read (at its start or part-way:\n"
     "     the rows read before are charted) or lacks its columns\n"
     "  3  --batch only: some rows were skipped (each is named on standard error\n"
     "     with its row and the reason, in row order); the others were charted\n"
+    "  Ended by SIGINT, SIGTERM or SIGHUP, a run lets a year's twelve files that\n"
+    "  are taking their names finish, removes its temporary files and ends by\n"
+    "  that signal (130, 143 or 129 in the shell).\n"
     "\n"
     "The list of --batch:\n"
     "  A CSV file as spreadsheets save it: UTF-8 (with or without a byte order\n"
@@ -160,6 +168,7 @@ struct Arguments {
   std::optional<std::string> batch;
   std::optional<std::string> format;
   bool texts = false;
+  bool progress = false;
 };
 
 // --help and --version are answered on standard output, without a run.
@@ -187,6 +196,7 @@ struct Options {
   numchart::ValuesFormat values = numchart::ValuesFormat::Json;  // for Mode::Values
   std::string list;                                              // for Mode::Batch, as given
   std::optional<std::string> format;                             // for Mode::Batch
+  bool progress = false;                                         // for Mode::Batch
 };
 
 // What the command line asks for: a run with these options, or an answer.
@@ -296,6 +306,7 @@ struct CommandLine {
   QCommandLineOption values;
   QCommandLineOption batch;
   QCommandLineOption format;
+  QCommandLineOption progress;
   QCommandLineOption lang;
   QCommandLineOption help;
   QCommandLineOption version;
@@ -377,6 +388,13 @@ CommandLine::CommandLine()
                                           "With --batch: the files' format, jpg (the default), "
                                           "png or pdf (one document a person, a page a month)."),
                     "jpg|png|pdf")),
+      progress(QStringLiteral("progress"),
+               Translated(NUMCHART_TRANSLATABLE(
+                   "numchart",
+                   "With --batch: show how far the run is on standard error (the row read, the "
+                   "people charted and the rows skipped) after its first 3 seconds, also when "
+                   "standard error is not a terminal (a line every 10 seconds); on a terminal "
+                   "it is shown anyway, in a pipe or a log only with --progress."))),
       lang(Option("lang",
                   NUMCHART_TRANSLATABLE(
                       "numchart",
@@ -397,8 +415,9 @@ CommandLine::CommandLine()
       "numchart",
       "Builds the numerology chart of one month without a window, as the calculate\n"
       "command of numchart does, and prints what it paints or writes the picture.")));
-  for (const QCommandLineOption* option : {&birth, &period, &name, &time, &texts, &output, &page,
-                                           &values, &batch, &format, &lang, &help, &version}) {
+  for (const QCommandLineOption* option :
+       {&birth, &period, &name, &time, &texts, &output, &page, &values, &batch, &format, &progress,
+        &lang, &help, &version}) {
     parser.addOption(*option);
   }
 }
@@ -474,6 +493,7 @@ LineRead ReadArguments(int argc, char** argv) {
     if (!typed.isEmpty()) *target = typed.first().toLatin1().toStdString();
   }
   given.texts = parser.isSet(line.texts);
+  given.progress = parser.isSet(line.progress);
   if (parser.isSet(line.values)) {
     const QStringList typed = parser.values(line.values);
     if (typed.size() > 1) {
@@ -516,12 +536,15 @@ Result<Options, Problem> CheckArguments(const Arguments& given) {
     options.mode = Mode::Batch;
     options.list = *given.batch;
     options.format = given.format;
+    options.progress = given.progress;
     options.period = {period.Value().month, period.Value().year};
     options.time = time.Value();
     return options;
   }
   if (given.format)
     return Fail<Options>(NUMCHART_TRANSLATABLE("numchart", "--format is for --batch"));
+  if (given.progress)
+    return Fail<Options>(NUMCHART_TRANSLATABLE("numchart", "--progress is for --batch"));
   const auto read = numchart::ReadChartArguments(
       {.birth = given.birth, .period = given.period, .name = given.name, .time = given.time});
   if (!read) return Fail<Options>(read.Error());
@@ -670,7 +693,9 @@ int RunBatchList(const Options& options, Language language) {
                              .time = options.time.value_or(QTime::currentTime()),
                              .creationDate = options.time ? numchart::CreationDate::kLeftOut
                                                           : numchart::CreationDate::kNow,
-                             .language = language});
+                             .language = language,
+                             // Never into a pipe or a log unless asked.
+                             .progress = options.progress || ::isatty(STDERR_FILENO) == 1});
 }
 
 // The answer to --help or --version, or the problem with the command line,
@@ -684,8 +709,26 @@ int Tell(int argc, char** argv, Language language, const Result<Command, Problem
   return Answer("numchart-render " NUMCHART_VERSION "\n");
 }
 
+// Takes SIGINT, SIGTERM and SIGHUP, blocked in every other thread, and ends
+// the run cleanly: a set of files being renamed into place finishes, every
+// temporary file of the run and the private runtime folder go, then the
+// process ends by the signal. A second signal while a set is still being
+// written (into a pipe nobody reads) ends it at once.
+void StartEndingThread(QByteArray runtimeFolder) {
+  std::thread([runtimeFolder = std::move(runtimeFolder)] {
+    const int signal = numchart::WaitForEndingSignal();
+    const sigset_t ending = numchart::EndingSignals();
+    const timespec now{};
+    (void)numchart::EndWritingAndRemoveTemporaries(
+        [&] { return sigtimedwait(&ending, nullptr, &now) > 0; });
+    if (!runtimeFolder.isEmpty()) ::rmdir(runtimeFolder.constData());  // nothing is kept there
+    numchart::EndBySignal(signal);
+  }).detach();
+}
+
 int Run(int argc, char** argv) {
   const numchart::HeadlessStart headless("numchart-render");
+  StartEndingThread(headless.PrivateRuntimeFolder());
 
   const LineParsed parsed = ParseArguments(argc, argv);
   const Options* const options =
@@ -721,6 +764,8 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   HoldClosedStandardDescriptors();
+  // Before any thread starts, so that only the ending thread takes them.
+  numchart::BlockEndingSignals();
   // Under a file size limit (ulimit -f) a write past it fails with EFBIG and
   // is reported, and the files of a year are left as they were, instead of
   // the kernel ending the program half-way with SIGXFSZ.

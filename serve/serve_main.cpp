@@ -5,7 +5,6 @@
 // Serves until SIGTERM, SIGINT or SIGHUP, then finishes what is in flight (at most
 // 5 s) and exits 0. Exit status 1 when the address cannot be listened on,
 // 2 for bad usage.
-#include <sched.h>
 #include <sys/resource.h>
 
 #include <QByteArray>
@@ -23,9 +22,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <variant>
 
+#include "core/cores.h"
+#include "core/ending_signals.h"
 #include "core/result.h"
 #include "documents/exit_status.h"
 #include "documents/headless_start.h"
@@ -115,16 +115,6 @@ int Usage(const std::string& problem) {
 void Log(std::string_view line) {
   const std::string text = "numchart-serve: " + std::string(line) + "\n";
   std::fwrite(text.data(), 1, text.size(), stderr);
-}
-
-// The cores this process may run on, which a container or taskset may make
-// fewer than the machine's.
-std::size_t Cores() {
-  cpu_set_t cores;
-  if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
-    return std::max(1, CPU_COUNT(&cores));
-  }
-  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 // The descriptors open now: the program's own (Qt's, the log's, ...).
@@ -233,11 +223,11 @@ int Run(int argc, char** argv) {
   }
   const Options& options = std::get<Options>(parsed.Value());
 
-  numchart::serve::BlockTerminationSignals();
+  numchart::BlockEndingSignals();
   const numchart::HeadlessStart headless("numchart-serve");
   QGuiApplication app(argc, argv);
 
-  const std::size_t cores = Cores();
+  const std::size_t cores = numchart::UsableCores();
   numchart::serve::ServerConfig config;
   config.address = options.listen.address;
   config.port = options.listen.port;

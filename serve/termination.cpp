@@ -1,41 +1,32 @@
 #include "serve/termination.h"
 
-#include <pthread.h>
 #include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "core/ending_signals.h"
+
 namespace numchart::serve {
 namespace {
 
-sigset_t TerminationSignals() {
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGTERM);
-  sigaddset(&signals, SIGINT);
-  // A closed terminal or a supervisor's "reload": nothing to reload, so it
-  // drains as SIGTERM does rather than end the process with requests cut.
-  // Other signals keep their default action.
-  sigaddset(&signals, SIGHUP);
-  return signals;
+const char* SignalName(int signal) {
+  switch (signal) {
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGINT:
+      return "SIGINT";
+    default:
+      return "SIGHUP";
+  }
 }
 
 }  // namespace
 
-void BlockTerminationSignals() {
-  const sigset_t signals = TerminationSignals();
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-}
-
 int ServeUntilTerminated(Server& server, const std::function<void(std::string_view)>& log) {
-  const sigset_t signals = TerminationSignals();
-  int received = 0;
-  while (sigwait(&signals, &received) != 0) {
-  }
-  const char* name = received == SIGTERM ? "SIGTERM" : received == SIGHUP ? "SIGHUP" : "SIGINT";
-  log(std::string("stopping on ") + name +
+  const int received = WaitForEndingSignal();
+  log(std::string("stopping on ") + SignalName(received) +
       ": no new connections; finishing the requests in flight");
   server.Stop();
   if (!server.Wait()) {

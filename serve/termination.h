@@ -7,11 +7,8 @@
 
 namespace numchart::serve {
 
-// Keeps SIGTERM, SIGINT and SIGHUP from every thread started after it, so that only
-// ServeUntilTerminated receives them. Call it before any thread starts.
-void BlockTerminationSignals();
-
-// Serves until SIGTERM, SIGINT or SIGHUP, then stops the started `server` and lets
+// Serves until SIGTERM, SIGINT or SIGHUP, which BlockEndingSignals
+// (core/ending_signals.h) keeps from every other thread, then stops the started `server` and lets
 // what is in flight finish within its drain deadline. The exit status, 0;
 // when the deadline cut requests off, the process ends here with 0 too,
 // since their handlers may still be running.

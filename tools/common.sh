@@ -21,6 +21,8 @@ numchart_packages=(
   # the register of clients: Qt's SQLite and PostgreSQL drivers, and the
   # server its tests start privately
   libqt6sql6-sqlite libqt6sql6-psql postgresql
+  # the file names a batch has taken, kept on disk whatever the list's length
+  libsqlite3-dev
   # fontconfig starts on a thread of its own while the application starts
   libfontconfig-dev
   # checks the JSON of numchart-render --values against its schema

@@ -406,16 +406,6 @@ Charts are still made; clients are not recorded.</translation>
         <translation>--page is for --format pdf only</translation>
     </message>
     <message>
-        <source>Usage: numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS] [--texts] [-o FILE] [--page a4|letter] [--lang sk|en]
-  or:  numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv [--lang sk|en]
-  or:  numchart-render --batch FILE.csv --period M.Y -o FOLDER/ [--format jpg|png|pdf] [--page a4|letter] [--time HH:MM:SS] [--lang sk|en]
-</source>
-        <translation>Usage: numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS] [--texts] [-o FILE] [--page a4|letter] [--lang sk|en]
-  or:  numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv [--lang sk|en]
-  or:  numchart-render --batch FILE.csv --period M.Y -o FOLDER/ [--format jpg|png|pdf] [--page a4|letter] [--time HH:MM:SS] [--lang sk|en]
-</translation>
-    </message>
-    <message>
         <source>out of memory</source>
         <translation>out of memory</translation>
     </message>
@@ -782,17 +772,72 @@ command of numchart does, and prints what it paints or writes the picture.</tran
         <translation>%1: read as Windows-1250, as it is not UTF-8</translation>
     </message>
     <message>
+        <source>Kresli numerologicky graf jedneho mesiaca v okne. Bez volieb otvori okno; okrem tychto
+volieb berie len Qt-ove vlastne (napriklad -platform, -style). Graf bez okna kresli
+numchart-render.</source>
+        <translation>Draws the numerology chart of one month in a window. Without options it opens the
+window; besides these options it takes only Qt&apos;s own (such as -platform, -style).
+numchart-render draws the chart without a window.</translation>
+    </message>
+    <message>
+        <source>Pouzitie: numchart [--help | --version | Qt-ove volby]</source>
+        <translation>Usage: numchart [--help | --version | Qt&apos;s options]</translation>
+    </message>
+    <message>
+        <source>Vypise tuto pomoc a skonci.</source>
+        <translation>Show this help and exit.</translation>
+    </message>
+    <message>
+        <source>Vypise verziu programu a skonci.</source>
+        <translation>Show the version and exit.</translation>
+    </message>
+    <message>
+        <source>Print the chart&apos;s values by name instead of painting, each with its working (the sums and reductions). json: one object per month, an array of twelve for a period month of 99, in the shape of docs/values.schema.json. csv: a header row &quot;date,daily_cycle,cycle_source,day_aspect&quot;, then one row per day; dates are ISO 8601 (YYYY-MM-DD), empty (null in json) on a February 29 that is no calendar date (1900, 2100), cycle_source is empty when the cycle came from no two-digit value, and the file follows RFC 4180 (lines end in CR LF; no field needs quotes, so none is quoted). Not with --texts, -o or --page. Example: --values json</source>
+        <translation>Print the chart&apos;s values by name instead of painting, each with its working (the sums and reductions). json: one object per month, an array of twelve for a period month of 99, in the shape of docs/values.schema.json. csv: a header row &quot;date,daily_cycle,cycle_source,day_aspect&quot;, then one row per day; dates are ISO 8601 (YYYY-MM-DD), empty (null in json) on a February 29 that is no calendar date (1900, 2100), cycle_source is empty when the cycle came from no two-digit value, and the file follows RFC 4180 (lines end in CR LF; no field needs quotes, so none is quoted). Not with --texts, -o or --page. Example: --values json</translation>
+    </message>
+    <message>
+        <source>the folder %1 is taken by another numchart-render --batch run; try again when it has ended</source>
+        <translation>the folder %1 is taken by another numchart-render --batch run; try again when it has ended</translation>
+    </message>
+    <message>
+        <source>%1 charted; not charted: every row from row %2 on</source>
+        <translation>%1 charted; not charted: every row from row %2 on</translation>
+    </message>
+    <message>
+        <source>%1 charted; not charted: rows %2 and every row from row %3 on</source>
+        <translation>%1 charted; not charted: rows %2 and every row from row %3 on</translation>
+    </message>
+    <message>
+        <source>row %1 read: %2 charted, %3 skipped</source>
+        <translation>row %1 read: %2 charted, %3 skipped</translation>
+    </message>
+    <message>
+        <source>Usage: numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS] [--texts] [-o FILE] [--page a4|letter] [--lang sk|en]
+  or:  numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv [--lang sk|en]
+  or:  numchart-render --batch FILE.csv --period M.Y -o FOLDER/ [--format jpg|png|pdf] [--page a4|letter] [--time HH:MM:SS] [--progress] [--lang sk|en]
+</source>
+        <translation>Usage: numchart-render --birth D.M.Y --period M.Y --name TEXT [--time HH:MM:SS] [--texts] [-o FILE] [--page a4|letter] [--lang sk|en]
+  or:  numchart-render --birth D.M.Y --period M.Y --name TEXT --values json|csv [--lang sk|en]
+  or:  numchart-render --batch FILE.csv --period M.Y -o FOLDER/ [--format jpg|png|pdf] [--page a4|letter] [--time HH:MM:SS] [--progress] [--lang sk|en]
+</translation>
+    </message>
+    <message>
         <source>
 Exit status:
   0  the chart was built, and its texts and picture written as asked
   1  standard output or the file could not be written, memory ran out,
-     or Qt could not start; for --batch also a folder that takes no files,
-     and a file that could not be written, which stops the run there
+     or Qt could not start; for --batch also a folder that takes no files
+     or that another --batch run is writing into, and a file that could
+     not be written, which stops the run there (the last line names the
+     rows not charted)
   2  bad usage, or input the program refuses (the messages say why); for
      --batch also a list that cannot be read (at its start or part-way:
      the rows read before are charted) or lacks its columns
   3  --batch only: some rows were skipped (each is named on standard error
      with its row and the reason, in row order); the others were charted
+  Ended by SIGINT, SIGTERM or SIGHUP, a run lets a year&apos;s twelve files that
+  are taking their names finish, removes its temporary files and ends by
+  that signal (130, 143 or 129 in the shell).
 
 The list of --batch:
   A CSV file as spreadsheets save it: UTF-8 (with or without a byte order
@@ -842,13 +887,18 @@ Examples:
 Exit status:
   0  the chart was built, and its texts and picture written as asked
   1  standard output or the file could not be written, memory ran out,
-     or Qt could not start; for --batch also a folder that takes no files,
-     and a file that could not be written, which stops the run there
+     or Qt could not start; for --batch also a folder that takes no files
+     or that another --batch run is writing into, and a file that could
+     not be written, which stops the run there (the last line names the
+     rows not charted)
   2  bad usage, or input the program refuses (the messages say why); for
      --batch also a list that cannot be read (at its start or part-way:
      the rows read before are charted) or lacks its columns
   3  --batch only: some rows were skipped (each is named on standard error
      with its row and the reason, in row order); the others were charted
+  Ended by SIGINT, SIGTERM or SIGHUP, a run lets a year&apos;s twelve files that
+  are taking their names finish, removes its temporary files and ends by
+  that signal (130, 143 or 129 in the shell).
 
 The list of --batch:
   A CSV file as spreadsheets save it: UTF-8 (with or without a byte order
@@ -896,28 +946,12 @@ Examples:
 </translation>
     </message>
     <message>
-        <source>Kresli numerologicky graf jedneho mesiaca v okne. Bez volieb otvori okno; okrem tychto
-volieb berie len Qt-ove vlastne (napriklad -platform, -style). Graf bez okna kresli
-numchart-render.</source>
-        <translation>Draws the numerology chart of one month in a window. Without options it opens the
-window; besides these options it takes only Qt&apos;s own (such as -platform, -style).
-numchart-render draws the chart without a window.</translation>
+        <source>With --batch: show how far the run is on standard error (the row read, the people charted and the rows skipped) after its first 3 seconds, also when standard error is not a terminal (a line every 10 seconds); on a terminal it is shown anyway, in a pipe or a log only with --progress.</source>
+        <translation>With --batch: show how far the run is on standard error (the row read, the people charted and the rows skipped) after its first 3 seconds, also when standard error is not a terminal (a line every 10 seconds); on a terminal it is shown anyway, in a pipe or a log only with --progress.</translation>
     </message>
     <message>
-        <source>Pouzitie: numchart [--help | --version | Qt-ove volby]</source>
-        <translation>Usage: numchart [--help | --version | Qt&apos;s options]</translation>
-    </message>
-    <message>
-        <source>Vypise tuto pomoc a skonci.</source>
-        <translation>Show this help and exit.</translation>
-    </message>
-    <message>
-        <source>Vypise verziu programu a skonci.</source>
-        <translation>Show the version and exit.</translation>
-    </message>
-    <message>
-        <source>Print the chart&apos;s values by name instead of painting, each with its working (the sums and reductions). json: one object per month, an array of twelve for a period month of 99, in the shape of docs/values.schema.json. csv: a header row &quot;date,daily_cycle,cycle_source,day_aspect&quot;, then one row per day; dates are ISO 8601 (YYYY-MM-DD), empty (null in json) on a February 29 that is no calendar date (1900, 2100), cycle_source is empty when the cycle came from no two-digit value, and the file follows RFC 4180 (lines end in CR LF; no field needs quotes, so none is quoted). Not with --texts, -o or --page. Example: --values json</source>
-        <translation>Print the chart&apos;s values by name instead of painting, each with its working (the sums and reductions). json: one object per month, an array of twelve for a period month of 99, in the shape of docs/values.schema.json. csv: a header row &quot;date,daily_cycle,cycle_source,day_aspect&quot;, then one row per day; dates are ISO 8601 (YYYY-MM-DD), empty (null in json) on a February 29 that is no calendar date (1900, 2100), cycle_source is empty when the cycle came from no two-digit value, and the file follows RFC 4180 (lines end in CR LF; no field needs quotes, so none is quoted). Not with --texts, -o or --page. Example: --values json</translation>
+        <source>--progress is for --batch</source>
+        <translation>--progress is for --batch</translation>
     </message>
 </context>
 </TS>

@@ -12,13 +12,19 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "batch/messages.h"
 #include "output/chart_page.h"
@@ -93,6 +99,24 @@ class RenderBatch : public ::testing::Test {
     if (!input.isEmpty()) process.write(input);
     process.closeWriteChannel();
     return Finish(process, 120000);
+  }
+
+  // Starts a batch of the list into out/ at a time of its own, without
+  // waiting for it.
+  std::unique_ptr<QProcess> StartBatch(const QString& period, const QString& time,
+                                       const QString& list = QStringLiteral("people.csv"),
+                                       const QStringList& more = {}) {
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(env_);
+    process->setWorkingDirectory(dir_.path());
+    process->start(QStringLiteral(NUMCHART_RENDER),
+                   numchart::testing::InSlovak(
+                       QStringList{QStringLiteral("--batch"), list, QStringLiteral("--period"),
+                                   period, QStringLiteral("-o"), QStringLiteral("out/"),
+                                   QStringLiteral("--time"), time} +
+                       more));
+    EXPECT_TRUE(process->waitForStarted());
+    return process;
   }
 
   Outcome Batch(const QString& period, const QStringList& more = {}) {
@@ -709,6 +733,235 @@ TEST_F(RenderBatch, AFullDiskStopsTheRunWithNothingHalfWritten) {
     const QImage chart = QImage::fromData(OutBytes(file.c_str()), "JPEG");
     EXPECT_EQ(chart.size(), QSize(640, 480)) << file;
   }
+}
+
+// Workers write out of row order: when the disk fills, rows after the one
+// that failed may be written while rows before it were not. The last line
+// names exactly the rows a new run must take, so that nobody is missed.
+TEST_F(RenderBatch, AFullDiskSaysWhichRowsWereNotCharted) {
+  constexpr int kRows = 300;
+  QByteArray list("meno;datum narodenia\n");
+  // Each person is named after their row: the header is row 1.
+  for (int row = 2; row < kRows + 2; ++row) {
+    list += "Osoba " + QByteArray::number(row) + ";15.8.1985\n";
+  }
+  WriteList(list);
+  if (!MountOnOut(0, "size=3m")) GTEST_SKIP() << "needs root to mount a small file system";
+  const Outcome run = Batch(QStringLiteral("3.2024"));
+  ASSERT_EQ(run.status, 1) << run.err;
+
+  const QString last = QString::fromStdString(run.err).trimmed().section(QLatin1Char('\n'), -1);
+  const QRegularExpression said(QStringLiteral(
+      "^numchart-render: (\\d+) charted; not charted: (?:rows ([0-9, ]+) and )?every row from "
+      "row (\\d+) on$"));
+  const QRegularExpressionMatch match = said.match(last);
+  ASSERT_TRUE(match.hasMatch()) << run.err;
+  std::set<int> notCharted;
+  for (const QString& row : match.captured(2).split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+    notCharted.insert(row.toInt());
+  }
+  const int from = match.captured(3).toInt();
+  ASSERT_GT(from, 2) << "the disk takes some charts";
+  ASSERT_LT(from, kRows + 2) << "and not all of them";
+
+  std::set<std::string> files;
+  for (const std::string& file : OutFiles()) files.insert(file);
+  EXPECT_EQ(files.size(), match.captured(1).toUInt());
+  for (int row = 2; row < kRows + 2; ++row) {
+    const bool charted = row < from && !notCharted.contains(row);
+    EXPECT_EQ(files.contains("OSOBA " + std::to_string(row) + ".jpg"), charted) << "row " << row;
+  }
+}
+
+// People of one name and birth date: within one run each month is the same
+// picture for all of them, and a run at another --time paints another.
+QByteArray Namesakes(int count) {
+  QByteArray list("meno;datum narodenia\n");
+  for (int i = 0; i < count; ++i) list += "Jan;15.8.1985\n";
+  return list;
+}
+
+// The stem of the n-th namesake (from 1): JAN, JAN (2), ...
+std::string NamesakeStem(int n) {
+  return n == 1 ? std::string("JAN") : "JAN (" + std::to_string(n) + ")";
+}
+
+std::string MonthFile(const std::string& stem, int month) {
+  return stem + (month < 10 ? "-0" : "-") + std::to_string(month) + ".jpg";
+}
+
+class RenderBatchSignal : public RenderBatch, public ::testing::WithParamInterface<int> {};
+
+// Ctrl+C, kill or a closed terminal at any point of a run over an older
+// run's files: every person's twelve months are all of the older run or all
+// of the new one, no temporary file is left, and the run ends by the signal.
+TEST_P(RenderBatchSignal, LeavesEveryYearWholeFromOneRunAndNoTemporaryFile) {
+  const int signal = GetParam();
+  constexpr int kPeople = 150;
+  WriteList(Namesakes(kPeople));
+  const Outcome first = Batch(QStringLiteral("99.2024"));
+  ASSERT_EQ(first.status, 0) << first.err;
+  std::vector<QByteArray> older;
+  for (int month = 1; month <= 12; ++month)
+    older.push_back(OutBytes(MonthFile("JAN", month).c_str()));
+
+  std::vector<QByteArray> newer(12);
+  // The signal lands at another point of the run each time; a run that is
+  // done before it came exits 0, and the same must hold of its files.
+  for (const int delayMs : {0, 30, 80, 150, 250, 400, 600}) {
+    SCOPED_TRACE("signal after " + std::to_string(delayMs) + " ms");
+    auto process = StartBatch(QStringLiteral("99.2024"), QStringLiteral("11:22:33"));
+    QThread::msleep(delayMs);
+    ::kill(static_cast<pid_t>(process->processId()), signal);
+    const Outcome run = Finish(*process);
+    EXPECT_TRUE(run.signal == signal || run.status == 0) << run.status << run.err;
+
+    for (const std::string& file : OutFiles()) {
+      EXPECT_THAT(file, Not(::testing::StartsWith("."))) << "a temporary file was left";
+    }
+    for (int n = 1; n <= kPeople; ++n) {
+      const std::string stem = NamesakeStem(n);
+      int fromOlder = 0;
+      for (int month = 1; month <= 12; ++month) {
+        const QByteArray bytes = OutBytes(MonthFile(stem, month).c_str());
+        if (bytes == older[month - 1]) {
+          ++fromOlder;
+          continue;
+        }
+        QByteArray& seen = newer[month - 1];
+        if (seen.isEmpty()) seen = bytes;
+        EXPECT_EQ(bytes, seen) << MonthFile(stem, month) << " is of neither run";
+      }
+      EXPECT_TRUE(fromOlder == 0 || fromOlder == 12)
+          << stem << ": " << fromOlder << " older months";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingSignals, RenderBatchSignal,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP), [](const auto& info) {
+                           return std::string(info.param == SIGINT    ? "Interrupt"
+                                              : info.param == SIGTERM ? "Terminate"
+                                                                      : "HangUp");
+                         });
+
+// A run killed outright (SIGKILL, a power cut) leaves its temporary files:
+// none is readable by others unless it is a whole chart about to take its
+// name, and the next run into the folder removes them, and only them: not
+// another program's dot-file, not an older program's, not one a run that
+// is still going holds.
+TEST_F(RenderBatch, LeftoversOfAKilledRunGoAtTheNextRunAndNothingElse) {
+  WriteList(Namesakes(60));
+  for (const int delayMs : {100, 200, 300}) {
+    auto process = StartBatch(QStringLiteral("99.2024"), QStringLiteral("11:22:33"));
+    QThread::msleep(delayMs);
+    process->kill();
+    Finish(*process);
+  }
+  for (const std::string& file : OutFiles()) {
+    if (file.front() != '.') continue;
+    EXPECT_THAT(file, ::testing::StartsWith(".~numchart-"));
+    struct stat st {};
+    ASSERT_EQ(
+        ::stat(
+            QFile::encodeName(Out() + QLatin1Char('/') + QString::fromStdString(file)).constData(),
+            &st),
+        0);
+    if ((st.st_mode & 0777) != 0600) {
+      EXPECT_TRUE(OutBytes(file.c_str()).endsWith("\xFF\xD9")) << file << " readable and not whole";
+    }
+  }
+
+  const auto plant = [&](const char* name) {
+    QFile file(Out() + QLatin1Char('/') + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("kept?");
+  };
+  plant(".~numchart-abcd1234.JAN-01.jpg");  // as a killed run leaves it
+  plant(".~numchart-abcd1235.JAN-02.jpg");  // as a live run holds it, below
+  plant(".JAN-03.jpg.abcd1234");            // an older program's
+  plant(".~numchart-notours");              // not of the pattern
+  plant(".hidden");
+  const int held = ::open(QFile::encodeName(Out() + "/.~numchart-abcd1235.JAN-02.jpg").constData(),
+                          O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  WriteList(Namesakes(2));
+  const Outcome run = Batch(QStringLiteral("3.2024"));
+  ::close(held);
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> hidden;
+  for (const std::string& file : OutFiles()) {
+    if (file.front() == '.') hidden.push_back(file);
+  }
+  EXPECT_THAT(hidden, UnorderedElementsAre(".~numchart-abcd1235.JAN-02.jpg", ".JAN-03.jpg.abcd1234",
+                                           ".~numchart-notours", ".hidden"));
+}
+
+// Two batches into one folder would mix their people's months: the second
+// is refused at once, naming the folder, and writes nothing; once the first
+// has ended the folder is free again.
+TEST_F(RenderBatch, ASecondRunIntoATakenFolderIsRefused) {
+  auto first =
+      StartBatch(QStringLiteral("3.2024"), QStringLiteral("01:00:00"), QStringLiteral("-"));
+  // Read from a pipe kept open: the first run holds the folder until it ends.
+  first->write("meno;datum narodenia\nPrvy;15.8.1985\n");
+  ASSERT_TRUE(first->waitForBytesWritten());
+  for (int wait = 0; wait < 600 && OutFiles() != std::vector<std::string>{"PRVY.jpg"}; ++wait)
+    QThread::msleep(100);
+  ASSERT_THAT(OutFiles(), ElementsAre("PRVY.jpg"));
+
+  WriteList("meno;datum narodenia\nDruhy;15.8.1985\n");
+  const Outcome second = Batch(QStringLiteral("3.2024"));
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.err, Line(numchart::kFolderInUseMessage, QStringLiteral("out/")));
+  EXPECT_THAT(OutFiles(), ElementsAre("PRVY.jpg"));
+
+  first->closeWriteChannel();
+  EXPECT_EQ(Finish(*first).status, 0);
+  EXPECT_EQ(Batch(QStringLiteral("3.2024")).status, 0);
+  EXPECT_THAT(OutFiles(), ElementsAre("DRUHY.jpg", "PRVY.jpg"));
+}
+
+// A long run tells how far it is with --progress, into a pipe too; without
+// it a pipe or a log gets nothing but the run's own lines.
+TEST_F(RenderBatch, ProgressIsShownWhenAskedAndNeverInAPipeOtherwise) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("quiet")));
+  // Lists read from pipes kept open: the runs last as long as the test wants.
+  auto shown = StartBatch(QStringLiteral("3.2024"), QStringLiteral("01:00:00"), QStringLiteral("-"),
+                          {QStringLiteral("--progress")});
+  QProcess quiet;
+  quiet.setProcessEnvironment(env_);
+  quiet.setWorkingDirectory(dir_.path());
+  quiet.start(QStringLiteral(NUMCHART_RENDER),
+              numchart::testing::InSlovak({QStringLiteral("--batch"), QStringLiteral("-"),
+                                           QStringLiteral("--period"), QStringLiteral("3.2024"),
+                                           QStringLiteral("-o"), QStringLiteral("quiet/")}));
+  ASSERT_TRUE(quiet.waitForStarted());
+  for (QProcess* process : std::vector<QProcess*>{shown.get(), &quiet}) {
+    process->write("meno;datum narodenia\nPrvy;15.8.1985\nEva;5.13.1970\n");
+    ASSERT_TRUE(process->waitForBytesWritten());
+  }
+  const std::string expected = Line(numchart::kProgressMessage, QStringLiteral("3"),
+                                    QStringLiteral("1"), QStringLiteral("1"));
+  std::string told;
+  for (int wait = 0; wait < 600 && told.find(expected) == std::string::npos; ++wait) {
+    shown->waitForReadyRead(100);
+    told += shown->readAllStandardError().toStdString();
+  }
+  EXPECT_THAT(told, HasSubstr(expected));
+
+  quiet.closeWriteChannel();
+  const Outcome quietRun = Finish(quiet);
+  EXPECT_EQ(quietRun.status, 3);
+  EXPECT_EQ(quietRun.err,
+            Line(numchart::kSkippedRowMessage, QStringLiteral("standard input"),
+                 QStringLiteral("3"), QString::fromLatin1(numchart::kBadMonthMessage)) +
+                Line(numchart::kOneSkippedSummaryMessage, QStringLiteral("1")))
+      << "it ran as long as the other and told no progress";
+  shown->closeWriteChannel();
+  EXPECT_EQ(Finish(*shown).status, 3);
 }
 
 }  // namespace

@@ -183,7 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
             "numchart-render: --birth given twice\nUsage: numchart-render"},
         RefusedCase{"MissingValue",
                     {"--birth", "15.8.1985", "--period", "3.2024", "--name", "X", "--time"},
-                    "Usage: numchart-render"}),
+                    "Usage: numchart-render"},
+        RefusedCase{"ProgressWithoutBatch",
+                    {"--birth", "15.8.1985", "--period", "3.2024", "--name", "X", "--progress"},
+                    "numchart-render: --progress is for --batch\nUsage: numchart-render"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // A good run says nothing on standard error whatever the environment: cron and

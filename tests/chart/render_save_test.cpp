@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -195,6 +197,47 @@ TEST_F(RenderSave, PngOnAFullDiskKeepsTheOldFile) {
   EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                              QDir::Name),
             (QStringList{QStringLiteral("filler"), QStringLiteral("keep.png")}));
+}
+
+// A chart being written into a named pipe whose reader does not read holds
+// the end of the run back, as any file of a run finishes before it ends; a
+// second signal ends it at once, by that signal.
+TEST_F(RenderSave, ASecondSignalEndsARunHeldByAPipeNobodyReads) {
+  const QByteArray fifo = folder_ + "/pipe";
+  ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+  const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const int capacity = ::fcntl(reader, F_GETPIPE_SZ);
+  ASSERT_GT(capacity, 0);
+  const QByteArray errFile = folder_ + "/stderr";
+  int out = -1;
+  const pid_t pid = Start(Chart("Jan Novak"), fifo, errFile, &out);
+  // A full pipe: the chart, larger than it, is being written.
+  int queued = 0;
+  for (int wait = 0; wait < 600; ++wait) {
+    if (::ioctl(reader, FIONREAD, &queued) == 0 && queued >= capacity) break;
+    ::usleep(100000);
+  }
+  ASSERT_GE(queued, capacity);
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  ::usleep(300000);
+  int status = 0;
+  EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "the first signal cut the chart off";
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  pid_t ended = 0;
+  for (int wait = 0; wait < 600 && ended == 0; ++wait) {
+    ended = ::waitpid(pid, &status, WNOHANG);
+    if (ended == 0) ::usleep(100000);
+  }
+  if (ended == 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  }
+  EXPECT_EQ(ended, pid) << "a second signal did not end the run";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  ::close(out);
+  ::close(reader);
+  ::unlink(errFile.constData());
 }
 
 TEST_F(RenderSave, FullDeviceReportsItsErrorAndStaysADevice) {

@@ -1,5 +1,6 @@
 // numchart-render with a whole year or a PDF, run as a separate process.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -365,6 +366,91 @@ INSTANTIATE_TEST_SUITE_P(
                                     "jpg", "-o", "DIR/", "--time", "14:05:09"},
                                    "JAN NOVAK"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace numchart
+
+namespace numchart {
+namespace {
+
+// A run of -o NAME.jpg for a year or -o NAME.pdf ended by a signal at any
+// point, over the files of an older run at another time: the twelve months
+// (or the PDF) are all the older ones or all new, no temporary file is left,
+// and the run ends by the signal. A SIGKILL's leftovers go at the next run
+// into the folder.
+class RenderYearSignal : public RenderYear, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RenderYearSignal, LeavesTheOldFilesOrTheNewOnesAndNoTemporaryFile) {
+  const QString output = Path(QString::fromLatin1(GetParam()));
+  const bool pdf = output.endsWith(QLatin1String(".pdf"));
+  QStringList names;
+  if (pdf) {
+    names << output;
+  } else {
+    for (const QString& name : NumberedFileNames(output)) names << name;
+  }
+  const auto read = [&] {
+    std::vector<QByteArray> files;
+    for (const QString& name : names) files.push_back(ReadAll(name));
+    return files;
+  };
+  const Outcome older = Render(kJanNovakYear + QStringList{"-o", output});
+  ASSERT_EQ(older.status, 0) << older.err;
+  const std::vector<QByteArray> before = read();
+  QStringList newerRun = kJanNovakYear;
+  newerRun[newerRun.indexOf(QStringLiteral("14:05:09"))] = QStringLiteral("23:59:58");
+  newerRun << QStringLiteral("-o") << output;
+
+  std::vector<QByteArray> after;
+  int ended = 0;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    // A year is written some 30 to 60 ms into a run here: finely there,
+    // coarsely after, for a slower machine.
+    for (int delayMs = 0; delayMs <= 300; delayMs += delayMs < 80 ? 2 : 20) {
+      SCOPED_TRACE("signal " + std::to_string(signal) + " after " + std::to_string(delayMs) +
+                   " ms");
+      QProcess process;
+      process.setProcessEnvironment(env_);
+      process.start(QStringLiteral(NUMCHART_RENDER), testing::InSlovak(newerRun));
+      ASSERT_TRUE(process.waitForStarted());
+      QThread::msleep(static_cast<unsigned long>(delayMs));
+      ::kill(static_cast<pid_t>(process.processId()), signal);
+      const Outcome run = Finish(process);
+      if (run.status == 0) {
+        if (after.empty()) after = read();
+      } else {
+        EXPECT_EQ(run.signal, signal) << run.status << run.err;
+        ++ended;
+      }
+      EXPECT_EQ(Entries().size(), names.size()) << Entries().join(u' ').toStdString();
+      const std::vector<QByteArray> now = read();
+      if (now != before) {
+        if (after.empty()) after = now;
+        EXPECT_TRUE(now == after) << "the files are neither the older run's nor the newer's";
+      }
+    }
+  }
+  EXPECT_GT(ended, 0) << "no signal came before a run was done";
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, RenderYearSignal, ::testing::Values("rok.jpg", "rok.pdf"),
+                         [](const auto& info) {
+                           return std::string(info.index == 0 ? "Pictures" : "Pdf");
+                         });
+
+TEST_F(RenderYear, LeftoversOfAKilledRunGoAtTheNextRunIntoTheFolder) {
+  const QString output = Path(QStringLiteral("rok.jpg"));
+  for (const char* leftover : {".~numchart-abcd1234.rok-01.jpg", ".rok-02.jpg.abcd1234"}) {
+    QFile file(Path(QLatin1String(leftover)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  const Outcome run = Render(kJanNovakYear + QStringList{"-o", output});
+  ASSERT_EQ(run.status, 0) << run.err;
+  QStringList expected = NumberedFileNames(QStringLiteral("rok.jpg"));
+  expected << QStringLiteral(".rok-02.jpg.abcd1234");  // not of this program's pattern
+  expected.sort();
+  EXPECT_EQ(Entries(), expected);
+}
 
 }  // namespace
 }  // namespace numchart

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <thread>
 
+#include "core/ending_signals.h"
 #include "serve/metrics.h"
 #include "serve/routes.h"
 #include "serve/server.h"
@@ -33,7 +34,7 @@ void Log(std::string_view line) {
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
-  numchart::serve::BlockTerminationSignals();
+  numchart::BlockEndingSignals();
   std::thread([] {
     std::string line;
     std::getline(std::cin, line);
