@@ -23,6 +23,7 @@
 #include "app/client_table.h"
 #include "app/dialog_font.h"
 #include "app/window_texts.h"
+#include "app/year_saves.h"
 #include "clients/clients_service.h"
 #include "clients/messages.h"
 #include "clients/settings_keys.h"
@@ -343,10 +344,22 @@ void ClientsDialog::RemoveSelected() {
 }
 
 void ClientsDialog::ExportCsv() {
-  const std::optional<QString> chosen = dialogs_->ExecuteSaveDialog(Translated(kCsvFilter));
+  // A new file, not the chart's Uloz: the dialog asks before replacing one.
+  const std::optional<QString> chosen =
+      dialogs_->ExecuteSaveDialog(Translated(kCsvFilter), {.folder = YearSaveFolder(QString()),
+                                                           .name = QStringLiteral("klienti.csv"),
+                                                           .askBeforeReplacing = true});
   if (!chosen) return;
   QString path = *chosen;
-  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
+  if (QFileInfo(path).suffix().isEmpty()) {
+    path += QStringLiteral(".csv");
+    // The dialog asked about the name typed, not about this one.
+    const QFileInfo added(path);
+    if ((added.exists() || added.isSymLink()) &&
+        !dialogs_->AskQuestion(Translated(kReplaceFileQuestion).arg(QDir::toNativeSeparators(path)),
+                               Translated(kReplaceFileCaption)))
+      return;
+  }
   links_.service.ExportCsv(
       path, model_->Query(), this, [this, path](RegisterResult<Done> exported) {
         if (!exported) {

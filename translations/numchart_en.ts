@@ -879,5 +879,13 @@ command of numchart does, and prints what it paints or writes the picture.</tran
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>Nahradit subor</source>
+        <translation>Replace file</translation>
+    </message>
+    <message>
+        <source>Subor %1 uz existuje. Nahradit ho?</source>
+        <translation>The file %1 exists already. Replace it?</translation>
+    </message>
 </context>
 </TS>

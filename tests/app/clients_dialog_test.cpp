@@ -345,13 +345,79 @@ TEST_F(ClientsDialogTest, ExportWritesTheListTheBatchCharts) {
   const QString exported = Utf8Text(kExportedText).arg(QDir::toNativeSeparators(csv));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Dialog()->Status->text() == exported; }, 60000))
       << Dialog()->Status->text().toStdString();
-  EXPECT_EQ(dialogs_->shown, QStringList{"save|CSV (*.csv)"});
+  ASSERT_EQ(dialogs_->shown.size(), 1);
+  EXPECT_TRUE(dialogs_->shown[0].startsWith("save|CSV (*.csv)|"))
+      << dialogs_->shown[0].toStdString();
+  EXPECT_TRUE(dialogs_->shown[0].endsWith("|klienti.csv|asks")) << dialogs_->shown[0].toStdString();
 
   const testing::BatchRun run = testing::RenderBatch(NUMCHART_RENDER, csv, folder.path());
   ASSERT_TRUE(run.finished) << run.output.toStdString();
   EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
   EXPECT_EQ(run.files, (QStringList{"ANNA KRALOVA.jpg", "EVA NOVAKOVA.jpg", "JAN NOVAK.jpg",
                                     "PETER STASTNY.jpg"}));
+}
+
+// A file that exists is replaced only when the user says so: the save dialog
+// asks about the name chosen, the dialog about the one it adds ".csv" to; a
+// file replaced keeps its mode, a new one is its owner's only.
+TEST_F(ClientsDialogTest, ExportAsksBeforeReplacingAFileAndKeepsItsMode) {
+  struct Case {
+    const char* label;
+    const char* typed;          // the name given in the save dialog
+    QFile::Permissions before;  // of klienti.csv there, none: no file
+    bool answer;                // to the dialog's own question
+    bool asked;                 // whether the dialog asked
+    bool replaced;
+    QFile::Permissions after;
+  };
+  const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+  const QFile::Permissions shared = owner | QFile::ReadGroup | QFile::ReadOther;
+  const Case cases[] = {
+      {"a new file", "klienti.csv", {}, false, false, true, owner},
+      {"the name chosen exists: the save dialog asked", "klienti.csv", shared, false, false, true,
+       shared},
+      {"the name with .csv added exists, Nie", "klienti", shared, false, true, false, shared},
+      {"the name with .csv added exists, Ano", "klienti", owner | QFile::ReadGroup, true, true,
+       true, owner | QFile::ReadGroup},
+  };
+  Seed(FourPeople());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString csv = folder.path() + "/klienti.csv";
+    const QByteArray old = "13 bytes old\n";
+    if (c.before != QFile::Permissions()) {
+      QFile file(csv);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(old);
+      file.close();
+      ASSERT_TRUE(file.setPermissions(c.before));
+    }
+    dialogs_->shown.clear();
+    dialogs_->saveAnswer = folder.path() + '/' + c.typed;
+    dialogs_->questionAnswer = c.answer;
+    OpenWithCtrlK();
+    QTest::mouseClick(Dialog()->ExportButton, Qt::LeftButton);
+    ASSERT_FALSE(dialogs_->shown.isEmpty());
+    EXPECT_TRUE(dialogs_->shown[0].endsWith("|asks")) << dialogs_->shown[0].toStdString();
+    const QString question = "question|Nahradit subor|Subor " + QDir::toNativeSeparators(csv) +
+                             " uz existuje. Nahradit ho?";
+    EXPECT_EQ(dialogs_->shown.contains(question), c.asked)
+        << dialogs_->shown.join('\n').toStdString();
+    const QString exported = Utf8Text(kExportedText).arg(QDir::toNativeSeparators(csv));
+    if (c.replaced) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return Dialog()->Status->text() == exported; }, 60000))
+          << Dialog()->Status->text().toStdString();
+    }
+    Settle();
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll() == old, !c.replaced);
+    EXPECT_EQ(file.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), c.after);
+    Press(Qt::Key_Escape);
+    ASSERT_TRUE(Closed());
+  }
 }
 
 // The order chosen is kept for the next opening, and the export writes
