@@ -73,7 +73,7 @@ inline constexpr int kStatementTimeoutMs = 5000;
 // How long a write waits for another program's write to the same file.
 inline constexpr int kBusyTimeoutMs = 5000;
 // The schema this program writes; older ones are upgraded on opening.
-inline constexpr int kSchemaVersion = 4;
+inline constexpr int kSchemaVersion = 5;
 
 // What the dialog's list can be sorted by, one per column.
 enum class ClientOrder { kName, kBirth, kPeriod, kCharted };
@@ -211,6 +211,11 @@ class ClientRegister {
 // The birth date as a key: "15.8.1985" for "15", "08", "1985", so that a
 // leading zero typed once and not the next time is still the same person.
 [[nodiscard]] QString BirthKey(const QString& day, const QString& month, const QString& year);
+
+// The name as the register records and matches it (PersonName,
+// core/person_name.h): a line break or a tab pasted with it a blank, other
+// control characters gone, no blanks at the ends. "JAN NOVAK\n" is JAN NOVAK.
+[[nodiscard]] QString RecordedName(const QString& name);
 
 // The name as searched: lower case, without diacritics ("JAN NOVÁK" gives
 // "jan novak", "ŁUKASZ" "lukasz").

@@ -17,6 +17,7 @@
 #include "clients/messages.h"
 #include "clients/register_internal.h"
 #include "core/latin_letters.h"
+#include "core/person_name.h"
 #include "translations/translated.h"
 
 namespace numchart {
@@ -55,6 +56,10 @@ QString ContainsPattern(const QString& text) {
 
 QString BirthKey(const QString& day, const QString& month, const QString& year) {
   return QStringLiteral("%1.%2.%3").arg(day.toInt()).arg(month.toInt()).arg(year.toInt());
+}
+
+QString RecordedName(const QString& name) {
+  return QString::fromStdString(PersonName(name.toStdString()));
 }
 
 QString FoldedName(const QString& name) {
@@ -106,8 +111,9 @@ ClientRegister::StepResult<Done> ClientRegister::RecordAllOnce(const std::vector
                                  : QString())))
     return fail(query.lastError());
   for (const Client& client : clients) {
-    const QVariant values[] = {client.name,
-                               FoldedName(client.name),
+    const QString name = RecordedName(client.name);
+    const QVariant values[] = {name,
+                               FoldedName(name),
                                client.birthDay,
                                client.birthMonth,
                                client.birthYear,
@@ -163,7 +169,7 @@ ClientRegister::StepResult<ClientPage> ClientRegister::PageOnce(const ClientQuer
         {Translated(kCannotReadRegisterMessage).arg(shown_, Reason(read.lastError())),
          read.lastError()});
   };
-  const QString folded = FoldedName(query.search.trimmed());
+  const QString folded = FoldedName(RecordedName(query.search));
   const QString where =
       folded.isEmpty() ? QString() : QStringLiteral(" WHERE folded LIKE ? ESCAPE '\\'");
   const QString pattern = ContainsPattern(folded);
@@ -211,7 +217,7 @@ ClientRegister::StepResult<std::vector<Client>> ClientRegister::FindOnce(const Q
   query.setForwardOnly(true);
   QString sql =
       QStringLiteral("SELECT ") + QLatin1String(kClientColumns) + QStringLiteral(" FROM people");
-  const QString folded = FoldedName(text.trimmed());
+  const QString folded = FoldedName(RecordedName(text));
   if (!folded.isEmpty()) sql += QStringLiteral(" WHERE folded LIKE ? ESCAPE '\\'");
   sql += QStringLiteral(" ORDER BY charted_at DESC, folded DESC");
   if (limit > 0) sql += QStringLiteral(" LIMIT ?");
@@ -242,7 +248,7 @@ ClientRegister::StepResult<Done> ClientRegister::RemoveOnce(const Client& client
   QSqlQuery query(db);
   if (!query.prepare(QStringLiteral("DELETE FROM people WHERE name = ? AND birth_key = ?")))
     return fail(query.lastError());
-  query.bindValue(0, client.name);
+  query.bindValue(0, RecordedName(client.name));
   query.bindValue(1, BirthKey(client.birthDay, client.birthMonth, client.birthYear));
   if (!query.exec()) return fail(query.lastError());
   query.finish();

@@ -119,9 +119,60 @@ QSqlError AddDateOrders(QSqlDatabase& db) {
   return {};
 }
 
+// Version 5 records each name as RecordedName gives it: a person recorded
+// earlier with a pasted line break or tab ("JAN NOVAK\n") is the one typed
+// without, and two rows that become one person keep the later charted.
+QSqlError CleanNames(QSqlDatabase& db) {
+  struct Row {
+    QString name;
+    QString birthKey;
+    qint64 charted;
+  };
+  std::vector<Row> unclean;
+  {
+    QSqlQuery people(db);
+    people.setForwardOnly(true);
+    if (!people.exec("SELECT name, birth_key, charted_at FROM people")) return people.lastError();
+    while (people.next()) {
+      const QString name = people.value(0).toString();
+      if (RecordedName(name) != name)
+        unclean.push_back({name, people.value(1).toString(), people.value(2).toLongLong()});
+    }
+  }
+  QSqlQuery kept(db);
+  QSqlQuery drop(db);
+  QSqlQuery rename(db);
+  if (!kept.prepare("SELECT charted_at FROM people WHERE name = ? AND birth_key = ?"))
+    return kept.lastError();
+  if (!drop.prepare("DELETE FROM people WHERE name = ? AND birth_key = ?")) return drop.lastError();
+  if (!rename.prepare("UPDATE people SET name = ?, folded = ? WHERE name = ? AND birth_key = ?"))
+    return rename.lastError();
+  for (const Row& row : unclean) {
+    const QString name = RecordedName(row.name);
+    kept.bindValue(0, name);
+    kept.bindValue(1, row.birthKey);
+    if (!kept.exec()) return kept.lastError();
+    const bool there = kept.next();
+    const bool later = there && kept.value(0).toLongLong() >= row.charted;
+    kept.finish();
+    // The one charted later stays; the other's row goes.
+    drop.bindValue(0, later ? row.name : name);
+    drop.bindValue(1, row.birthKey);
+    if (there && !drop.exec()) return drop.lastError();
+    if (later) continue;
+    rename.bindValue(0, name);
+    rename.bindValue(1, FoldedName(name));
+    rename.bindValue(2, row.name);
+    rename.bindValue(3, row.birthKey);
+    if (!rename.exec()) return rename.lastError();
+  }
+  return {};
+}
+
 const std::vector<Step>& Steps() {
   // Version 3 folds the letters that have no decomposition (Ł, Ø, ß...) too.
-  static const std::vector<Step> steps{CreatePeople, AddFoldedName, FoldNames, AddDateOrders};
+  static const std::vector<Step> steps{CreatePeople, AddFoldedName, FoldNames, AddDateOrders,
+                                       CleanNames};
   return steps;
 }
 
