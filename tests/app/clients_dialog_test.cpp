@@ -440,6 +440,7 @@ TEST_F(ClientsDialogTest, SortIsKeptForTheNextOpeningAndTheExportFollowsIt) {
   EXPECT_EQ(Dialog()->Table->horizontalHeader()->sortIndicatorSection(), ClientTable::kNameColumn);
   // Narrowed on screen, the export still writes everyone.
   Type("nov");
+  Answered();
   QTest::mouseClick(Dialog()->ExportButton, Qt::LeftButton);
   const QString exported = Utf8Text(kExportedText).arg(QDir::toNativeSeparators(csv));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Dialog()->Status->text() == exported; }, 60000))
