@@ -174,21 +174,6 @@ ClientRegister::StepResult<ClientPage> ClientRegister::PageOnce(const ClientQuer
       folded.isEmpty() ? QString() : QStringLiteral(" WHERE folded LIKE ? ESCAPE '\\'");
   const QString pattern = ContainsPattern(folded);
   ClientPage page;
-  // A count without a search is the register's total; SQLite counts a
-  // table through its smallest index, without reading the rows.
-  if (count == Count::kYes) {
-    if (!read.exec(QStringLiteral("SELECT COUNT(*) FROM people")) || !read.next()) return fail();
-    page.total = read.value(0).toInt();
-    read.finish();
-    page.matching = page.total;
-    if (!folded.isEmpty()) {
-      if (!read.prepare(QStringLiteral("SELECT COUNT(*) FROM people") + where)) return fail();
-      read.bindValue(0, pattern);
-      if (!read.exec() || !read.next()) return fail();
-      page.matching = read.value(0).toInt();
-      read.finish();
-    }
-  }
   QString sql = QStringLiteral("SELECT ") + QLatin1String(kClientColumns) +
                 QStringLiteral(" FROM people") + where + QStringLiteral(" ORDER BY ") +
                 OrderBy(query, dialect_ == Dialect::Postgres);
@@ -208,6 +193,25 @@ ClientRegister::StepResult<ClientPage> ClientRegister::PageOnce(const ClientQuer
   if (limit > 0) page.clients.reserve(static_cast<std::size_t>(limit));
   while (read.next()) page.clients.push_back(ClientFrom(read));
   if (read.lastError().isValid()) return fail();
+  read.finish();
+  if (count == Count::kNo) return page;
+  // A count without a search is the register's total; SQLite counts a
+  // table through its smallest index, without reading the rows.
+  if (!read.exec(QStringLiteral("SELECT COUNT(*) FROM people")) || !read.next()) return fail();
+  page.total = read.value(0).toInt();
+  read.finish();
+  page.matching = page.total;
+  if (folded.isEmpty()) return page;
+  // A first page shorter than asked holds everyone the search finds: a
+  // narrowing search of a million people is not read through twice.
+  if (offset == 0 && (limit == 0 || static_cast<int>(page.clients.size()) < limit)) {
+    page.matching = static_cast<int>(page.clients.size());
+    return page;
+  }
+  if (!read.prepare(QStringLiteral("SELECT COUNT(*) FROM people") + where)) return fail();
+  read.bindValue(0, pattern);
+  if (!read.exec() || !read.next()) return fail();
+  page.matching = read.value(0).toInt();
   return page;
 }
 

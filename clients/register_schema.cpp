@@ -169,10 +169,26 @@ QSqlError CleanNames(QSqlDatabase& db) {
   return {};
 }
 
+// Also in version 5: the indexes the dialog's list walks when sorted by the
+// birth date or the period hold the folded name, so that a search tests it
+// there and reads only the rows it finds. Without it a search that few
+// match, sorted by birth date, read all of 1,000,000 people (1.3 s; 80 ms
+// with it).
+QSqlError CleanNamesAndSearchInIndexes(QSqlDatabase& db) {
+  if (QSqlError error = CleanNames(db); error.isValid()) return error;
+  for (const char* sql :
+       {"DROP INDEX people_by_birth", "DROP INDEX people_by_period",
+        "CREATE INDEX people_by_birth ON people (birth_order, charted_at, folded)",
+        "CREATE INDEX people_by_period ON people (period_order, charted_at, folded)"}) {
+    if (QSqlError error = Exec(db, QString::fromLatin1(sql)); error.isValid()) return error;
+  }
+  return {};
+}
+
 const std::vector<Step>& Steps() {
   // Version 3 folds the letters that have no decomposition (Ł, Ø, ß...) too.
   static const std::vector<Step> steps{CreatePeople, AddFoldedName, FoldNames, AddDateOrders,
-                                       CleanNames};
+                                       CleanNamesAndSearchInIndexes};
   return steps;
 }
 
