@@ -112,7 +112,10 @@ void ClientTable::FirstPageCame(int asked, RegisterResult<ClientPage> page) {
   // is asked now.
   if (asked != asked_) {
     // What the register says once is said with the latest answer.
-    if (page && !page.Value().notice.isEmpty()) heldNotice_ = page.Value().notice;
+    if (page && !page.Value().notice.isEmpty()) {
+      heldNotice_ = page.Value().notice;
+      heldSetAside_ = page.Value().setAside;
+    }
     SendFirstPage();
     return;
   }
@@ -130,9 +133,10 @@ void ClientTable::FirstPageCame(int asked, RegisterResult<ClientPage> page) {
   complete_ = !page || static_cast<int>(rows_.size()) >= matching_;
   endResetModel();
   if (page) {
-    const QString notice =
-        page.Value().notice.isEmpty() ? std::exchange(heldNotice_, {}) : page.Value().notice;
-    emit Listed(notice);
+    const bool held = page.Value().notice.isEmpty();
+    const QString notice = held ? std::exchange(heldNotice_, {}) : page.Value().notice;
+    const QStringList setAside = held ? std::exchange(heldSetAside_, {}) : page.Value().setAside;
+    emit Listed(notice, setAside);
   } else {
     emit Failed(page.Error());
   }

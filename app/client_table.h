@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "clients/client_register.h"
@@ -72,8 +73,9 @@ class ClientTable final : public QAbstractTableModel {
 
  signals:
   // The first page of the latest search or sort replaced the rows; notice is
-  // what the register has to say once (a damaged file replaced), or empty.
-  void Listed(const QString& notice);
+  // what the register has to say once (a damaged file replaced), or empty,
+  // and setAside the damaged files it names (ClientPage::setAside).
+  void Listed(const QString& notice, const QStringList& setAside);
   // The register could not be read; a first page that fails shows no one.
   void Failed(const QString& reason);
 
@@ -96,6 +98,7 @@ class ClientTable final : public QAbstractTableModel {
   bool inFlight_ = false;  // a first page, of asked_ or an earlier one, is on its way
   int sent_ = 0;           // first pages sent to the register
   QString heldNotice_;     // came with an answer typed over
+  QStringList heldSetAside_;
   bool fetching_ = false;  // a next page of asked_ is on its way
   bool complete_ = true;   // every row of the query has been read, or cannot be
 };

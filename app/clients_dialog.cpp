@@ -46,6 +46,26 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
 
 }  // namespace
 
+void TellRegisterNotice(FormDialogs& dialogs, const QString& notice, const QStringList& setAside) {
+  if (notice.isEmpty()) return;
+  const QString caption = Translated(kClientsCaption);
+  if (setAside.isEmpty()) {
+    dialogs.ShowMessage(notice, caption);
+    return;
+  }
+  QStringList shown;
+  for (const QString& file : setAside) shown << QDir::toNativeSeparators(file);
+  if (!dialogs.AskQuestion(notice + QStringLiteral("\n\n") +
+                               Translated(kDeleteSetAsideQuestion).arg(shown.join(u'\n')),
+                           caption))
+    return;
+  if (const auto deleted = DeleteSetAside(setAside); !deleted) {
+    dialogs.ShowErrorReport(deleted.Error());
+    return;
+  }
+  dialogs.ShowMessage(Translated(kSetAsideDeletedMessage).arg(shown.join(u'\n')), caption);
+}
+
 void KeepInUserSettings(const RegisterSettings& settings) {
   QSettings kept;
   WriteRegisterSettings(kept, settings);
@@ -226,13 +246,13 @@ void ClientsDialog::Reload() {
   UpdateButtons();
 }
 
-void ClientsDialog::Listed(const QString& notice) {
+void ClientsDialog::Listed(const QString& notice, const QStringList& setAside) {
   const bool opened = std::exchange(loading_, false);
   Table->unsetCursor();
   listFailed_ = false;
   UpdateButtons();
   // Said once: the register answers with it only the first time.
-  if (!notice.isEmpty()) dialogs_->ShowMessage(notice, Translated(kClientsCaption));
+  TellRegisterNotice(*dialogs_, notice, setAside);
   ShowCount();
   if (const QString note = opened ? std::exchange(listNote_, {}) : QString(); !note.isEmpty())
     SetStatus(note + u' ' + Status->text());

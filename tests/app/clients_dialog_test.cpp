@@ -10,9 +10,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
@@ -24,6 +26,7 @@
 #include "app/window_texts.h"
 #include "clients/client_register.h"
 #include "clients/clients.h"
+#include "clients/clients_service.h"
 #include "clients/messages.h"
 #include "clients/settings_keys.h"
 #include "tests/app/form_fixture.h"
@@ -453,6 +456,56 @@ TEST_F(ClientsDialogTest, SortIsKeptForTheNextOpeningAndTheExportFollowsIt) {
     if (!lines[i].isEmpty()) names << lines[i].section(u';', 0, 0);
   }
   EXPECT_EQ(names, sorted);
+}
+
+// A damaged register is set aside when the dialog opens: the box says how
+// many people the new one holds and where the damaged file is, and asks
+// whether to delete it, since a person removed later stays in it.
+TEST_F(ClientsDialogTest, ADamagedRegisterSetAsideIsDeletedOnlyAfterAno) {
+  for (const bool answer : {false, true}) {
+    SCOPED_TRACE(answer ? "Ano" : "Nie");
+    const QString path = RegisterPath();
+    for (const QString& old : QDir(QFileInfo(path).path()).entryList({"klienti.sqlite*"}))
+      ASSERT_TRUE(QFile::remove(QFileInfo(path).path() + '/' + old));
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(QByteArray("not a database, a damaged one\n").repeated(200));
+    }
+    // A new service: the form's has the file before open already.
+    form_->UseClients(std::make_unique<ClientsService>(RegisterSettings{}, path));
+    dialogs_->shown.clear();
+    dialogs_->questionAnswer = answer;
+    OpenWithCtrlK();
+    const QStringList aside =
+        QDir(QFileInfo(path).path()).entryList({"klienti.sqlite.poskodeny-*"}, QDir::Files);
+    ASSERT_GE(dialogs_->shown.size(), 1);
+    // The name it was set aside under, as the box gives it.
+    const QString asidePath = QFileInfo(path).path() + '/' +
+                              QRegularExpression("klienti\\.sqlite\\.poskodeny-[0-9-]+")
+                                  .match(dialogs_->shown[0])
+                                  .captured();
+    const QString notice =
+        Utf8Text(kCorruptRegisterMovedMessage)
+            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(asidePath))
+            .arg(0);
+    EXPECT_TRUE(dialogs_->shown[0].startsWith("question|Klienti|" + notice + "\n\n"))
+        << dialogs_->shown[0].toStdString();
+    EXPECT_TRUE(dialogs_->shown[0].contains(QDir::toNativeSeparators(asidePath) + '\n'))
+        << dialogs_->shown[0].toStdString();
+    if (answer) {
+      EXPECT_EQ(aside, QStringList());
+      ASSERT_EQ(dialogs_->shown.size(), 2);
+      EXPECT_TRUE(dialogs_->shown[1].startsWith("Klienti|Odlozene subory sa odstranili:\n" +
+                                                QDir::toNativeSeparators(asidePath)))
+          << dialogs_->shown[1].toStdString();
+    } else {
+      EXPECT_TRUE(aside.contains(QFileInfo(asidePath).fileName())) << aside.join(' ').toStdString();
+      EXPECT_EQ(dialogs_->shown.size(), 1);
+    }
+    Press(Qt::Key_Escape);
+    ASSERT_TRUE(Closed());
+  }
 }
 
 // An empty list says how people get into it; there is nothing to export.

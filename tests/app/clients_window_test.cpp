@@ -282,10 +282,13 @@ TEST_F(ClientsWindowTest, DamagedRegisterSetAsideIsSaidOnceAndThePersonRecorded)
   const QStringList aside = registerFile.dir().entryList({"klienti.sqlite.poskodeny-*"});
   ASSERT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
   const QString asidePath = registerFile.dir().filePath(aside[0]);
+  // With the question whether to delete the file set aside (Nie here).
   EXPECT_EQ(
       dialogs_->shown,
-      QStringList{Utf8Text(kClientsCaption) + u'|' +
-                  Utf8Text(kCorruptRegisterMovedMessage).arg(RegisterPath(), asidePath).arg(0)});
+      QStringList{"question|" + Utf8Text(kClientsCaption) + u'|' +
+                  Utf8Text(kCorruptRegisterMovedMessage).arg(RegisterPath(), asidePath).arg(0) +
+                  "\n\n" + Utf8Text(kDeleteSetAsideQuestion).arg(asidePath)});
+  EXPECT_TRUE(QFileInfo::exists(asidePath));
   QTest::mouseClick(ui_->Novy, Qt::LeftButton);
   Replace(ui_->I_Obdobie1, "4");
   ClickSpust();
