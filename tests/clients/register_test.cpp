@@ -4,8 +4,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <thread>
 
 #include "clients/client_register.h"
@@ -374,6 +375,30 @@ TYPED_TEST(RegisterTest, UpgradesTheThirdSchemaSortingWhoIsThereByDate) {
     auto page = reg->Page({.search = {}, .order = order, .descending = false}, 0, 10);
     ASSERT_TRUE(page.Ok()) << page.Error().toStdString();
     EXPECT_EQ(Names(page.Value().clients), expected) << static_cast<int>(order);
+  }
+}
+
+// A search's count, whether its people are counted as its page is read (a
+// few) or by counting them all (many more than a page), and sorted by each
+// column, since each walks its own index.
+TYPED_TEST(RegisterTest, CountsThePeopleASearchFindsHoweverManyThereAre) {
+  auto reg = this->Open();
+  ASSERT_TRUE(reg);
+  std::vector<Client> people;
+  for (int i = 0; i < 6000; ++i)
+    people.push_back(Person(QStringLiteral("KLIENT %1").arg(i), "1.1.1980", i % 500));
+  ASSERT_TRUE(reg->RecordAll(people).Ok());
+  for (const ClientOrder order :
+       {ClientOrder::kName, ClientOrder::kBirth, ClientOrder::kPeriod, ClientOrder::kCharted}) {
+    for (const auto& [search, found] : std::vector<std::pair<QString, int>>{
+             {"klient", 6000}, {"klient 1", 1111}, {"99", 114}, {"5999", 1}, {"x", 0}}) {
+      auto page = reg->Page({.search = search, .order = order, .descending = false}, 0, 10,
+                            ClientRegister::Count::kYes);
+      ASSERT_TRUE(page.Ok()) << page.Error().toStdString();
+      EXPECT_EQ(page.Value().matching, found) << search.toStdString();
+      EXPECT_EQ(page.Value().total, 6000);
+      EXPECT_EQ(static_cast<int>(page.Value().clients.size()), std::min(found, 10));
+    }
   }
 }
 
