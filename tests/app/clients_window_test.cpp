@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include "app/name_completer.h"
 #include "clients/client_register.h"
 #include "clients/clients_service.h"
 #include "clients/messages.h"
@@ -244,6 +245,15 @@ TEST_F(ClientsWindowTest, AnAnswerForAnOlderTextIsDropped) {
   QTest::qWait(0);
   EXPECT_FALSE(PopupShown());
   EXPECT_EQ(ui_->I_Meno->text(), "");
+  // Typed at once, only the first text and the last are asked: the ones
+  // typed over while the register answered the first never are.
+  const auto* completer = form_->findChild<NameCompleter*>();
+  ASSERT_NE(completer, nullptr);
+  const int sent = completer->FindsSent();
+  Type("novak");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return PopupShown(); }, 60000));
+  EXPECT_EQ(completer->FindsSent() - sent, 2);
+  EXPECT_EQ(PopupRows(), QStringList{Utf8Text("JAN NOVÁK  15.8.1985")});
 }
 
 TEST_F(ClientsWindowTest, RegisterThatCannotBeOpenedIsReportedOnceAndChartingGoesOn) {
