@@ -48,6 +48,19 @@ QByteArray Bytes(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Overwrites pages 30 to 39 of a register file of more than 50 pages, as a
+// disk failing in its middle would (the header stays intact); the file's
+// bytes after, or empty when it is too small or cannot be written.
+QByteArray DamageTheMiddle(const QString& path) {
+  QByteArray damaged = Bytes(path);
+  if (damaged.size() <= 50 * 4096) return {};
+  for (qsizetype at = 30 * 4096; at < 40 * 4096; ++at)
+    damaged[at] = static_cast<char>(at * 131 % 251);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite) || file.write(damaged) != damaged.size()) return {};
+  return damaged;
+}
+
 TEST(RegisterFile, IsCreatedOnFirstUseForItsOwnerOnlyInWalMode) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
@@ -152,15 +165,8 @@ TEST(RegisterFile, DamageFoundInUseIsSetAsideWithEveryoneReadableCarriedOver) {
     SqliteBackend::RawAt raw(path);
     ASSERT_EQ(raw.connection->Exec("PRAGMA wal_checkpoint(TRUNCATE)"), QString());
   }
-  QByteArray damaged = Bytes(path);
-  ASSERT_GT(damaged.size(), 60 * 4096);
-  for (qsizetype at = 30 * 4096; at < 40 * 4096; ++at)
-    damaged[at] = static_cast<char>(at * 131 % 251);
-  {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_EQ(file.write(damaged), damaged.size());
-  }
+  const QByteArray damaged = DamageTheMiddle(path);
+  ASSERT_FALSE(damaged.isEmpty());
 
   auto listed = clients.Page({}, 0, 0);
   ASSERT_TRUE(listed.Ok()) << listed.Error().toStdString();
@@ -225,15 +231,8 @@ TEST(RegisterFile, SalvageCountsThePeopleOfTheNewRegisterAndNamesTheCopySetAside
     }
     ASSERT_EQ(raw.connection->Exec("COMMIT"), QString());
   }
-  QByteArray damaged = Bytes(path);
-  ASSERT_GT(damaged.size(), 50 * 4096);
-  for (qsizetype at = 30 * 4096; at < 40 * 4096; ++at)
-    damaged[at] = static_cast<char>(at * 131 % 251);
-  {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_EQ(file.write(damaged), damaged.size());
-  }
+  const QByteArray damaged = DamageTheMiddle(path);
+  ASSERT_FALSE(damaged.isEmpty());
 
   Clients clients(RegisterSettings{}, path);
   auto listed = clients.Page({}, 0, 0);
