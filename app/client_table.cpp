@@ -90,17 +90,35 @@ Qt::SortOrder ClientTable::SortOrder() const {
 }
 
 void ClientTable::AskFirstPage() {
-  const int asked = ++asked_;
+  ++asked_;
   waiting_ = true;
   fetching_ = false;
+  // The latest query is asked when the one on its way comes back.
+  if (!inFlight_) SendFirstPage();
+}
+
+void ClientTable::SendFirstPage() {
+  inFlight_ = true;
+  ++sent_;
+  const int asked = asked_;
   service_.Page(
       query_, 0, kPageSize, ClientRegister::Count::kYes, this,
       [this, asked](RegisterResult<ClientPage> page) { FirstPageCame(asked, std::move(page)); });
 }
 
 void ClientTable::FirstPageCame(int asked, RegisterResult<ClientPage> page) {
-  // The answer to a search typed over, or a sort clicked over.
-  if (asked != asked_) return;
+  inFlight_ = false;
+  // The answer to a search typed over, or a sort clicked over: the latest
+  // is asked now.
+  if (asked != asked_) {
+    // What the register says once is said with the latest answer.
+    if (page && !page.Value().notice.isEmpty()) {
+      heldNotice_ = page.Value().notice;
+      heldSetAside_ = page.Value().setAside;
+    }
+    SendFirstPage();
+    return;
+  }
   waiting_ = false;
   beginResetModel();
   if (page) {
@@ -115,7 +133,10 @@ void ClientTable::FirstPageCame(int asked, RegisterResult<ClientPage> page) {
   complete_ = !page || static_cast<int>(rows_.size()) >= matching_;
   endResetModel();
   if (page) {
-    emit Listed(page.Value().notice);
+    const bool held = page.Value().notice.isEmpty();
+    const QString notice = held ? std::exchange(heldNotice_, {}) : page.Value().notice;
+    const QStringList setAside = held ? std::exchange(heldSetAside_, {}) : page.Value().setAside;
+    emit Listed(notice, setAside);
   } else {
     emit Failed(page.Error());
   }

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "clients/client_register.h"
@@ -16,8 +17,10 @@ class ClientsService;
 // page at a time: the first page of a search or a sort with the counts, and
 // the next ones as the view scrolls down to them (canFetchMore, fetchMore).
 // While a search or a sort is asked for, the rows before it stay; only the
-// answer to the latest one is shown, the answers to searches typed over are
-// dropped. Only the rows the view paints are ever formatted.
+// answer to the latest one is shown. One first page is on its way at a time:
+// searches typed over while it is are never asked (each could read a
+// million people), only the latest one once it has come. Only the rows the
+// view paints are ever formatted.
 class ClientTable final : public QAbstractTableModel {
   Q_OBJECT
 
@@ -41,6 +44,8 @@ class ClientTable final : public QAbstractTableModel {
   [[nodiscard]] const ClientQuery& Query() const { return query_; }
   // Whether the rows of the latest search or sort are still on their way.
   [[nodiscard]] bool Waiting() const { return waiting_; }
+  // How many first pages the register has been asked for so far.
+  [[nodiscard]] int FirstPagesAsked() const { return sent_; }
 
   // The person on a row read (0 <= row < rowCount()).
   [[nodiscard]] const Client& ClientAt(int row) const;
@@ -68,14 +73,17 @@ class ClientTable final : public QAbstractTableModel {
 
  signals:
   // The first page of the latest search or sort replaced the rows; notice is
-  // what the register has to say once (a damaged file replaced), or empty.
-  void Listed(const QString& notice);
+  // what the register has to say once (a damaged file replaced), or empty,
+  // and setAside the damaged files it names (ClientPage::setAside).
+  void Listed(const QString& notice, const QStringList& setAside);
   // The register could not be read; a first page that fails shows no one.
   void Failed(const QString& reason);
 
  private:
   // Asks for the first page of query_, dropping any answer still to come.
   void AskFirstPage();
+  // Sends the ask for the first page of query_ to the register.
+  void SendFirstPage();
   void FirstPageCame(int asked, RegisterResult<ClientPage> page);
   void NextPageCame(int asked, RegisterResult<ClientPage> page);
 
@@ -87,6 +95,10 @@ class ClientTable final : public QAbstractTableModel {
   bool started_ = false;   // Reload was called: searches and sorts are asked for
   int asked_ = 0;          // counts the first pages asked for
   bool waiting_ = false;   // for the first page of asked_
+  bool inFlight_ = false;  // a first page, of asked_ or an earlier one, is on its way
+  int sent_ = 0;           // first pages sent to the register
+  QString heldNotice_;     // came with an answer typed over
+  QStringList heldSetAside_;
   bool fetching_ = false;  // a next page of asked_ is on its way
   bool complete_ = true;   // every row of the query has been read, or cannot be
 };

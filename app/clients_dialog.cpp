@@ -23,6 +23,7 @@
 #include "app/client_table.h"
 #include "app/dialog_font.h"
 #include "app/window_texts.h"
+#include "app/year_saves.h"
 #include "clients/clients_service.h"
 #include "clients/messages.h"
 #include "clients/settings_keys.h"
@@ -44,6 +45,26 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
 }
 
 }  // namespace
+
+void TellRegisterNotice(FormDialogs& dialogs, const QString& notice, const QStringList& setAside) {
+  if (notice.isEmpty()) return;
+  const QString caption = Translated(kClientsCaption);
+  if (setAside.isEmpty()) {
+    dialogs.ShowMessage(notice, caption);
+    return;
+  }
+  QStringList shown;
+  for (const QString& file : setAside) shown << QDir::toNativeSeparators(file);
+  if (!dialogs.AskQuestion(notice + QStringLiteral("\n\n") +
+                               Translated(kDeleteSetAsideQuestion).arg(shown.join(u'\n')),
+                           caption))
+    return;
+  if (const auto deleted = DeleteSetAside(setAside); !deleted) {
+    dialogs.ShowErrorReport(deleted.Error());
+    return;
+  }
+  dialogs.ShowMessage(Translated(kSetAsideDeletedMessage).arg(shown.join(u'\n')), caption);
+}
 
 void KeepInUserSettings(const RegisterSettings& settings) {
   QSettings kept;
@@ -225,13 +246,13 @@ void ClientsDialog::Reload() {
   UpdateButtons();
 }
 
-void ClientsDialog::Listed(const QString& notice) {
+void ClientsDialog::Listed(const QString& notice, const QStringList& setAside) {
   const bool opened = std::exchange(loading_, false);
   Table->unsetCursor();
   listFailed_ = false;
   UpdateButtons();
   // Said once: the register answers with it only the first time.
-  if (!notice.isEmpty()) dialogs_->ShowMessage(notice, Translated(kClientsCaption));
+  TellRegisterNotice(*dialogs_, notice, setAside);
   ShowCount();
   if (const QString note = opened ? std::exchange(listNote_, {}) : QString(); !note.isEmpty())
     SetStatus(note + u' ' + Status->text());
@@ -343,10 +364,22 @@ void ClientsDialog::RemoveSelected() {
 }
 
 void ClientsDialog::ExportCsv() {
-  const std::optional<QString> chosen = dialogs_->ExecuteSaveDialog(Translated(kCsvFilter));
+  // A new file, not the chart's Uloz: the dialog asks before replacing one.
+  const std::optional<QString> chosen =
+      dialogs_->ExecuteSaveDialog(Translated(kCsvFilter), {.folder = YearSaveFolder(QString()),
+                                                           .name = QStringLiteral("klienti.csv"),
+                                                           .askBeforeReplacing = true});
   if (!chosen) return;
   QString path = *chosen;
-  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
+  if (QFileInfo(path).suffix().isEmpty()) {
+    path += QStringLiteral(".csv");
+    // The dialog asked about the name typed, not about this one.
+    const QFileInfo added(path);
+    if ((added.exists() || added.isSymLink()) &&
+        !dialogs_->AskQuestion(Translated(kReplaceFileQuestion).arg(QDir::toNativeSeparators(path)),
+                               Translated(kReplaceFileCaption)))
+      return;
+  }
   links_.service.ExportCsv(
       path, model_->Query(), this, [this, path](RegisterResult<Done> exported) {
         if (!exported) {

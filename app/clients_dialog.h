@@ -87,7 +87,7 @@ class ClientsDialog final : public QDialog {
   void SetStatus(const QString& text);
   // Asks the register for the list again.
   void Reload();
-  void Listed(const QString& notice);
+  void Listed(const QString& notice, const QStringList& setAside);
   void Failed(const QString& reason);
   // Whether the key, pressed in watched, acts on the selected person.
   [[nodiscard]] bool ActsOnSelection(const QObject* watched, const QKeyEvent& key) const;
@@ -125,6 +125,12 @@ class ClientsDialog final : public QDialog {
   };
   std::vector<HeldKey> held_;
 };
+
+// Shows what the register had to say once (nothing when notice is empty), in
+// a "Klienti" box; when it names damaged files set aside, asks whether to
+// delete them (a person removed later stays in them), deletes them after Ano
+// and says so, or why not.
+void TellRegisterNotice(FormDialogs& dialogs, const QString& notice, const QStringList& setAside);
 
 // Writes the register's settings to the program's QSettings, where the window
 // reads them when it starts.

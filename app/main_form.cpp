@@ -672,8 +672,8 @@ void TForm1::RecordCharted() {
   Clients().Record(std::move(client), this, [this](const RegisterResult<Recorded>& recorded) {
     if (!recorded) {
       dialogs_->ShowMessage(recorded.Error(), Translated(kClientsCaption));
-    } else if (!recorded.Value().notice.isEmpty()) {
-      dialogs_->ShowMessage(recorded.Value().notice, Translated(kClientsCaption));
+    } else {
+      TellRegisterNotice(*dialogs_, recorded.Value().notice, recorded.Value().setAside);
     }
   });
 }

@@ -49,14 +49,30 @@ bool NameCompleter::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void NameCompleter::OfferClients(const QString& text) {
-  const int asked = ++findsAsked_;
-  if (text.trimmed().isEmpty()) {
+  ++findsAsked_;
+  toFind_ = text.trimmed().isEmpty() ? QString() : text;
+  if (toFind_.isEmpty()) {
     ShowOffered({});
     return;
   }
-  clients_().Find(text, kOfferedClients, this, [this, asked](const std::vector<Client>& found) {
-    // An answer to an older text is of no use any more.
-    if (asked == findsAsked_) ShowOffered(found);
+  // A text typed while the register answers the one before is asked when
+  // that answer comes; those typed over meanwhile never are (a text that
+  // few names hold reads the whole register).
+  if (!finding_) SendFind();
+}
+
+void NameCompleter::SendFind() {
+  finding_ = true;
+  ++findsSent_;
+  const int asked = findsAsked_;
+  clients_().Find(toFind_, kOfferedClients, this, [this, asked](const std::vector<Client>& found) {
+    finding_ = false;
+    // An answer to an older text is of no use any more: the latest is asked.
+    if (asked == findsAsked_) {
+      ShowOffered(found);
+    } else if (!toFind_.isEmpty()) {
+      SendFind();
+    }
   });
 }
 

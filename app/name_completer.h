@@ -42,6 +42,9 @@ class NameCompleter final : public QObject {
 
   // Null until the register first offers somebody.
   [[nodiscard]] QCompleter* Completer() const { return completer_; }
+  // How many texts the register has been asked for so far: one at a time,
+  // the texts typed over while it answers are never asked.
+  [[nodiscard]] int FindsSent() const { return findsSent_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,6 +53,8 @@ class NameCompleter final : public QObject {
   // Asks the register for the people whose name holds the text; their answer
   // fills the popup unless a later key has asked again.
   void OfferClients(const QString& text);
+  // Asks the register for the people of toFind_.
+  void SendFind();
   void ShowOffered(const std::vector<Client>& found);
   // Puts the person of the popup's row into the name and birth fields.
   void ChooseClient(const QModelIndex& index);
@@ -62,6 +67,9 @@ class NameCompleter final : public QObject {
   QCompleter* completer_ = nullptr;        // owned by this
   QStandardItemModel* offered_ = nullptr;  // the popup's rows, owned by this
   int findsAsked_ = 0;                     // the popup shows only the last one's answer
+  QString toFind_;                         // the latest text typed, to be asked
+  bool finding_ = false;                   // a text's answer is on its way
+  int findsSent_ = 0;
 };
 
 }  // namespace numchart

@@ -33,6 +33,10 @@ inline constexpr char kCancelText[] = NUMCHART_TRANSLATABLE("numchart", "Zrusit"
 inline constexpr char kYesText[] = NUMCHART_TRANSLATABLE("numchart", "Ano");
 inline constexpr char kNoText[] = NUMCHART_TRANSLATABLE("numchart", "Nie");
 inline constexpr char kReplaceFilesCaption[] = NUMCHART_TRANSLATABLE("numchart", "Nahradit subory");
+inline constexpr char kReplaceFileCaption[] = NUMCHART_TRANSLATABLE("numchart", "Nahradit subor");
+// %1 the file, which exists.
+inline constexpr char kReplaceFileQuestion[] =
+    NUMCHART_TRANSLATABLE("numchart", "Subor %1 uz existuje. Nahradit ho?");
 // %1 files of %2 exist, %3 the first one's name.
 inline constexpr char kReplaceFilesQuestion[] = NUMCHART_TRANSLATABLE(
     "numchart", "Subory, ktore uz existuju: %1 z %2 (prvy z nich %3). Nahradit ich?");

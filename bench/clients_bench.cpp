@@ -24,21 +24,26 @@ struct Register {
 };
 
 std::unique_ptr<Register> filled;
+std::unique_ptr<Register> million;
 
-// Built once for all the benchmarks: 100,000 people.
-Register& Filled() {
-  if (!filled) {
-    filled = std::make_unique<Register>();
-    Register* r = filled.get();
+// Built once for all the benchmarks that use it.
+Register& Built(std::unique_ptr<Register>& built, int people) {
+  if (!built) {
+    built = std::make_unique<Register>();
+    Register* r = built.get();
     auto opened = ClientRegister::OpenFile(r->folder.path() + "/klienti.sqlite");
     if (!opened) {
       std::fprintf(stderr, "%s\n", qPrintable(opened.Error()));
       std::abort();
     }
     r->reg = std::move(opened).Value();
-    if (!r->reg->RecordAll(bench::ManyPeople(kPeople))) std::abort();
+    if (!r->reg->RecordAll(bench::ManyPeople(people))) std::abort();
   }
-  return *filled;
+  return *built;
+}
+
+Register& Filled() {
+  return Built(filled, kPeople);
 }
 
 }  // namespace
@@ -47,8 +52,13 @@ QString FilledRegisterPath() {
   return Filled().folder.path() + "/klienti.sqlite";
 }
 
+QString MillionRegisterPath() {
+  return Built(million, 1000000).folder.path() + "/klienti.sqlite";
+}
+
 void ResetFilled() {
   filled.reset();
+  million.reset();
 }
 
 namespace {

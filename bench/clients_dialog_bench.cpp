@@ -1,6 +1,7 @@
 // The "Klienti" dialog over a register of 100,000 people: opening it until its
 // table is filled and painted, a keystroke in its search field and a click on
-// a column's heading until the register's answer is in the table and painted.
+// a column's heading until the register's answer is in the table and painted;
+// and narrowing keystrokes over 1,000,000 people sorted by birth date.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractEventDispatcher>
@@ -146,10 +147,74 @@ void BM_ClientsDialogSorts(benchmark::State& state) {
 }
 BENCHMARK(BM_ClientsDialogSorts)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
+// A million people sorted by birth date, as a practice's register grows:
+// each keystroke of "99999" (which finds a handful) until its rows are in
+// the table and painted, and the five typed at once until the last one's
+// rows are.
+std::unique_ptr<Owner> millionOwner;
+
+ClientsDialog& MillionDialog() {
+  if (!millionOwner) {
+    millionOwner = std::make_unique<Owner>();
+    Owner& o = *millionOwner;
+    o.window.resize(683, 579);
+    o.window.show();
+    o.service = std::make_unique<ClientsService>(RegisterSettings{}, MillionRegisterPath());
+    o.open = std::make_unique<ClientsDialog>(LinksOf(o), &o.window);
+    o.open->show();
+    if (!Filled(*o.open)) std::abort();
+    o.open->Table->sortByColumn(ClientTable::kBirthColumn, Qt::AscendingOrder);
+    Answered(*o.open);
+  }
+  return *millionOwner->open;
+}
+
+void BM_ClientsDialogNarrowsAMillion(benchmark::State& state) {
+  ClientsDialog& dialog = MillionDialog();
+  const QString longer = QString(static_cast<int>(state.range(0)), u'9');
+  const QString shorter = longer.chopped(1);
+  dialog.Search->setText(shorter);
+  Answered(dialog);
+  int found = 0;
+  for (auto _ : state) {
+    dialog.Search->setText(longer);
+    Answered(dialog);
+    state.PauseTiming();
+    found = dialog.Model().Matching();
+    dialog.Search->setText(shorter);
+    Answered(dialog);
+    state.ResumeTiming();
+  }
+  state.counters["found"] = found;
+  dialog.Search->clear();
+  Answered(dialog);
+}
+BENCHMARK(BM_ClientsDialogNarrowsAMillion)
+    ->DenseRange(1, 5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_ClientsDialogTypedAtOnceOverAMillion(benchmark::State& state) {
+  ClientsDialog& dialog = MillionDialog();
+  for (auto _ : state) {
+    for (const char* typed : {"9", "99", "999", "9999", "99999"}) {
+      dialog.Search->setText(QString::fromLatin1(typed));
+      QCoreApplication::processEvents();
+    }
+    Answered(dialog);
+    state.PauseTiming();
+    dialog.Search->clear();
+    Answered(dialog);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ClientsDialogTypedAtOnceOverAMillion)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 void ResetDialogBench() {
   owner.reset();
+  millionOwner.reset();
 }
 
 }  // namespace numchart

@@ -32,6 +32,7 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -73,7 +74,7 @@ inline constexpr int kStatementTimeoutMs = 5000;
 // How long a write waits for another program's write to the same file.
 inline constexpr int kBusyTimeoutMs = 5000;
 // The schema this program writes; older ones are upgraded on opening.
-inline constexpr int kSchemaVersion = 4;
+inline constexpr int kSchemaVersion = 5;
 
 // What the dialog's list can be sorted by, one per column.
 enum class ClientOrder { kName, kBirth, kPeriod, kCharted };
@@ -99,6 +100,9 @@ struct ClientPage {
   // What the user should hear once about the register (a damaged file
   // replaced while reading), or empty.
   QString notice;
+  // The damaged files the notice names, kept aside: the user may delete
+  // them (DeleteSetAside), since a person removed later stays in them.
+  QStringList setAside;
 };
 
 class ClientRegister {
@@ -122,14 +126,19 @@ class ClientRegister {
   // What happened on opening that the user should know (the corrupt file
   // moved aside), or empty.
   [[nodiscard]] const QString& Notice() const { return notice_; }
-  void ClearNotice() { notice_.clear(); }
+  // The damaged files the notice names: the file with its -wal and -shm.
+  [[nodiscard]] const QStringList& SetAside() const { return setAside_; }
+  void ClearNotice() {
+    notice_.clear();
+    setAside_.clear();
+  }
   // Whether a call found the file damaged after it was opened: the caller
   // replaces it with ReplaceDamaged and makes the call again.
   [[nodiscard]] bool Damaged() const { return damaged_; }
   // Sets the damaged register's file aside (as a damaged file found on
   // opening is) and starts a new one in its place, with every person that
-  // can still be read from the old one; Notice says how many and where the
-  // old file is.
+  // can still be read from the old one; Notice says how many people the new
+  // one holds and where the old file is.
   [[nodiscard]] static RegisterResult<std::unique_ptr<ClientRegister>> ReplaceDamaged(
       std::unique_ptr<ClientRegister> damaged);
   // Whether this is the empty stand-in for a file not created.
@@ -203,6 +212,7 @@ class ClientRegister {
   Dialect dialect_;
   QString shown_;
   QString notice_;
+  QStringList setAside_;
   bool inMemory_ = false;
   QString path_;  // of the SQLite file
   mutable bool damaged_ = false;
@@ -211,6 +221,11 @@ class ClientRegister {
 // The birth date as a key: "15.8.1985" for "15", "08", "1985", so that a
 // leading zero typed once and not the next time is still the same person.
 [[nodiscard]] QString BirthKey(const QString& day, const QString& month, const QString& year);
+
+// The name as the register records and matches it (PersonName,
+// core/person_name.h): a line break or a tab pasted with it a blank, other
+// control characters gone, no blanks at the ends. "JAN NOVAK\n" is JAN NOVAK.
+[[nodiscard]] QString RecordedName(const QString& name);
 
 // The name as searched: lower case, without diacritics ("JAN NOVÁK" gives
 // "jan novak", "ŁUKASZ" "lukasz").
@@ -226,6 +241,10 @@ class ClientRegister {
 // at all, readable by its owner only.
 [[nodiscard]] RegisterResult<Done> WriteRegisterCsv(const QString& path,
                                                     const std::vector<Client>& clients);
+
+// Deletes the damaged register files set aside (ClientPage::setAside); one
+// gone already is not a failure.
+[[nodiscard]] RegisterResult<Done> DeleteSetAside(const QStringList& files);
 
 // The shared register as the user names it: user@host:port/database.
 [[nodiscard]] QString ServerShown(const ServerAddress& server);

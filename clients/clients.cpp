@@ -71,9 +71,9 @@ RegisterResult<T> Clients::OnRegister(
   return call(*register_);
 }
 
-QString Clients::TakeNotice() {
+Recorded Clients::TakeNotice() {
   if (!register_) return {};
-  QString notice = register_->Notice();
+  Recorded notice{register_->Notice(), register_->SetAside()};
   register_->ClearNotice();
   return notice;
 }
@@ -93,7 +93,7 @@ RegisterResult<Recorded> Clients::Record(Client client) {
     toldFailures_.insert(recorded.Error());
     return RegisterResult<Recorded>::Fail(std::move(recorded).Error());
   }
-  return Recorded{TakeNotice()};
+  return TakeNotice();
 }
 
 std::vector<Client> Clients::Find(const QString& text, int limit) {
@@ -106,7 +106,11 @@ RegisterResult<ClientPage> Clients::Page(const ClientQuery& query, int offset, i
                                          ClientRegister::Count count) {
   auto page = OnRegister<ClientPage>(
       WhenMissing(), [&](ClientRegister& r) { return r.Page(query, offset, limit, count); });
-  if (page) page.Value().notice = TakeNotice();
+  if (page) {
+    Recorded notice = TakeNotice();
+    page.Value().notice = std::move(notice.notice);
+    page.Value().setAside = std::move(notice.setAside);
+  }
   return page;
 }
 

@@ -31,6 +31,7 @@ void WriteRegisterSettings(QSettings& settings, const RegisterSettings& register
 // (the corrupt file moved aside), or empty.
 struct Recorded {
   QString notice;
+  QStringList setAside;  // the damaged files the notice names (ClientPage::setAside)
   bool operator==(const Recorded&) const = default;
 };
 
@@ -79,8 +80,8 @@ class Clients {
   [[nodiscard]] RegisterResult<T> OnRegister(
       ClientRegister::IfMissing ifMissing,
       const std::function<RegisterResult<T>(ClientRegister&)>& call);
-  // The register's notice, once.
-  [[nodiscard]] QString TakeNotice();
+  // The register's notice and the files it names, once.
+  [[nodiscard]] Recorded TakeNotice();
 
   RegisterSettings settings_;
   QString file_;

@@ -16,10 +16,20 @@ inline constexpr char kCannotOpenRegisterMessage[] = NUMCHART_TRANSLATABLE(
     "Zoznam klientov %1 sa neda otvorit: %2\nGrafy sa robia dalej, klienti sa neukladaju.");
 inline constexpr char kNewerRegisterMessage[] =
     NUMCHART_TRANSLATABLE("numchart", "Zoznam klientov %1 je z novsej verzie programu (verzia %2)");
+// %3 the people in the new register.
 inline constexpr char kCorruptRegisterMovedMessage[] = NUMCHART_TRANSLATABLE(
     "numchart",
-    "Zoznam klientov %1 bol poskodeny: odlozil sa ako %2 a zacal sa novy. Prenieslo sa don "
-    "%3 klientov, ktori sa dali precitat.");
+    "Zoznam klientov %1 bol poskodeny: odlozil sa ako %2 a zacal sa novy. V novom je %3 "
+    "klientov, ktori sa dali precitat; v odlozenom subore ich moze byt viac.");
+// Asked after the message above; %1 the files set aside, one a line.
+inline constexpr char kDeleteSetAsideQuestion[] = NUMCHART_TRANSLATABLE(
+    "numchart",
+    "Kto sa zo zoznamu odstrani, v odlozenych suboroch zostane:\n%1\nOdstranit ich teraz?");
+// %1 the files, one a line.
+inline constexpr char kSetAsideDeletedMessage[] =
+    NUMCHART_TRANSLATABLE("numchart", "Odlozene subory sa odstranili:\n%1");
+inline constexpr char kCannotDeleteSetAsideMessage[] =
+    NUMCHART_TRANSLATABLE("numchart", "Odlozeny subor %1 sa neda odstranit: %2");
 inline constexpr char kCannotMoveCorruptMessage[] =
     NUMCHART_TRANSLATABLE("numchart", "Zoznam klientov %1 je poskodeny a neda sa odlozit: %2");
 inline constexpr char kNoDriverMessage[] =

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <vector>
 
@@ -71,8 +72,10 @@ RegisterResult<Done> WriteRegisterCsv(const QString& path, const std::vector<Cli
   // file as it was.
   QSaveFile file(path);
   // Who was charted, born when, is kept from other users as in the register.
+  // A file replaced keeps the mode its owner gave it (QSaveFile copies it).
+  const bool replacing = QFileInfo::exists(path);
   if (!file.open(QIODevice::WriteOnly) ||
-      !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+      (!replacing && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)))
     return RegisterResult<Done>::Fail(
         Translated(kCannotExportMessage).arg(shown, file.errorString()));
   const QByteArray csv = RegisterCsv(clients);

@@ -253,7 +253,8 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::StartAgainFrom(
   const QString aside =
       path + QStringLiteral(".poskodeny-") +
       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-  for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+  const QString suffixes[] = {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")};
+  for (const QString& suffix : suffixes) {
     if (!QFileInfo::exists(path + suffix)) continue;
     if (::rename(QFile::encodeName(path + suffix).constData(),
                  QFile::encodeName(aside + suffix).constData()) != 0) {
@@ -267,10 +268,30 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::StartAgainFrom(
   const std::vector<Client> rescued = ReadableClients(aside);
   if (auto recorded = opened.Value()->RecordAll(rescued); !recorded)
     return Opened::Fail(recorded.Error());
+  // The people in the new register: a damaged file may give one row many
+  // times over, and the rows read would count them all.
+  auto counted = opened.Value()->Page({}, 0, 1, Count::kYes);
+  if (!counted) return Opened::Fail(counted.Error());
   opened.Value()->notice_ = Translated(kCorruptRegisterMovedMessage)
                                 .arg(shown, QDir::toNativeSeparators(aside))
-                                .arg(rescued.size());
+                                .arg(counted.Value().total);
+  // With the journal files it had, or that reading it left (a read-only
+  // connection cannot remove them).
+  for (const QString& suffix : suffixes) {
+    if (QFileInfo::exists(aside + suffix)) opened.Value()->setAside_ << aside + suffix;
+  }
   return opened;
+}
+
+RegisterResult<Done> DeleteSetAside(const QStringList& files) {
+  for (const QString& file : files) {
+    // Gone already (the user deleted it) is what was asked.
+    if (::unlink(QFile::encodeName(file).constData()) != 0 && errno != ENOENT)
+      return RegisterResult<Done>::Fail(
+          Translated(kCannotDeleteSetAsideMessage)
+              .arg(QDir::toNativeSeparators(file), qt_error_string(errno)));
+  }
+  return Done{};
 }
 
 RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::ReplaceDamaged(

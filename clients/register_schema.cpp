@@ -119,9 +119,76 @@ QSqlError AddDateOrders(QSqlDatabase& db) {
   return {};
 }
 
+// Version 5 records each name as RecordedName gives it: a person recorded
+// earlier with a pasted line break or tab ("JAN NOVAK\n") is the one typed
+// without, and two rows that become one person keep the later charted.
+QSqlError CleanNames(QSqlDatabase& db) {
+  struct Row {
+    QString name;
+    QString birthKey;
+    qint64 charted;
+  };
+  std::vector<Row> unclean;
+  {
+    QSqlQuery people(db);
+    people.setForwardOnly(true);
+    if (!people.exec("SELECT name, birth_key, charted_at FROM people")) return people.lastError();
+    while (people.next()) {
+      const QString name = people.value(0).toString();
+      if (RecordedName(name) != name)
+        unclean.push_back({name, people.value(1).toString(), people.value(2).toLongLong()});
+    }
+  }
+  QSqlQuery kept(db);
+  QSqlQuery drop(db);
+  QSqlQuery rename(db);
+  if (!kept.prepare("SELECT charted_at FROM people WHERE name = ? AND birth_key = ?"))
+    return kept.lastError();
+  if (!drop.prepare("DELETE FROM people WHERE name = ? AND birth_key = ?")) return drop.lastError();
+  if (!rename.prepare("UPDATE people SET name = ?, folded = ? WHERE name = ? AND birth_key = ?"))
+    return rename.lastError();
+  for (const Row& row : unclean) {
+    const QString name = RecordedName(row.name);
+    kept.bindValue(0, name);
+    kept.bindValue(1, row.birthKey);
+    if (!kept.exec()) return kept.lastError();
+    const bool there = kept.next();
+    const bool later = there && kept.value(0).toLongLong() >= row.charted;
+    kept.finish();
+    // The one charted later stays; the other's row goes.
+    drop.bindValue(0, later ? row.name : name);
+    drop.bindValue(1, row.birthKey);
+    if (there && !drop.exec()) return drop.lastError();
+    if (later) continue;
+    rename.bindValue(0, name);
+    rename.bindValue(1, FoldedName(name));
+    rename.bindValue(2, row.name);
+    rename.bindValue(3, row.birthKey);
+    if (!rename.exec()) return rename.lastError();
+  }
+  return {};
+}
+
+// Also in version 5: the indexes the dialog's list walks when sorted by the
+// birth date or the period hold the folded name, so that a search tests it
+// there and reads only the rows it finds. Without it a search that few
+// match, sorted by birth date, read all of 1,000,000 people (1.3 s; 80 ms
+// with it).
+QSqlError CleanNamesAndSearchInIndexes(QSqlDatabase& db) {
+  if (QSqlError error = CleanNames(db); error.isValid()) return error;
+  for (const char* sql :
+       {"DROP INDEX people_by_birth", "DROP INDEX people_by_period",
+        "CREATE INDEX people_by_birth ON people (birth_order, charted_at, folded)",
+        "CREATE INDEX people_by_period ON people (period_order, charted_at, folded)"}) {
+    if (QSqlError error = Exec(db, QString::fromLatin1(sql)); error.isValid()) return error;
+  }
+  return {};
+}
+
 const std::vector<Step>& Steps() {
   // Version 3 folds the letters that have no decomposition (Ł, Ø, ß...) too.
-  static const std::vector<Step> steps{CreatePeople, AddFoldedName, FoldNames, AddDateOrders};
+  static const std::vector<Step> steps{CreatePeople, AddFoldedName, FoldNames, AddDateOrders,
+                                       CleanNamesAndSearchInIndexes};
   return steps;
 }
 

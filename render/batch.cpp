@@ -39,6 +39,7 @@
 #include "chart/chart_builder.h"
 #include "chart/year_charts.h"
 #include "core/cores.h"
+#include "core/person_name.h"
 #include "documents/dotted_fields.h"
 #include "documents/exit_status.h"
 #include "output/chart_file.h"
@@ -460,11 +461,9 @@ Result<Person, std::vector<QString>> ReadPerson(const CsvRecord& record, const C
     return column < record.fields.size() ? std::string(WithoutFormulaGuard(record.fields[column]))
                                          : std::string();
   };
-  // A line break typed into the name's cell is a blank on the chart.
-  std::string name = cell(columns.name);
-  std::replace_if(
-      name.begin(), name.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-  name = TrimmedBlanks(name);
+  // A line break or a tab typed into the name's cell is a blank on the chart,
+  // another control character nothing: the name as the register records it.
+  const std::string name = PersonName(cell(columns.name));
   // Spreadsheets in some locales write dates as "15. 8. 1985".
   const std::string birthText = WithoutBlanks(cell(columns.birth));
   if (birthText.empty()) return Read::Fail({Translated(kMissingBirthMessage)});

@@ -238,10 +238,6 @@ Charts are still made; clients are not recorded.</translation>
         <translation>The list of clients %1 is from a newer version of the program (version %2)</translation>
     </message>
     <message>
-        <source>Zoznam klientov %1 bol poskodeny: odlozil sa ako %2 a zacal sa novy. Prenieslo sa don %3 klientov, ktori sa dali precitat.</source>
-        <translation>The list of clients %1 was damaged: it was put aside as %2 and a new one was started. The %3 clients that could be read were carried over into it.</translation>
-    </message>
-    <message>
         <source>Zoznam klientov %1 je poskodeny a neda sa odlozit: %2</source>
         <translation>The list of clients %1 is damaged and cannot be put aside: %2</translation>
     </message>
@@ -952,6 +948,36 @@ Examples:
     <message>
         <source>--progress is for --batch</source>
         <translation>--progress is for --batch</translation>
+    </message>
+    <message>
+        <source>Nahradit subor</source>
+        <translation>Replace file</translation>
+    </message>
+    <message>
+        <source>Subor %1 uz existuje. Nahradit ho?</source>
+        <translation>The file %1 exists already. Replace it?</translation>
+    </message>
+    <message>
+        <source>Zoznam klientov %1 bol poskodeny: odlozil sa ako %2 a zacal sa novy. V novom je %3 klientov, ktori sa dali precitat; v odlozenom subore ich moze byt viac.</source>
+        <translation>The client list %1 was damaged: it was set aside as %2 and a new one was started. The new one holds the %3 clients that could be read; the file set aside may hold more.</translation>
+    </message>
+    <message>
+        <source>Kto sa zo zoznamu odstrani, v odlozenych suboroch zostane:
+%1
+Odstranit ich teraz?</source>
+        <translation>Anyone removed from the list stays in the files set aside:
+%1
+Delete them now?</translation>
+    </message>
+    <message>
+        <source>Odlozene subory sa odstranili:
+%1</source>
+        <translation>The files set aside were deleted:
+%1</translation>
+    </message>
+    <message>
+        <source>Odlozeny subor %1 sa neda odstranit: %2</source>
+        <translation>The file set aside %1 cannot be deleted: %2</translation>
     </message>
 </context>
 </TS>

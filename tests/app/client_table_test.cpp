@@ -164,6 +164,9 @@ TEST_F(ClientTableTest, OnlyTheLatestSearchAndSortAreShown) {
   // Reload's own empty rows, then the one answer.
   EXPECT_EQ(listed.size(), 1);
   EXPECT_EQ(reset.size(), 2);
+  // The searches and the sort typed over while the first was on its way
+  // were never asked: only the latest, once the first had come.
+  EXPECT_EQ(table.FirstPagesAsked(), 2);
   EXPECT_FALSE(table.Waiting());
   // The same order again asks for nothing.
   table.sort(ClientTable::kBirthColumn, Qt::DescendingOrder);

@@ -10,9 +10,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
@@ -24,6 +26,7 @@
 #include "app/window_texts.h"
 #include "clients/client_register.h"
 #include "clients/clients.h"
+#include "clients/clients_service.h"
 #include "clients/messages.h"
 #include "clients/settings_keys.h"
 #include "tests/app/form_fixture.h"
@@ -345,13 +348,79 @@ TEST_F(ClientsDialogTest, ExportWritesTheListTheBatchCharts) {
   const QString exported = Utf8Text(kExportedText).arg(QDir::toNativeSeparators(csv));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Dialog()->Status->text() == exported; }, 60000))
       << Dialog()->Status->text().toStdString();
-  EXPECT_EQ(dialogs_->shown, QStringList{"save|CSV (*.csv)"});
+  ASSERT_EQ(dialogs_->shown.size(), 1);
+  EXPECT_TRUE(dialogs_->shown[0].startsWith("save|CSV (*.csv)|"))
+      << dialogs_->shown[0].toStdString();
+  EXPECT_TRUE(dialogs_->shown[0].endsWith("|klienti.csv|asks")) << dialogs_->shown[0].toStdString();
 
   const testing::BatchRun run = testing::RenderBatch(NUMCHART_RENDER, csv, folder.path());
   ASSERT_TRUE(run.finished) << run.output.toStdString();
   EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
   EXPECT_EQ(run.files, (QStringList{"ANNA KRALOVA.jpg", "EVA NOVAKOVA.jpg", "JAN NOVAK.jpg",
                                     "PETER STASTNY.jpg"}));
+}
+
+// A file that exists is replaced only when the user says so: the save dialog
+// asks about the name chosen, the dialog about the one it adds ".csv" to; a
+// file replaced keeps its mode, a new one is its owner's only.
+TEST_F(ClientsDialogTest, ExportAsksBeforeReplacingAFileAndKeepsItsMode) {
+  struct Case {
+    const char* label;
+    const char* typed;          // the name given in the save dialog
+    QFile::Permissions before;  // of klienti.csv there, none: no file
+    bool answer;                // to the dialog's own question
+    bool asked;                 // whether the dialog asked
+    bool replaced;
+    QFile::Permissions after;
+  };
+  const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+  const QFile::Permissions shared = owner | QFile::ReadGroup | QFile::ReadOther;
+  const Case cases[] = {
+      {"a new file", "klienti.csv", {}, false, false, true, owner},
+      {"the name chosen exists: the save dialog asked", "klienti.csv", shared, false, false, true,
+       shared},
+      {"the name with .csv added exists, Nie", "klienti", shared, false, true, false, shared},
+      {"the name with .csv added exists, Ano", "klienti", owner | QFile::ReadGroup, true, true,
+       true, owner | QFile::ReadGroup},
+  };
+  Seed(FourPeople());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString csv = folder.path() + "/klienti.csv";
+    const QByteArray old = "13 bytes old\n";
+    if (c.before != QFile::Permissions()) {
+      QFile file(csv);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(old);
+      file.close();
+      ASSERT_TRUE(file.setPermissions(c.before));
+    }
+    dialogs_->shown.clear();
+    dialogs_->saveAnswer = folder.path() + '/' + c.typed;
+    dialogs_->questionAnswer = c.answer;
+    OpenWithCtrlK();
+    QTest::mouseClick(Dialog()->ExportButton, Qt::LeftButton);
+    ASSERT_FALSE(dialogs_->shown.isEmpty());
+    EXPECT_TRUE(dialogs_->shown[0].endsWith("|asks")) << dialogs_->shown[0].toStdString();
+    const QString question = "question|Nahradit subor|Subor " + QDir::toNativeSeparators(csv) +
+                             " uz existuje. Nahradit ho?";
+    EXPECT_EQ(dialogs_->shown.contains(question), c.asked)
+        << dialogs_->shown.join('\n').toStdString();
+    const QString exported = Utf8Text(kExportedText).arg(QDir::toNativeSeparators(csv));
+    if (c.replaced) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return Dialog()->Status->text() == exported; }, 60000))
+          << Dialog()->Status->text().toStdString();
+    }
+    Settle();
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll() == old, !c.replaced);
+    EXPECT_EQ(file.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), c.after);
+    Press(Qt::Key_Escape);
+    ASSERT_TRUE(Closed());
+  }
 }
 
 // The order chosen is kept for the next opening, and the export writes
@@ -374,6 +443,7 @@ TEST_F(ClientsDialogTest, SortIsKeptForTheNextOpeningAndTheExportFollowsIt) {
   EXPECT_EQ(Dialog()->Table->horizontalHeader()->sortIndicatorSection(), ClientTable::kNameColumn);
   // Narrowed on screen, the export still writes everyone.
   Type("nov");
+  Answered();
   QTest::mouseClick(Dialog()->ExportButton, Qt::LeftButton);
   const QString exported = Utf8Text(kExportedText).arg(QDir::toNativeSeparators(csv));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Dialog()->Status->text() == exported; }, 60000))
@@ -386,6 +456,56 @@ TEST_F(ClientsDialogTest, SortIsKeptForTheNextOpeningAndTheExportFollowsIt) {
     if (!lines[i].isEmpty()) names << lines[i].section(u';', 0, 0);
   }
   EXPECT_EQ(names, sorted);
+}
+
+// A damaged register is set aside when the dialog opens: the box says how
+// many people the new one holds and where the damaged file is, and asks
+// whether to delete it, since a person removed later stays in it.
+TEST_F(ClientsDialogTest, ADamagedRegisterSetAsideIsDeletedOnlyAfterAno) {
+  for (const bool answer : {false, true}) {
+    SCOPED_TRACE(answer ? "Ano" : "Nie");
+    const QString path = RegisterPath();
+    for (const QString& old : QDir(QFileInfo(path).path()).entryList({"klienti.sqlite*"}))
+      ASSERT_TRUE(QFile::remove(QFileInfo(path).path() + '/' + old));
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(QByteArray("not a database, a damaged one\n").repeated(200));
+    }
+    // A new service: the form's has the file before open already.
+    form_->UseClients(std::make_unique<ClientsService>(RegisterSettings{}, path));
+    dialogs_->shown.clear();
+    dialogs_->questionAnswer = answer;
+    OpenWithCtrlK();
+    const QStringList aside =
+        QDir(QFileInfo(path).path()).entryList({"klienti.sqlite.poskodeny-*"}, QDir::Files);
+    ASSERT_GE(dialogs_->shown.size(), 1);
+    // The name it was set aside under, as the box gives it.
+    const QString asidePath = QFileInfo(path).path() + '/' +
+                              QRegularExpression("klienti\\.sqlite\\.poskodeny-[0-9-]+")
+                                  .match(dialogs_->shown[0])
+                                  .captured();
+    const QString notice =
+        Utf8Text(kCorruptRegisterMovedMessage)
+            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(asidePath))
+            .arg(0);
+    EXPECT_TRUE(dialogs_->shown[0].startsWith("question|Klienti|" + notice + "\n\n"))
+        << dialogs_->shown[0].toStdString();
+    EXPECT_TRUE(dialogs_->shown[0].contains(QDir::toNativeSeparators(asidePath) + '\n'))
+        << dialogs_->shown[0].toStdString();
+    if (answer) {
+      EXPECT_EQ(aside, QStringList());
+      ASSERT_EQ(dialogs_->shown.size(), 2);
+      EXPECT_TRUE(dialogs_->shown[1].startsWith("Klienti|Odlozene subory sa odstranili:\n" +
+                                                QDir::toNativeSeparators(asidePath)))
+          << dialogs_->shown[1].toStdString();
+    } else {
+      EXPECT_TRUE(aside.contains(QFileInfo(asidePath).fileName())) << aside.join(' ').toStdString();
+      EXPECT_EQ(dialogs_->shown.size(), 1);
+    }
+    Press(Qt::Key_Escape);
+    ASSERT_TRUE(Closed());
+  }
 }
 
 // An empty list says how people get into it; there is nothing to export.

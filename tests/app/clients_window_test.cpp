@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include "app/name_completer.h"
 #include "clients/client_register.h"
 #include "clients/clients_service.h"
 #include "clients/messages.h"
@@ -244,6 +245,15 @@ TEST_F(ClientsWindowTest, AnAnswerForAnOlderTextIsDropped) {
   QTest::qWait(0);
   EXPECT_FALSE(PopupShown());
   EXPECT_EQ(ui_->I_Meno->text(), "");
+  // Typed at once, only the first text and the last are asked: the ones
+  // typed over while the register answered the first never are.
+  const auto* completer = form_->findChild<NameCompleter*>();
+  ASSERT_NE(completer, nullptr);
+  const int sent = completer->FindsSent();
+  Type("novak");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return PopupShown(); }, 60000));
+  EXPECT_EQ(completer->FindsSent() - sent, 2);
+  EXPECT_EQ(PopupRows(), QStringList{Utf8Text("JAN NOVÁK  15.8.1985")});
 }
 
 TEST_F(ClientsWindowTest, RegisterThatCannotBeOpenedIsReportedOnceAndChartingGoesOn) {
@@ -282,10 +292,13 @@ TEST_F(ClientsWindowTest, DamagedRegisterSetAsideIsSaidOnceAndThePersonRecorded)
   const QStringList aside = registerFile.dir().entryList({"klienti.sqlite.poskodeny-*"});
   ASSERT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
   const QString asidePath = registerFile.dir().filePath(aside[0]);
+  // With the question whether to delete the file set aside (Nie here).
   EXPECT_EQ(
       dialogs_->shown,
-      QStringList{Utf8Text(kClientsCaption) + u'|' +
-                  Utf8Text(kCorruptRegisterMovedMessage).arg(RegisterPath(), asidePath).arg(0)});
+      QStringList{"question|" + Utf8Text(kClientsCaption) + u'|' +
+                  Utf8Text(kCorruptRegisterMovedMessage).arg(RegisterPath(), asidePath).arg(0) +
+                  "\n\n" + Utf8Text(kDeleteSetAsideQuestion).arg(asidePath)});
+  EXPECT_TRUE(QFileInfo::exists(asidePath));
   QTest::mouseClick(ui_->Novy, Qt::LeftButton);
   Replace(ui_->I_Obdobie1, "4");
   ClickSpust();

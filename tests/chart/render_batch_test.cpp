@@ -674,6 +674,21 @@ TEST_F(RenderBatch, CellsAreTakenAsASpreadsheetAndTheRegisterWriteThem) {
   EXPECT_EQ(OutBytes("=EVA.jpg"), Single("5.3.1970", "3.2024", "=Eva"));
 }
 
+// A name cell pasted with a tab, a line break or a terminal's escape is
+// charted as the register records that name: the tab and the break a blank,
+// the other control characters gone.
+TEST_F(RenderBatch, ControlCharactersInANameAreChartedAsTheRegisterKeepsThem) {
+  WriteList(
+      "meno;datum narodenia\n"
+      "\"\tEva\tNagy\r\n\";5.3.1970\n"
+      "\"\x1b[1mJan\x07 Novak\x7f\";15.8.1985\n");
+  const Outcome run = Batch(QStringLiteral("3.2024"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(OutFiles(), ElementsAre("EVA NAGY.jpg", "[1MJAN NOVAK.jpg"));
+  EXPECT_EQ(OutBytes("EVA NAGY.jpg"), Single("5.3.1970", "3.2024", "Eva Nagy"));
+  EXPECT_EQ(OutBytes("[1MJAN NOVAK.jpg"), Single("15.8.1985", "3.2024", "[1mJan Novak"));
+}
+
 // Workers finish in any order; the skipped rows are still told in row
 // order, each once.
 TEST_F(RenderBatch, SkippedRowsAreToldInRowOrder) {

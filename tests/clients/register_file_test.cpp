@@ -2,15 +2,18 @@
 // bytes, and what happens when it cannot be used.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <future>
@@ -43,6 +46,19 @@ mode_t ModeOf(const QString& path) {
 QByteArray Bytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Overwrites pages 30 to 39 of a register file of more than 50 pages, as a
+// disk failing in its middle would (the header stays intact); the file's
+// bytes after, or empty when it is too small or cannot be written.
+QByteArray DamageTheMiddle(const QString& path) {
+  QByteArray damaged = Bytes(path);
+  if (damaged.size() <= 50 * 4096) return {};
+  for (qsizetype at = 30 * 4096; at < 40 * 4096; ++at)
+    damaged[at] = static_cast<char>(at * 131 % 251);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite) || file.write(damaged) != damaged.size()) return {};
+  return damaged;
 }
 
 TEST(RegisterFile, IsCreatedOnFirstUseForItsOwnerOnlyInWalMode) {
@@ -116,7 +132,7 @@ TEST(RegisterFile, CorruptFileIsMovedAsideAndANewOneStarted) {
   ASSERT_TRUE(told) << "the window is told";
   const QStringList aside =
       QDir(folder.path()).entryList({"klienti.sqlite.poskodeny-*"}, QDir::Files);
-  ASSERT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
+  ASSERT_GE(aside.size(), 1) << aside.join(' ').toStdString();
   EXPECT_EQ(Bytes(folder.path() + "/" + aside[0]), damaged);
   EXPECT_EQ(
       *told,
@@ -149,15 +165,8 @@ TEST(RegisterFile, DamageFoundInUseIsSetAsideWithEveryoneReadableCarriedOver) {
     SqliteBackend::RawAt raw(path);
     ASSERT_EQ(raw.connection->Exec("PRAGMA wal_checkpoint(TRUNCATE)"), QString());
   }
-  QByteArray damaged = Bytes(path);
-  ASSERT_GT(damaged.size(), 60 * 4096);
-  for (qsizetype at = 30 * 4096; at < 40 * 4096; ++at)
-    damaged[at] = static_cast<char>(at * 131 % 251);
-  {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_EQ(file.write(damaged), damaged.size());
-  }
+  const QByteArray damaged = DamageTheMiddle(path);
+  ASSERT_FALSE(damaged.isEmpty());
 
   auto listed = clients.Page({}, 0, 0);
   ASSERT_TRUE(listed.Ok()) << listed.Error().toStdString();
@@ -184,6 +193,99 @@ TEST(RegisterFile, DamageFoundInUseIsSetAsideWithEveryoneReadableCarriedOver) {
   EXPECT_EQ(again.Value().clients.size(), saved.size() + 1);
   EXPECT_EQ(again.Value().clients.front().name, "EVA NOVÁKOVÁ");
   EXPECT_EQ(ModeOf(path), 0600u);
+}
+
+// A damaged file that gives one person many times over (its table without
+// the key that makes a person one row): the box counts the people the new
+// register holds, not the rows read, says the file set aside may hold more,
+// and names it, so that it can be deleted, a removed person with it.
+TEST(RegisterFile, SalvageCountsThePeopleOfTheNewRegisterAndNamesTheCopySetAside) {
+  QTemporaryDir folder;
+  const QString path = folder.path() + "/klienti.sqlite";
+  constexpr int kTwice = 46;
+  constexpr int kMore = 3000;
+  {
+    SqliteBackend::RawAt raw(path);
+    for (const QString& sql :
+         {QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"),
+          QStringLiteral("INSERT INTO schema_version VALUES (%1)").arg(kSchemaVersion),
+          QStringLiteral(
+              "CREATE TABLE people (name TEXT NOT NULL, birth_day TEXT NOT NULL, "
+              "birth_month TEXT NOT NULL, birth_year TEXT NOT NULL, birth_key TEXT NOT NULL, "
+              "period_month TEXT NOT NULL, period_year TEXT NOT NULL, charted_at BIGINT NOT "
+              "NULL, folded TEXT NOT NULL, birth_order INTEGER NOT NULL, period_order INTEGER "
+              "NOT NULL)"),
+          QStringLiteral("BEGIN")}) {
+      ASSERT_EQ(raw.connection->Exec(sql), QString());
+    }
+    for (int i = 0; i < kTwice + kMore; ++i) {
+      const QString name =
+          i < kTwice ? QStringLiteral("JAN NOVAK") : QStringLiteral("KLIENT %1").arg(i);
+      ASSERT_EQ(raw.connection->Exec(
+                    QStringLiteral("INSERT INTO people VALUES ('%1', '15', '8', '1985', "
+                                   "'15.8.1985', '3', '2024', %2, '%3', 19850815, 20240300)")
+                        .arg(name)
+                        .arg(1709287200000 + i)
+                        .arg(name.toLower())),
+                QString());
+    }
+    ASSERT_EQ(raw.connection->Exec("COMMIT"), QString());
+  }
+  const QByteArray damaged = DamageTheMiddle(path);
+  ASSERT_FALSE(damaged.isEmpty());
+
+  Clients clients(RegisterSettings{}, path);
+  auto listed = clients.Page({}, 0, 0);
+  ASSERT_TRUE(listed.Ok()) << listed.Error().toStdString();
+  const QStringList aside =
+      QDir(folder.path()).entryList({"klienti.sqlite.poskodeny-*"}, QDir::Files);
+  ASSERT_GE(aside.size(), 1) << aside.join(' ').toStdString();
+  const QString asidePath = folder.path() + "/" + aside[0];
+  const std::vector<Client>& saved = listed.Value().clients;
+  const auto jans = std::count_if(saved.begin(), saved.end(),
+                                  [](const Client& c) { return c.name == "JAN NOVAK"; });
+  EXPECT_EQ(jans, 1) << "one person, however many rows gave them";
+  EXPECT_GT(saved.size(), static_cast<std::size_t>(kMore / 2));
+  EXPECT_EQ(listed.Value().notice,
+            Utf8Text(kCorruptRegisterMovedMessage).arg(path, asidePath).arg(saved.size()));
+  EXPECT_TRUE(listed.Value().notice.contains("moze byt viac"))
+      << listed.Value().notice.toStdString();
+  // The file with the journal files it was found with.
+  QStringList setAside;
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    if (aside.contains(aside[0] + suffix)) setAside << asidePath + suffix;
+  }
+  EXPECT_EQ(listed.Value().setAside, setAside);
+  EXPECT_EQ(setAside.size(), aside.size());
+
+  // Deleted on request: and asked again, the files gone already are no failure.
+  ASSERT_TRUE(DeleteSetAside(listed.Value().setAside).Ok());
+  EXPECT_EQ(QDir(folder.path()).entryList({"klienti.sqlite.poskodeny-*"}, QDir::Files),
+            QStringList());
+  EXPECT_TRUE(DeleteSetAside(listed.Value().setAside).Ok());
+  // Said once: the next answer names nothing.
+  auto again = clients.Page({}, 0, 0);
+  ASSERT_TRUE(again.Ok());
+  EXPECT_EQ(again.Value().notice, QString());
+  EXPECT_EQ(again.Value().setAside, QStringList());
+  EXPECT_EQ(again.Value().clients.size(), saved.size());
+}
+
+// A copy that cannot be deleted (here its folder is a file) says why.
+TEST(RegisterFile, ASetAsideCopyThatCannotBeDeletedSaysWhy) {
+  QTemporaryDir folder;
+  const QString notAFolder = folder.path() + "/klienti";
+  {
+    QFile file(notAFolder);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  const QString kept = notAFolder + "/klienti.sqlite.poskodeny-1";
+  const auto deleted = DeleteSetAside({kept});
+  ASSERT_FALSE(deleted.Ok());
+  EXPECT_TRUE(deleted.Error().startsWith(
+      Utf8Text(kCannotDeleteSetAsideMessage).section("%2", 0, 0).arg(kept)))
+      << deleted.Error().toStdString();
+  EXPECT_TRUE(QFileInfo::exists(notAFolder));
 }
 
 // A write that fails the same way each time (as a read-only file does for

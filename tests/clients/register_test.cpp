@@ -2,8 +2,11 @@
 // and on a private PostgreSQL server.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <thread>
 
 #include "clients/client_register.h"
@@ -373,6 +376,114 @@ TYPED_TEST(RegisterTest, UpgradesTheThirdSchemaSortingWhoIsThereByDate) {
     ASSERT_TRUE(page.Ok()) << page.Error().toStdString();
     EXPECT_EQ(Names(page.Value().clients), expected) << static_cast<int>(order);
   }
+}
+
+// A search's count, whether its people are counted as its page is read (a
+// few) or by counting them all (many more than a page), and sorted by each
+// column, since each walks its own index.
+TYPED_TEST(RegisterTest, CountsThePeopleASearchFindsHoweverManyThereAre) {
+  auto reg = this->Open();
+  ASSERT_TRUE(reg);
+  std::vector<Client> people;
+  for (int i = 0; i < 6000; ++i)
+    people.push_back(Person(QStringLiteral("KLIENT %1").arg(i), "1.1.1980", i % 500));
+  ASSERT_TRUE(reg->RecordAll(people).Ok());
+  for (const ClientOrder order :
+       {ClientOrder::kName, ClientOrder::kBirth, ClientOrder::kPeriod, ClientOrder::kCharted}) {
+    for (const auto& [search, found] : std::vector<std::pair<QString, int>>{
+             {"klient", 6000}, {"klient 1", 1111}, {"99", 114}, {"5999", 1}, {"x", 0}}) {
+      auto page = reg->Page({.search = search, .order = order, .descending = false}, 0, 10,
+                            ClientRegister::Count::kYes);
+      ASSERT_TRUE(page.Ok()) << page.Error().toStdString();
+      EXPECT_EQ(page.Value().matching, found) << search.toStdString();
+      EXPECT_EQ(page.Value().total, 6000);
+      EXPECT_EQ(static_cast<int>(page.Value().clients.size()), std::min(found, 10));
+    }
+  }
+}
+
+// A name pasted with a line break or a tab, or holding a terminal's escape,
+// is recorded, found and removed as the name typed without them; the export
+// never carries a control character.
+TYPED_TEST(RegisterTest, ANamePastedWithBreaksOrControlsIsThePersonTypedWithout) {
+  auto reg = this->Open();
+  ASSERT_TRUE(reg);
+  for (const char* pasted : {"JAN NOVAK", "JAN NOVAK\n", "\tJAN NOVAK\r\n"}) {
+    ASSERT_TRUE(reg->Record(Person(pasted, "15.8.1985", 0)).Ok()) << pasted;
+  }
+  ASSERT_TRUE(reg->Record(Person("EVA\tNAGY\x1b[2J\x1b]0;x\x07", "5.3.1970", 1)).Ok());
+  auto all = reg->All();
+  ASSERT_TRUE(all.Ok()) << all.Error().toStdString();
+  EXPECT_EQ(Names(all.Value()), (QStringList{"EVA NAGY[2J]0;x 5.3.1970", "JAN NOVAK 15.8.1985"}));
+  // Searched for as pasted too.
+  auto found = reg->Find("jan\r\nnov", 10);
+  ASSERT_TRUE(found.Ok());
+  EXPECT_EQ(Names(found.Value()), QStringList{"JAN NOVAK 15.8.1985"});
+  QTemporaryDir folder;
+  const QString path = folder.path() + "/klienti.csv";
+  ASSERT_TRUE(reg->ExportCsv(path).Ok());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray csv = file.readAll();
+  EXPECT_FALSE(csv.contains('\x1b')) << csv.toStdString();
+  EXPECT_FALSE(csv.contains('\t')) << csv.toStdString();
+  ASSERT_TRUE(reg->Remove(Person("JAN NOVAK\n", "15.08.1985", 9)).Ok());
+  all = reg->All();
+  ASSERT_TRUE(all.Ok());
+  EXPECT_EQ(Names(all.Value()), QStringList{"EVA NAGY[2J]0;x 5.3.1970"});
+}
+
+// The fourth schema, with people recorded before names were cleaned: one
+// person three times over, charted at different times.
+const char* const kSchemaVersion4[] = {
+    "CREATE TABLE schema_version (version INTEGER NOT NULL)",
+    "INSERT INTO schema_version (version) VALUES (4)",
+    "CREATE TABLE people (name TEXT NOT NULL, birth_day TEXT NOT NULL, birth_month TEXT NOT NULL, "
+    "birth_year TEXT NOT NULL, birth_key TEXT NOT NULL, period_month TEXT NOT NULL, "
+    "period_year TEXT NOT NULL, charted_at BIGINT NOT NULL, folded TEXT NOT NULL DEFAULT '', "
+    "birth_order INTEGER NOT NULL DEFAULT 0, period_order INTEGER NOT NULL DEFAULT 0, "
+    "PRIMARY KEY (name, birth_key))",
+    "CREATE INDEX people_recent_folded ON people (charted_at, folded, name, birth_day, "
+    "birth_month, birth_year, period_month, period_year)",
+    "CREATE INDEX people_by_name ON people (folded, name)",
+    "CREATE INDEX people_by_birth ON people (birth_order, charted_at)",
+    "CREATE INDEX people_by_period ON people (period_order, charted_at)",
+    "INSERT INTO people VALUES ('JAN NOVAK', '15', '8', '1985', '15.8.1985', '1', '2024', "
+    "1709287200000, 'jan novak', 19850815, 20240100)",
+    "INSERT INTO people VALUES ('JAN NOVAK\n', '15', '08', '1985', '15.8.1985', '2', '2024', "
+    "1709287400000, 'jan novak\n', 19850815, 20240200)",
+    "INSERT INTO people VALUES ('\tJAN NOVAK\r\n', '15', '8', '1985', '15.8.1985', '3', '2024', "
+    "1709287300000, '\tjan novak\r\n', 19850815, 20240300)",
+    "INSERT INTO people VALUES ('JAN NOVAK\n', '2', '1', '1990', '2.1.1990', '4', '2024', "
+    "1709287100000, 'jan novak\n', 19900102, 20240400)",
+    "INSERT INTO people VALUES ('EVA\tNAGY', '5', '3', '1970', '5.3.1970', '5', '2024', "
+    "1709287000000, 'eva\tnagy', 19700305, 20240500)",
+};
+
+TYPED_TEST(RegisterTest, UpgradesTheFourthSchemaMakingEachPastedNameThePersonTypedWithout) {
+  {
+    const auto raw = this->backend.Raw();
+    ASSERT_TRUE(raw->Ok());
+    for (const char* sql : kSchemaVersion4) ASSERT_EQ(raw->Exec(sql), QString()) << sql;
+  }
+  auto reg = this->Open();
+  ASSERT_TRUE(reg);
+  auto all = reg->All();
+  ASSERT_TRUE(all.Ok()) << all.Error().toStdString();
+  // The person charted last keeps the birth as typed then and the period.
+  EXPECT_EQ(Names(all.Value()),
+            (QStringList{"JAN NOVAK 15.8.1985", "JAN NOVAK 2.1.1990", "EVA NAGY 5.3.1970"}));
+  ASSERT_EQ(all.Value().size(), 3u);
+  EXPECT_EQ(all.Value()[0].birthMonth, "08");
+  EXPECT_EQ(all.Value()[0].periodMonth, "2");
+  auto found = reg->Find("eva nagy", 10);
+  ASSERT_TRUE(found.Ok());
+  EXPECT_EQ(Names(found.Value()), QStringList{"EVA NAGY 5.3.1970"});
+  // Charted again as typed by hand: still one person.
+  ASSERT_TRUE(reg->Record(Person("JAN NOVAK", "15.8.1985", 600)).Ok());
+  all = reg->All();
+  ASSERT_TRUE(all.Ok());
+  EXPECT_EQ(all.Value().size(), 3u);
 }
 
 TYPED_TEST(RegisterTest, RefusesASchemaFromANewerProgramAndLeavesItAlone) {
