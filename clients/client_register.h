@@ -32,6 +32,7 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -134,6 +135,16 @@ class ClientRegister {
       std::unique_ptr<ClientRegister> damaged);
   // Whether this is the empty stand-in for a file not created.
   [[nodiscard]] bool InMemory() const { return inMemory_; }
+  // Whether the file's path no longer names the file opened (a backup moved
+  // into its place, the file removed): what is written would go into a file
+  // no one can open again, so the caller closes it with CloseReplaced and
+  // opens the path anew.
+  [[nodiscard]] bool Replaced() const;
+  // Closes a register whose file was replaced, and removes that file's -wal
+  // and -shm, still beside the path: SQLite does not fold them into a file
+  // that has moved, and the next connection would take them for the new
+  // file's (the people of the backup overwritten by the removed file's pages).
+  static void CloseReplaced(std::unique_ptr<ClientRegister> replaced);
   // The register as the user names it: the file, or user@host:port/database.
   [[nodiscard]] const QString& Shown() const { return shown_; }
 
@@ -205,6 +216,17 @@ class ClientRegister {
   QString notice_;
   bool inMemory_ = false;
   QString path_;  // of the SQLite file
+  // The device and inode of the file and of its -wal and -shm when it was
+  // opened, as stat gives them (0 for one not there).
+  struct FileId {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileId&) const = default;
+  };
+  [[nodiscard]] static FileId IdOf(const QString& path);
+  FileId file_;
+  FileId wal_;
+  FileId shm_;
   mutable bool damaged_ = false;
 };
 

@@ -37,6 +37,10 @@ ClientRegister::IfMissing Clients::WhenMissing() const {
 
 RegisterResult<ClientRegister*> Clients::Use(ClientRegister::IfMissing ifMissing) {
   using Used = RegisterResult<ClientRegister*>;
+  if (state_ == State::Open && register_->Replaced()) {
+    ClientRegister::CloseReplaced(std::move(register_));
+    state_ = State::NotOpened;
+  }
   if (state_ == State::Open) return register_.get();
   if (state_ == State::Unavailable) return Used::Fail(unavailable_);
   auto opened = settings_.shared ? ClientRegister::OpenServer(settings_.server)

@@ -114,6 +114,28 @@ ClientRegister::~ClientRegister() {
   QSqlDatabase::removeDatabase(connection_);
 }
 
+ClientRegister::FileId ClientRegister::IdOf(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool ClientRegister::Replaced() const {
+  if (dialect_ != Dialect::Sqlite || inMemory_ || path_.isEmpty()) return false;
+  return IdOf(path_) != file_;
+}
+
+void ClientRegister::CloseReplaced(std::unique_ptr<ClientRegister> replaced) {
+  const QString path = replaced->path_;
+  const FileId wal = replaced->wal_;
+  const FileId shm = replaced->shm_;
+  replaced.reset();
+  for (const auto& [suffix, id] :
+       {std::pair{QStringLiteral("-wal"), wal}, std::pair{QStringLiteral("-shm"), shm}}) {
+    if (id != FileId{} && IdOf(path + suffix) == id) QFile::remove(path + suffix);
+  }
+}
+
 RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenFile(const QString& path,
                                                                          IfMissing ifMissing) {
   using Opened = RegisterResult<std::unique_ptr<ClientRegister>>;
@@ -160,7 +182,14 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenFile(const Q
     error = prepared.Error().error.value_or(QSqlError());
     if (!IsCorrupt(error)) return Opened::Fail(prepared.Error().message);
   }
-  if (!error.isValid()) return reg;
+  if (!error.isValid()) {
+    // The files SQLite opened are the ones at the path now: the open made or
+    // found them (Prepare has read the file in WAL mode, so its -wal is there).
+    reg->file_ = IdOf(path);
+    reg->wal_ = IdOf(path + QStringLiteral("-wal"));
+    reg->shm_ = IdOf(path + QStringLiteral("-shm"));
+    return reg;
+  }
   // Moving the file aside writes, which DoNotCreate never does.
   if (!IsCorrupt(error) || ifMissing == IfMissing::DoNotCreate) return cannotOpen(Reason(error));
   db = QSqlDatabase();

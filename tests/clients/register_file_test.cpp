@@ -474,5 +474,56 @@ TEST(RegisterFile, ThatRunsOutOfRoomFailsWithAMessageAndLosesNothing) {
   EXPECT_TRUE(opened.Value()->Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
 }
 
+// The names in the register file at path, as a new connection reads them.
+std::vector<QString> NamesIn(const QString& path) {
+  auto opened = ClientRegister::OpenFile(path, ClientRegister::IfMissing::DoNotCreate);
+  if (!opened) return {opened.Error()};
+  auto all = opened.Value()->All();
+  if (!all) return {all.Error()};
+  std::vector<QString> names;
+  for (const Client& c : all.Value()) names.push_back(c.name);
+  return names;
+}
+
+// The file is replaced while the window runs (a backup moved into its place
+// with mv) or removed: what is charted next goes into the file at the path,
+// not into the one no one can open any more.
+TEST(RegisterFile, ReplacedOrRemovedWhileOpenIsOpenedAgainBeforeWriting) {
+  struct Case {
+    const char* label;
+    bool backup;  // a backup moved in; otherwise the file is removed
+    std::vector<QString> after;
+  };
+  const Case cases[] = {
+      {"a backup moved into its place", true, {"EVA NOVÁKOVÁ", "ZOFIA LUBOMIRSKÁ"}},
+      {"the file removed", false, {"EVA NOVÁKOVÁ"}},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir folder;
+    const QString path = folder.path() + "/klienti.sqlite";
+    const QString backup = folder.path() + "/zaloha.sqlite";
+    {
+      auto saved = ClientRegister::OpenFile(backup);
+      ASSERT_TRUE(saved.Ok()) << saved.Error().toStdString();
+      ASSERT_TRUE(saved.Value()->Record(Person("ZOFIA LUBOMIRSKÁ", "1.1.1950", 0)).Ok());
+    }
+    Clients clients(RegisterSettings{}, path);
+    ASSERT_EQ(ShownAfterRecord(clients.Record(Person("JAN NOVÁK", "15.8.1985", 1))), std::nullopt);
+    if (c.backup) {
+      ASSERT_EQ(
+          ::rename(QFile::encodeName(backup).constData(), QFile::encodeName(path).constData()), 0)
+          << c.label;
+    } else {
+      ASSERT_TRUE(QFile::remove(path)) << c.label;
+    }
+    EXPECT_EQ(ShownAfterRecord(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 2))), std::nullopt)
+        << c.label;
+    EXPECT_EQ(NamesIn(path), c.after) << c.label;
+    auto listed = clients.Page({}, 0, 0);
+    ASSERT_TRUE(listed.Ok()) << c.label;
+    EXPECT_EQ(listed.Value().clients.size(), c.after.size()) << c.label;
+  }
+}
+
 }  // namespace
 }  // namespace numchart::testing
