@@ -110,9 +110,11 @@ class ClientRegister {
   // readable by its owner only), a corrupt file moved aside and a new one
   // started (Notice says so). With DoNotCreate nothing is written: a missing
   // file is not created (the register opens empty, in memory) and a corrupt
-  // one is only reported.
+  // one is only reported. busy, when given, tells whether it failed because
+  // another connection held the file longer than kBusyTimeoutMs (a schema
+  // upgrade, a backup): a passing condition, worth trying again later.
   [[nodiscard]] static RegisterResult<std::unique_ptr<ClientRegister>> OpenFile(
-      const QString& path, IfMissing ifMissing = IfMissing::Create);
+      const QString& path, IfMissing ifMissing = IfMissing::Create, bool* busy = nullptr);
   // The shared register on a PostgreSQL server.
   [[nodiscard]] static RegisterResult<std::unique_ptr<ClientRegister>> OpenServer(
       const ServerAddress& server);
@@ -127,6 +129,9 @@ class ClientRegister {
   // Whether a call found the file damaged after it was opened: the caller
   // replaces it with ReplaceDamaged and makes the call again.
   [[nodiscard]] bool Damaged() const { return damaged_; }
+  // Whether the last call failed because another connection held the file
+  // longer than kBusyTimeoutMs: the same call may well succeed later.
+  [[nodiscard]] bool Busy() const { return busy_; }
   // Sets the damaged register's file aside (as a damaged file found on
   // opening is) and starts a new one in its place, with every person that
   // can still be read from the old one; Notice says how many and where the
@@ -228,6 +233,7 @@ class ClientRegister {
   FileId wal_;
   FileId shm_;
   mutable bool damaged_ = false;
+  mutable bool busy_ = false;
 };
 
 // The birth date as a key: "15.8.1985" for "15", "08", "1985", so that a

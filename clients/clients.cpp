@@ -1,6 +1,10 @@
 #include "clients/clients.h"
 
+#include <QDir>
+
+#include "clients/messages.h"
 #include "clients/settings_keys.h"
+#include "translations/translated.h"
 
 namespace numchart {
 
@@ -28,6 +32,16 @@ Clients::Clients(RegisterSettings settings, QString file)
     : settings_(std::move(settings)),
       file_(file.isEmpty() ? DefaultRegisterPath() : std::move(file)) {}
 
+Clients::~Clients() {
+  if (waiting_.empty()) return;
+  if (auto used = Use(ClientRegister::IfMissing::Create); used)
+    (void)used.Value()->RecordAll(waiting_);
+}
+
+QString Clients::Shown() const {
+  return settings_.shared ? ServerShown(settings_.server) : QDir::toNativeSeparators(file_);
+}
+
 // With recording on, the register is made on first use, the completer's
 // included; with it off, only a register already there is read.
 ClientRegister::IfMissing Clients::WhenMissing() const {
@@ -43,8 +57,12 @@ RegisterResult<ClientRegister*> Clients::Use(ClientRegister::IfMissing ifMissing
   }
   if (state_ == State::Open) return register_.get();
   if (state_ == State::Unavailable) return Used::Fail(unavailable_);
+  bool busy = false;
   auto opened = settings_.shared ? ClientRegister::OpenServer(settings_.server)
-                                 : ClientRegister::OpenFile(file_, ifMissing);
+                                 : ClientRegister::OpenFile(file_, ifMissing, &busy);
+  busy_ = busy;
+  // Not opened yet rather than unavailable: the next use tries again.
+  if (!opened && busy) return Used::Fail(Translated(kRegisterBusyMessage).arg(Shown()));
   if (!opened) {
     state_ = State::Unavailable;
     unavailable_ = opened.Error();
@@ -85,8 +103,19 @@ QString Clients::TakeNotice() {
 RegisterResult<Recorded> Clients::Record(Client client) {
   if (!settings_.recording) return Recorded{};
   if (!client.charted.isValid()) client.charted = QDateTime::currentDateTimeUtc();
-  auto recorded =
-      OnRegister<Done>(WhenMissing(), [&](ClientRegister& r) { return r.Record(client); });
+  std::vector<Client> batch = waiting_;
+  batch.push_back(std::move(client));
+  auto recorded = OnRegister<Done>(WhenMissing(), [&](ClientRegister& r) {
+    auto done = r.RecordAll(batch);
+    busy_ = r.Busy();
+    return done;
+  });
+  if (!recorded && busy_) {
+    waiting_ = std::move(batch);
+    if (toldBusy_) return Recorded{};
+    toldBusy_ = true;
+    return RegisterResult<Recorded>::Fail(Translated(kRegisterBusyMessage).arg(Shown()));
+  }
   if (!recorded) {
     if (state_ == State::Unavailable) {
       if (toldUnavailable_) return Recorded{};
@@ -97,7 +126,16 @@ RegisterResult<Recorded> Clients::Record(Client client) {
     toldFailures_.insert(recorded.Error());
     return RegisterResult<Recorded>::Fail(std::move(recorded).Error());
   }
-  return Recorded{TakeNotice()};
+  QString notice = TakeNotice();
+  if (toldBusy_) {
+    const QString free = Translated(kRegisterFreeAgainMessage)
+                             .arg(Shown())
+                             .arg(static_cast<qsizetype>(batch.size()));
+    notice = notice.isEmpty() ? free : free + u'\n' + notice;
+    toldBusy_ = false;
+  }
+  waiting_.clear();
+  return Recorded{notice};
 }
 
 std::vector<Client> Clients::Find(const QString& text, int limit) {

@@ -36,7 +36,10 @@ struct Recorded {
 
 // The register as the window uses it: opened on first use, from the settings
 // given; when it cannot be opened, Record says why once and the program goes
-// on without it (later calls record nothing and say nothing more); with
+// on without it (later calls record nothing and say nothing more). A file
+// another program holds longer than the busy wait is no such failure: Record
+// says so once and keeps the person, each use tries the file again, and the
+// first record that gets through writes everyone kept and says so; with
 // recording off, nothing is written and no file is created, but a register
 // already there is still offered and people can be removed from it. The
 // settings hold for the object's life: the window makes a new one when they
@@ -45,6 +48,10 @@ class Clients {
  public:
   // file: the SQLite register; empty for DefaultRegisterPath().
   explicit Clients(RegisterSettings settings, QString file = {});
+  // Tries once more to record the people kept while the file was busy.
+  ~Clients();
+  Clients(const Clients&) = delete;
+  Clients& operator=(const Clients&) = delete;
 
   // Records a person just charted (the time is taken now unless given), with
   // the register's notice not yet given. Fails only with a message to show:
@@ -81,6 +88,8 @@ class Clients {
       const std::function<RegisterResult<T>(ClientRegister&)>& call);
   // The register's notice, once.
   [[nodiscard]] QString TakeNotice();
+  // The register as the user names it.
+  [[nodiscard]] QString Shown() const;
 
   RegisterSettings settings_;
   QString file_;
@@ -89,6 +98,10 @@ class Clients {
   bool toldUnavailable_ = false;
   QSet<QString> toldFailures_;  // Record's failures said so far
   std::unique_ptr<ClientRegister> register_;
+  // The last use found the file held by another program (ClientRegister::Busy).
+  bool busy_ = false;
+  bool toldBusy_ = false;
+  std::vector<Client> waiting_;  // charted while the file was busy, oldest first
 };
 
 }  // namespace numchart

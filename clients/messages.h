@@ -26,6 +26,16 @@ inline constexpr char kNoDriverMessage[] =
     NUMCHART_TRANSLATABLE("numchart", "Chyba ovladac databazy %1 (Debian: balik %2)");
 inline constexpr char kCannotRecordMessage[] =
     NUMCHART_TRANSLATABLE("numchart", "Klient sa neda ulozit do zoznamu %1: %2");
+// A file another program holds longer than the wait (its schema upgraded, a
+// backup): said once; the people charted meanwhile wait and are recorded later.
+inline constexpr char kRegisterBusyMessage[] = NUMCHART_TRANSLATABLE(
+    "numchart",
+    "Zoznam klientov %1 prave pouziva iny program. Grafy sa robia dalej a klienti sa don "
+    "zapisu, ked sa uvolni.");
+// %2 the people recorded, the waiting ones with the one just charted.
+inline constexpr char kRegisterFreeAgainMessage[] = NUMCHART_TRANSLATABLE(
+    "numchart",
+    "Zoznam klientov %1 sa uz da znova pouzit: zapisalo sa don %2 klientov, ktori cakali.");
 inline constexpr char kCannotReadRegisterMessage[] =
     NUMCHART_TRANSLATABLE("numchart", "Zoznam klientov %1 sa neda precitat: %2");
 inline constexpr char kCannotRemoveMessage[] =

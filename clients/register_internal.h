@@ -26,6 +26,12 @@ inline int SqliteCode(const QSqlError& error) {
   return ok ? code & 0xff : -1;
 }
 
+// Another connection held the file longer than the busy wait.
+inline bool IsBusy(const QSqlError& error) {
+  const int code = SqliteCode(error);
+  return code == kSqliteBusy || code == kSqliteLocked;
+}
+
 // A file that is not a database, or is damaged.
 inline bool IsCorrupt(const QSqlError& error) {
   const int code = SqliteCode(error);

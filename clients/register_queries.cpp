@@ -271,9 +271,11 @@ template <typename T>
 RegisterResult<T> ClientRegister::Connected(const char* message,
                                             const std::function<StepResult<T>()>& work) const {
   StepResult<T> result = work();
+  busy_ = false;
   if (result.Ok()) return Told(std::move(result));
   if (dialect_ == Dialect::Sqlite) {
     if (IsCorrupt(result.Error().error.value_or(QSqlError()))) damaged_ = true;
+    busy_ = register_internal::IsBusy(result.Error().error.value_or(QSqlError()));
     return Told(std::move(result));
   }
   QSqlDatabase db = QSqlDatabase::database(connection_, false);

@@ -879,5 +879,13 @@ command of numchart does, and prints what it paints or writes the picture.</tran
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>Zoznam klientov %1 prave pouziva iny program. Grafy sa robia dalej a klienti sa don zapisu, ked sa uvolni.</source>
+        <translation>The client list %1 is in use by another program. Charting goes on, and the clients will be recorded in it once it is free.</translation>
+    </message>
+    <message>
+        <source>Zoznam klientov %1 sa uz da znova pouzit: zapisalo sa don %2 klientov, ktori cakali.</source>
+        <translation>The client list %1 can be used again: the %2 clients who were waiting have been recorded in it.</translation>
+    </message>
 </context>
 </TS>

@@ -525,5 +525,58 @@ TEST(RegisterFile, ReplacedOrRemovedWhileOpenIsOpenedAgainBeforeWriting) {
   }
 }
 
+// Another program holds the file longer than the busy wait (its schema being
+// upgraded by another window, a backup): a passing condition. The first
+// chart says so, the people charted meanwhile are kept, each use tries the
+// file again, and the first record that gets through writes them all and
+// says once that recording works again.
+TEST(RegisterFile, HeldByAnotherProgramKeepsThePeopleChartedUntilItIsFree) {
+  struct Case {
+    const char* label;
+    bool openedBefore;  // the register was in use before the lock was taken
+    int chartedWhileHeld;
+  };
+  const Case cases[] = {
+      {"held before the first use", false, 2},
+      {"held after it was opened", true, 1},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir folder;
+    const QString path = folder.path() + "/klienti.sqlite";
+    {
+      auto made = ClientRegister::OpenFile(path);
+      ASSERT_TRUE(made.Ok()) << made.Error().toStdString();
+      ASSERT_TRUE(made.Value()->Record(Person("ZOFIA LUBOMIRSKÁ", "1.1.1950", 0)).Ok());
+    }
+    Clients clients(RegisterSettings{}, path);
+    if (c.openedBefore) {
+      ASSERT_TRUE(clients.Page({}, 0, 1).Ok()) << c.label;
+    }
+    std::vector<std::optional<QString>> said;
+    {
+      SqliteBackend::RawAt other(path);
+      ASSERT_EQ(other.connection->Exec("BEGIN EXCLUSIVE"), QString()) << c.label;
+      for (int i = 0; i < c.chartedWhileHeld; ++i)
+        said.push_back(ShownAfterRecord(
+            clients.Record(Person(QStringLiteral("CAKAJUCI %1").arg(i), "2.2.1960", 1 + i))));
+      // An open register is read meanwhile (WAL); one not opened says why.
+      auto listed = clients.Page({}, 0, 0);
+      EXPECT_EQ(listed.Ok(), c.openedBefore) << c.label;
+      if (!listed.Ok()) {
+        EXPECT_EQ(listed.Error(), Utf8Text(kRegisterBusyMessage).arg(path));
+      }
+      ASSERT_EQ(other.connection->Exec("COMMIT"), QString()) << c.label;
+    }
+    said.push_back(ShownAfterRecord(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 9))));
+    said.push_back(ShownAfterRecord(clients.Record(Person("JAN NOVÁK", "15.8.1985", 10))));
+    std::vector<std::optional<QString>> expected{Utf8Text(kRegisterBusyMessage).arg(path)};
+    expected.resize(static_cast<std::size_t>(c.chartedWhileHeld));
+    expected.push_back(Utf8Text(kRegisterFreeAgainMessage).arg(path).arg(c.chartedWhileHeld + 1));
+    expected.push_back(std::nullopt);
+    EXPECT_EQ(said, expected) << c.label;
+    EXPECT_EQ(NamesIn(path).size(), static_cast<std::size_t>(c.chartedWhileHeld + 3)) << c.label;
+  }
+}
+
 }  // namespace
 }  // namespace numchart::testing
