@@ -55,6 +55,11 @@ inline QString Reason(const QSqlError& error) {
 }
 
 inline QSqlError Exec(QSqlDatabase& db, const QString& sql) {
+  // A server's connection that was lost is closed by the driver: the
+  // statement (the ROLLBACK after a failure) is not run, which Qt would
+  // report on the terminal after the window has said why.
+  if (!db.isOpen())
+    return QSqlError(QString(), QStringLiteral("database not open"), QSqlError::ConnectionError);
   QSqlQuery query(db);
   if (!query.exec(sql)) return query.lastError();
   return {};

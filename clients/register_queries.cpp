@@ -270,6 +270,25 @@ RegisterResult<T> Told(Result<T, Failure>&& result) {
 template <typename T>
 RegisterResult<T> ClientRegister::Connected(const char* message,
                                             const std::function<StepResult<T>()>& work) const {
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  const auto connect = [&]() -> std::optional<RegisterResult<T>> {
+    if (!db.open())
+      return RegisterResult<T>::Fail(Translated(message).arg(shown_, Reason(db.lastError())));
+    if (auto prepared = Prepare(); !prepared) {
+      db.close();
+      const std::optional<QSqlError>& error = prepared.Error().error;
+      return RegisterResult<T>::Fail(error ? Translated(message).arg(shown_, Reason(*error))
+                                           : prepared.Error().message);
+    }
+    return std::nullopt;
+  };
+  // A connection lost by an earlier call and not made again: made before the
+  // work, whose statements on a closed connection would each only fail (and
+  // Qt would say so on the terminal, after the window has said why).
+  if (dialect_ == Dialect::Postgres && !db.isOpen()) {
+    if (auto failed = connect()) return std::move(*failed);
+    return Told(work());
+  }
   StepResult<T> result = work();
   busy_ = false;
   if (result.Ok()) return Told(std::move(result));
@@ -278,10 +297,8 @@ RegisterResult<T> ClientRegister::Connected(const char* message,
     busy_ = register_internal::IsBusy(result.Error().error.value_or(QSqlError()));
     return Told(std::move(result));
   }
-  QSqlDatabase db = QSqlDatabase::database(connection_, false);
   // A failure with the connection still answering is the work's own (a
-  // timeout, a lock): said as it is. (A query on a closed connection fails
-  // without an error of its own.)
+  // timeout, a lock): said as it is.
   if (db.isOpen() && !Exec(db, QStringLiteral("SELECT 1")).isValid())
     return Told(std::move(result));
   db.close();

@@ -153,6 +153,31 @@ TEST_F(RegisterServer, SlowStatementIsCancelledAndNothingIsLost) {
   EXPECT_EQ(all.Value().size(), 2u);
 }
 
+// Qt's messages while it lives, instead of on the terminal.
+class QtMessages {
+ public:
+  QtMessages() {
+    caught_.clear();
+    previous_ = qInstallMessageHandler(&QtMessages::Catch);
+  }
+  ~QtMessages() { qInstallMessageHandler(previous_); }
+  QtMessages(const QtMessages&) = delete;
+  QtMessages& operator=(const QtMessages&) = delete;
+  [[nodiscard]] QStringList Caught() const {
+    std::lock_guard lock(mutex_);
+    return caught_;
+  }
+
+ private:
+  static void Catch(QtMsgType, const QMessageLogContext&, const QString& text) {
+    std::lock_guard lock(mutex_);
+    caught_ << text;
+  }
+  static inline std::mutex mutex_;
+  static inline QStringList caught_;
+  QtMessageHandler previous_ = nullptr;
+};
+
 // The server stopped and started again under a running register: while it is
 // down each use says why in one sentence; once it is back the next use
 // connects again, and nothing recorded before is lost.
@@ -162,10 +187,17 @@ TEST_F(RegisterServer, ThatRestartsIsConnectedToAgainOnTheNextUse) {
   ClientRegister& reg = *opened.Value();
   ASSERT_TRUE(reg.Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
   ActivePostgres()->Stop();
+  auto messages = std::make_unique<QtMessages>();
   auto down = reg.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 1));
   auto listed = reg.Page({}, 0, 0);
+  (void)reg.Find("nov", 10);
+  (void)reg.Remove(Person("JAN NOVÁK", "15.8.1985", 0));
+  const QStringList onTerminal = messages->Caught();
+  messages.reset();
   std::string error;
   ASSERT_TRUE(ActivePostgres()->StartAgain(error)) << error;
+  // What the window says is not said again on the terminal.
+  EXPECT_EQ(onTerminal, QStringList());
   ASSERT_FALSE(down.Ok());
   ASSERT_FALSE(listed.Ok());
   for (const QString& said : {down.Error(), listed.Error()}) {
