@@ -17,8 +17,7 @@
 //   finds, in the order of the column the user sorted by, so that the
 //   database narrows and sorts 100,000 people and only the rows scrolled to
 //   are read; Remove after the question; "Exportovat CSV..." writes every
-//   person in the order shown (Page with no search and no limit) with
-//   WriteRegisterCsv.
+//   person in the order shown, streamed row by row (ExportCsv).
 // A connection belongs to the thread that opened it: a ClientRegister is
 // made, used and destroyed on one thread. The SQLite busy wait and the
 // server's timeouts can each hold a call for seconds, which is why the
@@ -32,6 +31,7 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,6 +56,16 @@ struct Client {
   QString periodYear;
   QDateTime charted;  // UTC, to the millisecond
   bool operator==(const Client&) const = default;
+};
+
+// How far a long call (an export, a copy) has come, and whether the user
+// asked to stop it: written by the register's thread, read and cancelled by
+// the window's. A call stopped leaves nothing behind (the export's file as it
+// was, no one copied).
+struct RegisterProgress {
+  std::atomic<qint64> done{0};
+  std::atomic<qint64> total{0};
+  std::atomic<bool> cancelled{false};
 };
 
 // Where a shared register lives. There is no password here on purpose: libpq
@@ -160,7 +170,9 @@ class ClientRegister {
   [[nodiscard]] RegisterResult<Done> RecordAll(const std::vector<Client>& clients);
   // Adds them all in one transaction, all or none; one already there keeps
   // whichever period was charted later (copying another register in).
-  [[nodiscard]] RegisterResult<Done> Merge(const std::vector<Client>& clients);
+  // progress, when given, follows the people and can stop the merge.
+  [[nodiscard]] RegisterResult<Done> Merge(const std::vector<Client>& clients,
+                                           RegisterProgress* progress = nullptr);
   // The people whose name holds text anywhere, ignoring case and accents,
   // most recently charted first; at most limit of them (0: all).
   [[nodiscard]] RegisterResult<std::vector<Client>> Find(const QString& text, int limit) const;
@@ -176,9 +188,11 @@ class ClientRegister {
   [[nodiscard]] RegisterResult<Done> Remove(const Client& client);
   // Writes every person as the CSV list numchart-render --batch reads, in
   // the query's order (its search is not looked at): the most recently
-  // charted first unless told.
-  [[nodiscard]] RegisterResult<Done> ExportCsv(const QString& path,
-                                               const ClientQuery& order = {}) const;
+  // charted first unless told. The rows are written as they are read, so
+  // that the memory does not grow with the register; progress, when given,
+  // follows them and can stop the export (the file is then not written).
+  [[nodiscard]] RegisterResult<Done> ExportCsv(const QString& path, const ClientQuery& order = {},
+                                               RegisterProgress* progress = nullptr) const;
 
   // The schema version the database holds.
   [[nodiscard]] RegisterResult<int> SchemaVersion() const;
@@ -200,7 +214,14 @@ class ClientRegister {
   [[nodiscard]] static RegisterResult<std::unique_ptr<ClientRegister>> StartAgainFrom(
       const QString& path, const QString& shown);
   enum class Newer { Given, Later };
-  [[nodiscard]] StepResult<Done> RecordAllOnce(const std::vector<Client>& clients, Newer newer);
+  [[nodiscard]] StepResult<Done> RecordAllOnce(const std::vector<Client>& clients, Newer newer,
+                                               RegisterProgress* progress = nullptr);
+  // Every person in the query's order (its search not looked at), read
+  // forward only and handed to each until it returns false.
+  [[nodiscard]] StepResult<Done> EachOnce(const ClientQuery& order,
+                                          const std::function<bool(const Client&)>& each) const;
+  [[nodiscard]] StepResult<Done> ExportOnce(const QString& path, const ClientQuery& order,
+                                            RegisterProgress* progress) const;
   [[nodiscard]] StepResult<std::vector<Client>> FindOnce(const QString& text, int limit) const;
   [[nodiscard]] StepResult<ClientPage> PageOnce(const ClientQuery& query, int offset, int limit,
                                                 Count count) const;
@@ -249,11 +270,9 @@ class ClientRegister {
 // semicolons, quoted where they need it, and a cell that a spreadsheet would
 // run as a formula (a leading = + - @ tab or CR) led by an apostrophe.
 [[nodiscard]] QByteArray RegisterCsv(const std::vector<Client>& clients);
-
-// Writes the people, in this order, as RegisterCsv gives them: whole or not
-// at all, readable by its owner only.
-[[nodiscard]] RegisterResult<Done> WriteRegisterCsv(const QString& path,
-                                                    const std::vector<Client>& clients);
+// The header row of RegisterCsv, with the byte order mark, and one person's row.
+[[nodiscard]] QByteArray RegisterCsvHeader();
+[[nodiscard]] QByteArray RegisterCsvRow(const Client& client);
 
 // The shared register as the user names it: user@host:port/database.
 [[nodiscard]] QString ServerShown(const ServerAddress& server);

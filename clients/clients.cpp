@@ -156,7 +156,7 @@ RegisterResult<Done> Clients::Remove(const Client& client) {
   return OnRegister<Done>(WhenMissing(), [&](ClientRegister& r) { return r.Remove(client); });
 }
 
-RegisterResult<int> Clients::CopyLocalToServer() {
+RegisterResult<int> Clients::CopyLocalToServer(RegisterProgress* progress) {
   using Copied = RegisterResult<int>;
   if (!settings_.shared) return 0;
   auto local = ClientRegister::OpenFile(file_, ClientRegister::IfMissing::DoNotCreate);
@@ -164,14 +164,15 @@ RegisterResult<int> Clients::CopyLocalToServer() {
   auto all = local.Value()->All();
   if (!all) return Copied::Fail(all.Error());
   auto merged = OnRegister<Done>(ClientRegister::IfMissing::Create,
-                                 [&](ClientRegister& r) { return r.Merge(all.Value()); });
+                                 [&](ClientRegister& r) { return r.Merge(all.Value(), progress); });
   if (!merged) return Copied::Fail(merged.Error());
   return static_cast<int>(all.Value().size());
 }
 
-RegisterResult<Done> Clients::ExportCsv(const QString& path, const ClientQuery& order) {
+RegisterResult<Done> Clients::ExportCsv(const QString& path, const ClientQuery& order,
+                                        RegisterProgress* progress) {
   return OnRegister<Done>(WhenMissing(),
-                          [&](ClientRegister& r) { return r.ExportCsv(path, order); });
+                          [&](ClientRegister& r) { return r.ExportCsv(path, order, progress); });
 }
 
 }  // namespace numchart

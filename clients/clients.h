@@ -67,10 +67,13 @@ class Clients {
       const ClientQuery& query, int offset, int limit,
       ClientRegister::Count count = ClientRegister::Count::kNo);
   [[nodiscard]] RegisterResult<Done> Remove(const Client& client);
-  [[nodiscard]] RegisterResult<Done> ExportCsv(const QString& path, const ClientQuery& order = {});
+  // progress, when given, follows the export or the copy and can stop it
+  // (ClientRegister::ExportCsv, ClientRegister::Merge).
+  [[nodiscard]] RegisterResult<Done> ExportCsv(const QString& path, const ClientQuery& order = {},
+                                               RegisterProgress* progress = nullptr);
   // With a shared register: copies everyone of the local file to it (one
   // already there keeps the later of the two periods); how many were copied.
-  [[nodiscard]] RegisterResult<int> CopyLocalToServer();
+  [[nodiscard]] RegisterResult<int> CopyLocalToServer(RegisterProgress* progress = nullptr);
 
   [[nodiscard]] const RegisterSettings& Settings() const { return settings_; }
 

@@ -42,6 +42,11 @@ inline constexpr char kCannotRemoveMessage[] =
     NUMCHART_TRANSLATABLE("numchart", "Klient sa neda odstranit zo zoznamu %1: %2");
 inline constexpr char kCannotExportMessage[] =
     NUMCHART_TRANSLATABLE("numchart", "Subor %1 sa neda zapisat: %2");
+// A long call the user stopped, saying what was not done.
+inline constexpr char kExportStoppedMessage[] =
+    NUMCHART_TRANSLATABLE("numchart", "Export sa zastavil: subor %1 sa nezapisal.");
+inline constexpr char kCopyStoppedMessage[] = NUMCHART_TRANSLATABLE(
+    "numchart", "Kopirovanie sa zastavilo: na server %1 sa neskopiroval ziadny klient.");
 // Why a register file cannot be opened, where SQLite says only "unable to
 // open database file".
 inline constexpr char kRegisterIsFolderReason[] =

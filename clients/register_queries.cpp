@@ -81,7 +81,8 @@ QString FoldedName(const QString& name) {
 }
 
 ClientRegister::StepResult<Done> ClientRegister::RecordAllOnce(const std::vector<Client>& clients,
-                                                               Newer newer) {
+                                                               Newer newer,
+                                                               RegisterProgress* progress) {
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   const auto fail = [&](const QSqlError& error) {
     Exec(db, QStringLiteral("ROLLBACK"));
@@ -105,7 +106,18 @@ ClientRegister::StepResult<Done> ClientRegister::RecordAllOnce(const std::vector
           (newer == Newer::Later ? QStringLiteral(" WHERE excluded.charted_at > people.charted_at")
                                  : QString())))
     return fail(query.lastError());
+  if (progress) progress->total = static_cast<qint64>(clients.size());
+  qint64 done = 0;
   for (const Client& client : clients) {
+    // Checked every so many people: an atomic read per row costs nothing
+    // beside the insert, but the progress is read 20 times a second at most.
+    if (progress && ++done % 256 == 0) {
+      progress->done = done;
+      if (progress->cancelled) {
+        Exec(db, QStringLiteral("ROLLBACK"));
+        return StepResult<Done>::Fail({Translated(kCopyStoppedMessage).arg(shown_), std::nullopt});
+      }
+    }
     const QVariant values[] = {client.name,
                                FoldedName(client.name),
                                client.birthDay,
@@ -122,6 +134,7 @@ ClientRegister::StepResult<Done> ClientRegister::RecordAllOnce(const std::vector
   }
   query.finish();
   if (QSqlError e = Exec(db, QStringLiteral("COMMIT")); e.isValid()) return fail(e);
+  if (progress) progress->done = done;
   return Done{};
 }
 
@@ -203,6 +216,27 @@ ClientRegister::StepResult<ClientPage> ClientRegister::PageOnce(const ClientQuer
   while (read.next()) page.clients.push_back(ClientFrom(read));
   if (read.lastError().isValid()) return fail();
   return page;
+}
+
+ClientRegister::StepResult<Done> ClientRegister::EachOnce(
+    const ClientQuery& order, const std::function<bool(const Client&)>& each) const {
+  QSqlQuery read(QSqlDatabase::database(connection_, false));
+  // Forward only: SQLite hands the rows over as it steps through them.
+  read.setForwardOnly(true);
+  const auto fail = [&] {
+    return StepResult<Done>::Fail(
+        {Translated(kCannotReadRegisterMessage).arg(shown_, Reason(read.lastError())),
+         read.lastError()});
+  };
+  if (!read.exec(QStringLiteral("SELECT ") + QLatin1String(kClientColumns) +
+                 QStringLiteral(" FROM people ORDER BY ") +
+                 OrderBy(order, dialect_ == Dialect::Postgres)))
+    return fail();
+  while (read.next()) {
+    if (!each(ClientFrom(read))) return Done{};
+  }
+  if (read.lastError().isValid()) return fail();
+  return Done{};
 }
 
 ClientRegister::StepResult<std::vector<Client>> ClientRegister::FindOnce(const QString& text,
@@ -319,9 +353,10 @@ RegisterResult<Done> ClientRegister::RecordAll(const std::vector<Client>& client
                          [&] { return RecordAllOnce(clients, Newer::Given); });
 }
 
-RegisterResult<Done> ClientRegister::Merge(const std::vector<Client>& clients) {
+RegisterResult<Done> ClientRegister::Merge(const std::vector<Client>& clients,
+                                           RegisterProgress* progress) {
   return Connected<Done>(kCannotRecordMessage,
-                         [&] { return RecordAllOnce(clients, Newer::Later); });
+                         [&] { return RecordAllOnce(clients, Newer::Later, progress); });
 }
 
 RegisterResult<ClientPage> ClientRegister::Page(const ClientQuery& query, int offset, int limit,
@@ -337,6 +372,12 @@ RegisterResult<std::vector<Client>> ClientRegister::Find(const QString& text, in
 
 RegisterResult<Done> ClientRegister::Remove(const Client& client) {
   return Connected<Done>(kCannotRemoveMessage, [&] { return RemoveOnce(client); });
+}
+
+RegisterResult<Done> ClientRegister::ExportCsv(const QString& path, const ClientQuery& order,
+                                               RegisterProgress* progress) const {
+  return Connected<Done>(kCannotReadRegisterMessage,
+                         [&] { return ExportOnce(path, order, progress); });
 }
 
 }  // namespace numchart

@@ -485,6 +485,48 @@ std::vector<QString> NamesIn(const QString& path) {
   return names;
 }
 
+// People enough for the export and the copy to look at the user's wish to
+// stop them (every 256 rows).
+std::vector<Client> ManyPeople(int count) {
+  std::vector<Client> people;
+  for (int i = 0; i < count; ++i)
+    people.push_back(Person(QStringLiteral("OSOBA %1").arg(i), "3.4.1980", i));
+  return people;
+}
+
+// The export is written as the rows are read, following its progress; one
+// the user stopped leaves the file that was there as it was.
+TEST(RegisterFile, ExportFollowsItsProgressAndOneStoppedLeavesTheFileAsItWas) {
+  QTemporaryDir folder;
+  const QString path = folder.path() + "/klienti.sqlite";
+  auto opened = ClientRegister::OpenFile(path);
+  ASSERT_TRUE(opened.Ok()) << opened.Error().toStdString();
+  const std::vector<Client> people = ManyPeople(600);
+  ASSERT_TRUE(opened.Value()->RecordAll(people).Ok());
+  const QString csv = folder.path() + "/klienti.csv";
+  {
+    QFile earlier(csv);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier list\n");
+  }
+  RegisterProgress stopped;
+  stopped.cancelled = true;
+  auto exported = opened.Value()->ExportCsv(csv, {}, &stopped);
+  ASSERT_FALSE(exported.Ok());
+  EXPECT_EQ(exported.Error(), Utf8Text(kExportStoppedMessage).arg(csv));
+  EXPECT_EQ(Bytes(csv), "earlier list\n");
+  EXPECT_EQ(
+      QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+      (QStringList{"klienti.csv", "klienti.sqlite", "klienti.sqlite-shm", "klienti.sqlite-wal"}));
+
+  RegisterProgress followed;
+  ASSERT_TRUE(opened.Value()->ExportCsv(csv, {}, &followed).Ok());
+  EXPECT_EQ(followed.total, 600);
+  EXPECT_EQ(followed.done, 600);
+  std::vector<Client> newestFirst(people.rbegin(), people.rend());
+  EXPECT_EQ(Bytes(csv), RegisterCsv(newestFirst));
+}
+
 // The file is replaced while the window runs (a backup moved into its place
 // with mv) or removed: what is charted next goes into the file at the path,
 // not into the one no one can open any more.

@@ -254,5 +254,43 @@ TEST_F(RegisterServer, LocalPeopleAreCopiedToItKeepingTheLaterPeriod) {
   EXPECT_EQ(people, (QStringList{"EVA NOVÁKOVÁ 7", "ANNA KRÁĽOVÁ 3", "JAN NOVÁK 1"}));
 }
 
+// A copy the user stopped (as at closing the window) is undone: none of the
+// local people is on the server; one let run copies them all, followed by
+// its progress.
+TEST_F(RegisterServer, CopyOfTheLocalPeopleStoppedCopiesNobody) {
+  QTemporaryDir folder;
+  const QString path = folder.path() + "/klienti.sqlite";
+  std::vector<Client> local;
+  for (int i = 0; i < 600; ++i)
+    local.push_back(Person(QStringLiteral("OSOBA %1").arg(i), "3.4.1980", i));
+  {
+    auto opened = ClientRegister::OpenFile(path);
+    ASSERT_TRUE(opened.Ok()) << opened.Error().toStdString();
+    ASSERT_TRUE(opened.Value()->RecordAll(local).Ok());
+  }
+  Clients clients(
+      RegisterSettings{.recording = true, .shared = true, .server = ActivePostgres()->Address()},
+      path);
+  RegisterProgress stopped;
+  stopped.cancelled = true;
+  auto copied = clients.CopyLocalToServer(&stopped);
+  ASSERT_FALSE(copied.Ok());
+  EXPECT_EQ(copied.Error(),
+            Utf8Text(kCopyStoppedMessage).arg(ServerShown(ActivePostgres()->Address())));
+  auto none = clients.Page({}, 0, 0, ClientRegister::Count::kYes);
+  ASSERT_TRUE(none.Ok()) << none.Error().toStdString();
+  EXPECT_EQ(none.Value().total, 0);
+
+  RegisterProgress followed;
+  copied = clients.CopyLocalToServer(&followed);
+  ASSERT_TRUE(copied.Ok()) << copied.Error().toStdString();
+  EXPECT_EQ(copied.Value(), 600);
+  EXPECT_EQ(followed.done, 600);
+  EXPECT_EQ(followed.total, 600);
+  auto all = clients.Page({}, 0, 0, ClientRegister::Count::kYes);
+  ASSERT_TRUE(all.Ok()) << all.Error().toStdString();
+  EXPECT_EQ(all.Value().total, 600);
+}
+
 }  // namespace
 }  // namespace numchart::testing
