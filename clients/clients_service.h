@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -56,12 +57,26 @@ class ClientsService final : public QObject {
             QObject* receiver, std::function<void(RegisterResult<ClientPage>)> paged);
   void Remove(Client client, QObject* receiver, std::function<void(RegisterResult<Done>)> done);
   // Writes everyone in the order of the dialog's list: the query's order,
-  // whatever its search.
+  // whatever its search. progress follows it and can stop it.
   void ExportCsv(QString path, ClientQuery order, QObject* receiver,
-                 std::function<void(RegisterResult<Done>)> done);
+                 std::function<void(RegisterResult<Done>)> done,
+                 std::shared_ptr<RegisterProgress> progress = {});
   // Copies the people of the local file into the shared register; answers
-  // how many were copied.
-  void CopyLocalToServer(QObject* receiver, std::function<void(RegisterResult<int>)> copied);
+  // how many were copied. progress follows it and can stop it.
+  void CopyLocalToServer(QObject* receiver, std::function<void(RegisterResult<int>)> copied,
+                         std::shared_ptr<RegisterProgress> progress = {});
+
+  // An export or a copy asked for and not yet answered: what the window
+  // says it still writes when it is closed, and waits for.
+  struct LongCall {
+    enum class Kind { kExport, kCopy } kind;
+    QString where;  // the file exported to, or the server copied to
+    std::shared_ptr<RegisterProgress> progress;
+  };
+  [[nodiscard]] std::optional<LongCall> Writing() const;
+  // Answers once every change asked for before it is done; reads are not
+  // waited for.
+  void WhenWritten(QObject* receiver, std::function<void()> written);
   // Later calls use a new Clients made with these settings (the caller writes
   // them to QSettings).
   void ChangeSettings(RegisterSettings settings);
@@ -106,12 +121,18 @@ class ClientsService final : public QObject {
   template <typename Answer>
   void Ask(Kind kind, QObject* receiver, std::function<Answer(Clients&)> work,
            std::function<void(Answer)> answered);
+  // Ask for an export or a copy, kept in longCalls_ until it is answered,
+  // whether or not its receiver is still there.
+  template <typename Answer>
+  void AskLong(LongCall call, QObject* receiver, std::function<Answer(Clients&)> work,
+               std::function<void(Answer)> answered);
   void Enqueue(Task task);
   static void Run(const std::shared_ptr<Shared>& shared, Worker worker);
 
   RegisterSettings settings_;
   QString file_;
   std::chrono::milliseconds stopBudget_ = kDefaultStopBudget;
+  std::vector<LongCall> longCalls_;  // in the order asked
   std::shared_ptr<Shared> shared_;
   std::thread thread_;
 };
