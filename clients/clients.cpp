@@ -33,9 +33,18 @@ Clients::Clients(RegisterSettings settings, QString file)
       file_(file.isEmpty() ? DefaultRegisterPath() : std::move(file)) {}
 
 Clients::~Clients() {
-  if (waiting_.empty()) return;
-  if (auto used = Use(ClientRegister::IfMissing::Create); used)
-    (void)used.Value()->RecordAll(waiting_);
+  (void)RecordWaiting();
+}
+
+RegisterResult<Done> Clients::RecordWaiting() {
+  if (waiting_.empty()) return Done{};
+  auto recorded = OnRegister<Done>(ClientRegister::IfMissing::Create,
+                                   [&](ClientRegister& r) { return r.RecordAll(waiting_); });
+  if (recorded) {
+    waiting_.clear();
+    toldBusy_ = false;
+  }
+  return recorded;
 }
 
 QString Clients::Shown() const {
@@ -62,7 +71,10 @@ RegisterResult<ClientRegister*> Clients::Use(ClientRegister::IfMissing ifMissing
                                  : ClientRegister::OpenFile(file_, ifMissing, &busy);
   busy_ = busy;
   // Not opened yet rather than unavailable: the next use tries again.
-  if (!opened && busy) return Used::Fail(Translated(kRegisterBusyMessage).arg(Shown()));
+  if (!opened && busy) {
+    busySince_.start();
+    return Used::Fail(Translated(kRegisterBusyMessage).arg(Shown()));
+  }
   if (!opened) {
     state_ = State::Unavailable;
     unavailable_ = opened.Error();
@@ -139,6 +151,9 @@ RegisterResult<Recorded> Clients::Record(Client client) {
 }
 
 std::vector<Client> Clients::Find(const QString& text, int limit) {
+  // The completer asks on each keystroke: while the file could not even be
+  // opened, each would wait for it again and hold up the records behind.
+  if (state_ == State::NotOpened && busy_ && !busySince_.hasExpired(kBusyTimeoutMs)) return {};
   auto found = OnRegister<std::vector<Client>>(
       WhenMissing(), [&](ClientRegister& r) { return r.Find(text, limit); });
   return found ? std::move(found).Value() : std::vector<Client>{};

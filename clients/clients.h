@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <QSettings>
 #include <QString>
@@ -59,6 +60,10 @@ class Clients {
   // before in this object's life (a read-only file is said once, not after
   // every chart).
   [[nodiscard]] RegisterResult<Recorded> Record(Client client);
+  // How many people are kept for a file another program holds, and one more
+  // try to record them (nothing to say when it works: the window is going).
+  [[nodiscard]] int Waiting() const { return static_cast<int>(waiting_.size()); }
+  [[nodiscard]] RegisterResult<Done> RecordWaiting();
   // For the completer: nothing when the register cannot be opened.
   [[nodiscard]] std::vector<Client> Find(const QString& text, int limit);
   // For the dialog, which shows each failure (ClientRegister::Page); a
@@ -103,6 +108,7 @@ class Clients {
   std::unique_ptr<ClientRegister> register_;
   // The last use found the file held by another program (ClientRegister::Busy).
   bool busy_ = false;
+  QElapsedTimer busySince_;  // since the last open that found the file busy
   bool toldBusy_ = false;
   std::vector<Client> waiting_;  // charted while the file was busy, oldest first
 };

@@ -575,7 +575,9 @@ TEST(RegisterFile, ReplacedOrRemovedWhileOpenIsOpenedAgainBeforeWriting) {
 TEST(RegisterFile, HeldByAnotherProgramKeepsThePeopleChartedUntilItIsFree) {
   struct Case {
     const char* label;
-    bool openedBefore;  // the register was in use before the lock was taken
+    // The register was in use before the lock was taken; otherwise the file
+    // is in rollback mode, where the lock keeps it from being opened at all.
+    bool openedBefore;
     int chartedWhileHeld;
   };
   const Case cases[] = {
@@ -597,6 +599,9 @@ TEST(RegisterFile, HeldByAnotherProgramKeepsThePeopleChartedUntilItIsFree) {
     std::vector<std::optional<QString>> said;
     {
       SqliteBackend::RawAt other(path);
+      if (!c.openedBefore) {
+        ASSERT_EQ(other.connection->Value("PRAGMA journal_mode = DELETE").toString(), "delete");
+      }
       ASSERT_EQ(other.connection->Exec("BEGIN EXCLUSIVE"), QString()) << c.label;
       for (int i = 0; i < c.chartedWhileHeld; ++i)
         said.push_back(ShownAfterRecord(
