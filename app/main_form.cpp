@@ -240,6 +240,26 @@ void TForm1::closeEvent(QCloseEvent* event) {
     WaitForRegister(*dialogs_, Translated(text).arg(QDir::toNativeSeparators(call->where)),
                     *call->progress, [written] { return *written; });
   }
+  if (clients_ && clients_->Waiting() > 0) {
+    // Tried again and again (each try waits for the file as long as a record
+    // does) until they are in or the user gives them up.
+    RegisterProgress progress;
+    progress.total = clients_->Waiting();
+    const auto trying = std::make_shared<bool>(false);
+    const auto tryAgain = [this, trying] {
+      *trying = true;
+      clients_->RecordWaiting(this, [trying] { *trying = false; });
+    };
+    tryAgain();
+    WaitForRegister(*dialogs_,
+                    Translated(kClosingWaitingText).arg(clients_->Shown()).arg(progress.total),
+                    progress, [&] {
+                      if (*trying) return false;
+                      if (clients_->Waiting() == 0 || progress.cancelled) return true;
+                      tryAgain();
+                      return false;
+                    });
+  }
   QWidget::closeEvent(event);
 }
 

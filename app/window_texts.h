@@ -98,6 +98,11 @@ inline constexpr char kClosingExportText[] = NUMCHART_TRANSLATABLE(
     "numchart",
     "Okno sa zavrie, ked sa dopise zoznam klientov do %1.\nZrusit: subor sa nezapise; "
     "klienti z grafov sa do zoznamu ulozia.");
+// %1 the register, %2 how many people wait for it.
+inline constexpr char kClosingWaitingText[] = NUMCHART_TRANSLATABLE(
+    "numchart",
+    "Okno sa zavrie, ked sa do zoznamu klientov %1 zapisu klienti, ktori cakaju, kym ho iny "
+    "program uvolni (%2).\nZrusit: tito klienti sa nezapisu.");
 inline constexpr char kClosingCopyText[] = NUMCHART_TRANSLATABLE(
     "numchart",
     "Okno sa zavrie, ked sa dokonci kopirovanie miestnych klientov na server %1.\nZrusit: "

@@ -1,5 +1,6 @@
 #include "clients/clients_service.h"
 
+#include <QDir>
 #include <QThread>
 
 #include <pthread.h>
@@ -74,6 +75,7 @@ void ClientsService::Run(const std::shared_ptr<Shared>& shared, Worker worker) {
       shared->tasks.pop_front();
     }
     task.run(worker);
+    shared->waiting = worker.clients ? worker.clients->Waiting() : 0;
   }
   // Closed on the thread that opened it.
   worker.clients.reset();
@@ -173,6 +175,21 @@ void ClientsService::CopyLocalToServer(QObject* receiver,
   AskLong<RegisterResult<int>>(
       call, receiver, [progress](Clients& c) { return c.CopyLocalToServer(progress.get()); },
       std::move(copied));
+}
+
+QString ClientsService::Shown() const {
+  if (settings_.shared) return ServerShown(settings_.server);
+  return QDir::toNativeSeparators(file_.isEmpty() ? DefaultRegisterPath() : file_);
+}
+
+void ClientsService::RecordWaiting(QObject* receiver, std::function<void()> tried) {
+  Ask<Done>(
+      Kind::kChange, receiver,
+      [](Clients& c) {
+        (void)c.RecordWaiting();
+        return Done{};
+      },
+      [tried = std::move(tried)](Done) { tried(); });
 }
 
 std::optional<ClientsService::LongCall> ClientsService::Writing() const {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -77,10 +78,16 @@ class ClientsService final : public QObject {
   // Answers once every change asked for before it is done; reads are not
   // waited for.
   void WhenWritten(QObject* receiver, std::function<void()> written);
+  // The people kept for a file another program holds (Clients::Waiting), as
+  // of the last call done, and one more try to record them.
+  [[nodiscard]] int Waiting() const { return shared_->waiting; }
+  void RecordWaiting(QObject* receiver, std::function<void()> tried);
   // Later calls use a new Clients made with these settings (the caller writes
   // them to QSettings).
   void ChangeSettings(RegisterSettings settings);
   [[nodiscard]] RegisterSettings Settings() const { return settings_; }
+  // The register as the user names it: the file, or user@host:port/database.
+  [[nodiscard]] QString Shown() const;
 
   // How long the service may take to go, from its destructor's start: the
   // process ends within 0.3 s of its window closing, which a record on a
@@ -112,6 +119,7 @@ class ClientsService final : public QObject {
     bool stopping = false;        // guarded by mutex
     QDeadlineTimer stopDeadline;  // guarded by mutex, set with stopping
     bool ended = false;           // guarded by mutex: the thread is done
+    std::atomic<int> waiting{0};  // Clients::Waiting after the last call
     // Where answers are posted; none once the service has gone. Guarded by
     // mutex.
     QObject* answersTo = nullptr;

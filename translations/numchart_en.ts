@@ -919,5 +919,11 @@ Cancel: no client is copied; the clients charted are still recorded in the list.
         <source>Kopirovanie sa zastavilo: na server %1 sa neskopiroval ziadny klient.</source>
         <translation>The copy was stopped: no client was copied to the server %1.</translation>
     </message>
+    <message>
+        <source>Okno sa zavrie, ked sa do zoznamu klientov %1 zapisu klienti, ktori cakaju, kym ho iny program uvolni (%2).
+Zrusit: tito klienti sa nezapisu.</source>
+        <translation>The window closes once the clients waiting for another program to free the client list %1 (%2) have been recorded in it.
+Cancel: these clients are not recorded.</translation>
+    </message>
 </context>
 </TS>

@@ -518,6 +518,32 @@ TEST_F(ClientsDialogTest, ExportShowsItsProgressAndZrusitLeavesTheFileAsItWas) {
   EXPECT_EQ(exported.readAll(), "earlier list\n");
 }
 
+// A person charted while another program holds the register is kept; the
+// window closed before the file is free says so and waits, and the person
+// is in the file once it has closed.
+TEST_F(ClientsDialogTest, ClosingWaitsForThePeopleKeptForABusyFile) {
+  Seed(FourPeople());
+  {
+    QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "holder");
+    holder.setDatabaseName(RegisterPath());
+    ASSERT_TRUE(holder.open());
+    QSqlQuery lock(holder);
+    ASSERT_TRUE(lock.exec("BEGIN EXCLUSIVE"));
+    Fill("1", "2", "1999", "4", "2025", "CAKAJUCI");
+    ClickSpust();
+    const QString busy = "Klienti|" + Utf8Text(kRegisterBusyMessage).arg(RegisterPath());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs_->shown.contains(busy); }, 60000))
+        << dialogs_->shown.join('\n').toStdString();
+    Settle();
+    QTimer::singleShot(300, form_.get(), [&lock] { lock.exec("COMMIT"); });
+    form_->close();
+  }
+  QSqlDatabase::removeDatabase("holder");
+  EXPECT_EQ(Shown().filter("progress|"),
+            QStringList{"progress|" + Utf8Text(kClosingWaitingText).arg(RegisterPath()).arg(1)});
+  EXPECT_EQ(InFile().value(0), "CAKAJUCI");
+}
+
 TEST_F(ClientsDialogTest, ClosingWaitsForAnExportAndThePersonChartedBehindIt) {
   CloseDuringAnExport(false);
 }
