@@ -22,6 +22,7 @@
 
 #include "app/client_table.h"
 #include "app/dialog_font.h"
+#include "app/register_wait.h"
 #include "app/window_texts.h"
 #include "app/year_saves.h"
 #include "clients/clients_service.h"
@@ -380,27 +381,47 @@ void ClientsDialog::ExportCsv() {
                                Translated(kReplaceFileCaption)))
       return;
   }
+  const auto progress = std::make_shared<RegisterProgress>();
+  // Answered to the service, which outlives this dialog's wait; shown once
+  // the progress dialog has gone.
+  const auto exported = std::make_shared<std::optional<RegisterResult<Done>>>();
   links_.service.ExportCsv(
-      path, model_->Query(), this, [this, path](RegisterResult<Done> exported) {
-        if (!exported) {
-          dialogs_->ShowErrorReport(exported.Error());
-          return;
-        }
-        SetStatus(Translated(kExportedText).arg(QDir::toNativeSeparators(path)));
-      });
+      path, model_->Query(), &links_.service,
+      [exported](RegisterResult<Done> answer) { *exported = std::move(answer); }, progress);
+  WaitForRegister(*dialogs_, Translated(kExportProgressText).arg(QDir::toNativeSeparators(path)),
+                  *progress, [exported] { return exported->has_value(); });
+  if (!**exported) {
+    if (progress->cancelled) {
+      SetStatus((*exported)->Error());
+    } else {
+      dialogs_->ShowErrorReport((*exported)->Error());
+    }
+    return;
+  }
+  SetStatus(Translated(kExportedText).arg(QDir::toNativeSeparators(path)));
 }
 
 void ClientsDialog::CopyLocalToServer() {
   CopyLocal->setEnabled(false);
-  links_.service.CopyLocalToServer(this, [this](RegisterResult<int> copied) {
-    if (!copied) {
-      dialogs_->ShowErrorReport(copied.Error());
-      UpdateButtons();
-      return;
+  const auto progress = std::make_shared<RegisterProgress>();
+  const auto copied = std::make_shared<std::optional<RegisterResult<int>>>();
+  links_.service.CopyLocalToServer(
+      &links_.service, [copied](RegisterResult<int> answer) { *copied = std::move(answer); },
+      progress);
+  WaitForRegister(*dialogs_,
+                  Translated(kCopyProgressText).arg(ServerShown(links_.service.Settings().server)),
+                  *progress, [copied] { return copied->has_value(); });
+  if (!**copied) {
+    if (progress->cancelled) {
+      SetStatus((*copied)->Error());
+    } else {
+      dialogs_->ShowErrorReport((*copied)->Error());
     }
-    Reload();
-    listNote_ = Translated(kCopiedLocalText).arg(copied.Value());
-  });
+    UpdateButtons();
+    return;
+  }
+  Reload();
+  listNote_ = Translated(kCopiedLocalText).arg((*copied)->Value());
 }
 
 void ClientsDialog::ChangeSettings(const RegisterSettings& settings) {

@@ -1,7 +1,9 @@
 #include "app/main_form.h"
 
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -17,6 +19,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -26,6 +29,7 @@
 #include "app/image_control.h"
 #include "app/name_completer.h"
 #include "app/program.h"
+#include "app/register_wait.h"
 #include "app/window_language.h"
 #include "app/window_place.h"
 #include "app/window_texts.h"
@@ -222,6 +226,41 @@ void TForm1::ShowClients() {
   if (placed.topLeft() != clientsDialog_->frameGeometry().topLeft()) {
     clientsDialog_->move(placed.topLeft());
   }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  while (clients_) {
+    const std::optional<ClientsService::LongCall> call = clients_->Writing();
+    if (!call) break;
+    const char* text = call->kind == ClientsService::LongCall::Kind::kExport ? kClosingExportText
+                                                                             : kClosingCopyText;
+    // Answered after the call and after every change asked for before this.
+    const auto written = std::make_shared<bool>(false);
+    clients_->WhenWritten(this, [written] { *written = true; });
+    WaitForRegister(*dialogs_, Translated(text).arg(QDir::toNativeSeparators(call->where)),
+                    *call->progress, [written] { return *written; });
+  }
+  if (clients_ && clients_->Waiting() > 0) {
+    // Tried again and again (each try waits for the file as long as a record
+    // does) until they are in or the user gives them up.
+    RegisterProgress progress;
+    progress.total = clients_->Waiting();
+    const auto trying = std::make_shared<bool>(false);
+    const auto tryAgain = [this, trying] {
+      *trying = true;
+      clients_->RecordWaiting(this, [trying] { *trying = false; });
+    };
+    tryAgain();
+    WaitForRegister(*dialogs_,
+                    Translated(kClosingWaitingText).arg(clients_->Shown()).arg(progress.total),
+                    progress, [&] {
+                      if (*trying) return false;
+                      if (clients_->Waiting() == 0 || progress.cancelled) return true;
+                      tryAgain();
+                      return false;
+                    });
+  }
+  QWidget::closeEvent(event);
 }
 
 ClientsDialog* TForm1::ClientsWindow() const {

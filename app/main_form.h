@@ -108,6 +108,10 @@ class TForm1 final : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // Waits for an export or a copy of the register still running, under a
+  // progress dialog that says so and can stop it, so that neither it nor a
+  // person charted behind it is dropped when the service goes.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void CreateControls();

@@ -90,5 +90,26 @@ inline constexpr char kCopyLocalText[] =
 // %1 how many.
 inline constexpr char kCopiedLocalText[] =
     NUMCHART_TRANSLATABLE("numchart", "Na server sa skopirovalo %1 miestnych klientov.");
+// The progress of a long call, %1 the file or the server; what Zrusit loses.
+inline constexpr char kExportProgressText[] = NUMCHART_TRANSLATABLE(
+    "numchart", "Zapisujem zoznam klientov do %1...\nZrusit: subor sa nezapise.");
+inline constexpr char kCopyProgressText[] = NUMCHART_TRANSLATABLE(
+    "numchart",
+    "Kopirujem miestnych klientov na server %1...\nZrusit: neskopiruje sa ziadny klient.");
+// When the window is closed during one: it waits, and the people charted are
+// recorded either way.
+inline constexpr char kClosingExportText[] = NUMCHART_TRANSLATABLE(
+    "numchart",
+    "Okno sa zavrie, ked sa dopise zoznam klientov do %1.\nZrusit: subor sa nezapise; "
+    "klienti z grafov sa do zoznamu ulozia.");
+// %1 the register, %2 how many people wait for it.
+inline constexpr char kClosingWaitingText[] = NUMCHART_TRANSLATABLE(
+    "numchart",
+    "Okno sa zavrie, ked sa do zoznamu klientov %1 zapisu klienti, ktori cakaju, kym ho iny "
+    "program uvolni (%2).\nZrusit: tito klienti sa nezapisu.");
+inline constexpr char kClosingCopyText[] = NUMCHART_TRANSLATABLE(
+    "numchart",
+    "Okno sa zavrie, ked sa dokonci kopirovanie miestnych klientov na server %1.\nZrusit: "
+    "neskopiruje sa ziadny klient; klienti z grafov sa do zoznamu ulozia.");
 
 }  // namespace numchart

@@ -1,12 +1,21 @@
 // The register of clients with 100,000 people in a SQLite file: the
 // completer's search on a keystroke, the dialog's first page, its narrowing
-// search, and recording a calculation.
+// search, and recording a calculation; and the peak memory of an export of
+// 1,000,000 people.
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bench/client_people.h"
 #include "bench/clients_bench.h"
@@ -148,10 +157,111 @@ void BM_ClientsRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_ClientsRecord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The export as the window makes it, in a process of its own so that its
+// memory is the export's alone: "stream" as it is written now, "whole" as it
+// was (every row read into memory and the whole list built before writing),
+// for comparison. The process writes into <csv>.memory, as /proc/self/status
+// gives them at the export's end in KiB, its peak resident memory (VmHWM),
+// and of what is resident then, the program's own memory (RssAnon) and the
+// register file's pages that SQLite maps (RssFile, the system's file cache
+// shown in the process, given back whenever the system needs it).
+constexpr char kExportChild[] = "NUMCHART_BENCH_EXPORT";
+
+void WriteMemory(const QString& to) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  QFile memory(to);
+  if (!status.open(QIODevice::ReadOnly) || !memory.open(QIODevice::WriteOnly)) return;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    for (const char* key : {"VmHWM:", "RssAnon:", "RssFile:"}) {
+      if (line.startsWith(key)) memory.write(line.simplified().split(' ').value(1) + '\n');
+    }
+  }
+}
+
+int ExportInChild(const QString& job) {
+  const QStringList parts = job.split(u'|');
+  auto opened = ClientRegister::OpenFile(parts.value(0));
+  if (!opened) return 2;
+  const QString csvPath = parts.value(1);
+  if (parts.value(2) == "whole") {
+    auto all = opened.Value()->Page({}, 0, 0);
+    if (!all) return 3;
+    QFile file(csvPath);
+    const QByteArray csv = RegisterCsv(all.Value().clients);
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size()) return 4;
+    WriteMemory(csvPath + ".memory");
+    return 0;
+  }
+  if (!opened.Value()->ExportCsv(csvPath)) return 4;
+  WriteMemory(csvPath + ".memory");
+  return 0;
+}
+
+constexpr int kExportPeople = 1000000;
+
+// 1,000,000 people in a file of their own, built once.
+const QString& MillionRegister() {
+  static QTemporaryDir folder;
+  static QString path;
+  if (path.isEmpty()) {
+    path = folder.path() + "/klienti.sqlite";
+    auto opened = ClientRegister::OpenFile(path);
+    if (!opened || !opened.Value()->RecordAll(bench::ManyPeople(kExportPeople))) std::abort();
+  }
+  return path;
+}
+
+void BM_ClientsExportMemory(benchmark::State& state) {
+  const QString path = MillionRegister();
+  const char* mode = state.range(0) == 0 ? "stream" : "whole";
+  std::vector<double> memory;  // VmHWM, RssAnon, RssFile in KiB
+  for (auto _ : state) {
+    const std::string job = std::string(kExportChild) + "=" + path.toStdString() + "|" +
+                            path.toStdString() + ".csv|" + mode;
+    std::vector<char*> env;
+    std::string jobCopy = job;
+    env.push_back(jobCopy.data());
+    std::string platform = "QT_QPA_PLATFORM=offscreen";
+    env.push_back(platform.data());
+    env.push_back(nullptr);
+    std::string self = "/proc/self/exe";
+    char* argv[] = {self.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()) != 0) {
+      state.SkipWithError("the export could not be started");
+      break;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the export failed");
+      break;
+    }
+    QFile written(path + ".csv.memory");
+    if (!written.open(QIODevice::ReadOnly)) {
+      state.SkipWithError("the export did not say its memory");
+      break;
+    }
+    memory.clear();
+    for (const QByteArray& kib : written.readAll().split('\n')) {
+      if (!kib.isEmpty()) memory.push_back(kib.toDouble());
+    }
+  }
+  if (memory.size() != 3) return;
+  state.counters["people"] = kExportPeople;
+  state.counters["peak_rss_MiB"] = memory[0] / 1024.0;
+  state.counters["own_MiB"] = memory[1] / 1024.0;
+  state.counters["mapped_file_MiB"] = memory[2] / 1024.0;
+}
+BENCHMARK(BM_ClientsExportMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace numchart
 
 int main(int argc, char** argv) {
+  if (const QByteArray job = qgetenv(numchart::kExportChild); !job.isEmpty()) {
+    QCoreApplication app(argc, argv);
+    return numchart::ExportInChild(QString::fromUtf8(job));
+  }
   // The register and its folder go while the application still exists.
   return numchart::bench::RunOffscreenBenchmarks(argc, argv, [] {
     numchart::ResetDialogBench();

@@ -17,8 +17,7 @@
 //   finds, in the order of the column the user sorted by, so that the
 //   database narrows and sorts 100,000 people and only the rows scrolled to
 //   are read; Remove after the question; "Exportovat CSV..." writes every
-//   person in the order shown (Page with no search and no limit) with
-//   WriteRegisterCsv.
+//   person in the order shown, streamed row by row (ExportCsv).
 // A connection belongs to the thread that opened it: a ClientRegister is
 // made, used and destroyed on one thread. The SQLite busy wait and the
 // server's timeouts can each hold a call for seconds, which is why the
@@ -33,6 +32,8 @@
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,6 +57,16 @@ struct Client {
   QString periodYear;
   QDateTime charted;  // UTC, to the millisecond
   bool operator==(const Client&) const = default;
+};
+
+// How far a long call (an export, a copy) has come, and whether the user
+// asked to stop it: written by the register's thread, read and cancelled by
+// the window's. A call stopped leaves nothing behind (the export's file as it
+// was, no one copied).
+struct RegisterProgress {
+  std::atomic<qint64> done{0};
+  std::atomic<qint64> total{0};
+  std::atomic<bool> cancelled{false};
 };
 
 // Where a shared register lives. There is no password here on purpose: libpq
@@ -113,9 +124,11 @@ class ClientRegister {
   // readable by its owner only), a corrupt file moved aside and a new one
   // started (Notice says so). With DoNotCreate nothing is written: a missing
   // file is not created (the register opens empty, in memory) and a corrupt
-  // one is only reported.
+  // one is only reported. busy, when given, tells whether it failed because
+  // another connection held the file longer than kBusyTimeoutMs (a schema
+  // upgrade, a backup): a passing condition, worth trying again later.
   [[nodiscard]] static RegisterResult<std::unique_ptr<ClientRegister>> OpenFile(
-      const QString& path, IfMissing ifMissing = IfMissing::Create);
+      const QString& path, IfMissing ifMissing = IfMissing::Create, bool* busy = nullptr);
   // The shared register on a PostgreSQL server.
   [[nodiscard]] static RegisterResult<std::unique_ptr<ClientRegister>> OpenServer(
       const ServerAddress& server);
@@ -135,6 +148,9 @@ class ClientRegister {
   // Whether a call found the file damaged after it was opened: the caller
   // replaces it with ReplaceDamaged and makes the call again.
   [[nodiscard]] bool Damaged() const { return damaged_; }
+  // Whether the last call failed because another connection held the file
+  // longer than kBusyTimeoutMs: the same call may well succeed later.
+  [[nodiscard]] bool Busy() const { return busy_; }
   // Sets the damaged register's file aside (as a damaged file found on
   // opening is) and starts a new one in its place, with every person that
   // can still be read from the old one; Notice says how many people the new
@@ -143,6 +159,16 @@ class ClientRegister {
       std::unique_ptr<ClientRegister> damaged);
   // Whether this is the empty stand-in for a file not created.
   [[nodiscard]] bool InMemory() const { return inMemory_; }
+  // Whether the file's path no longer names the file opened (a backup moved
+  // into its place, the file removed): what is written would go into a file
+  // no one can open again, so the caller closes it with CloseReplaced and
+  // opens the path anew.
+  [[nodiscard]] bool Replaced() const;
+  // Closes a register whose file was replaced, and removes that file's -wal
+  // and -shm, still beside the path: SQLite does not fold them into a file
+  // that has moved, and the next connection would take them for the new
+  // file's (the people of the backup overwritten by the removed file's pages).
+  static void CloseReplaced(std::unique_ptr<ClientRegister> replaced);
   // The register as the user names it: the file, or user@host:port/database.
   [[nodiscard]] const QString& Shown() const { return shown_; }
 
@@ -153,7 +179,9 @@ class ClientRegister {
   [[nodiscard]] RegisterResult<Done> RecordAll(const std::vector<Client>& clients);
   // Adds them all in one transaction, all or none; one already there keeps
   // whichever period was charted later (copying another register in).
-  [[nodiscard]] RegisterResult<Done> Merge(const std::vector<Client>& clients);
+  // progress, when given, follows the people and can stop the merge.
+  [[nodiscard]] RegisterResult<Done> Merge(const std::vector<Client>& clients,
+                                           RegisterProgress* progress = nullptr);
   // The people whose name holds text anywhere, ignoring case and accents,
   // most recently charted first; at most limit of them (0: all).
   [[nodiscard]] RegisterResult<std::vector<Client>> Find(const QString& text, int limit) const;
@@ -169,9 +197,11 @@ class ClientRegister {
   [[nodiscard]] RegisterResult<Done> Remove(const Client& client);
   // Writes every person as the CSV list numchart-render --batch reads, in
   // the query's order (its search is not looked at): the most recently
-  // charted first unless told.
-  [[nodiscard]] RegisterResult<Done> ExportCsv(const QString& path,
-                                               const ClientQuery& order = {}) const;
+  // charted first unless told. The rows are written as they are read, so
+  // that the memory does not grow with the register; progress, when given,
+  // follows them and can stop the export (the file is then not written).
+  [[nodiscard]] RegisterResult<Done> ExportCsv(const QString& path, const ClientQuery& order = {},
+                                               RegisterProgress* progress = nullptr) const;
 
   // The schema version the database holds.
   [[nodiscard]] RegisterResult<int> SchemaVersion() const;
@@ -193,7 +223,14 @@ class ClientRegister {
   [[nodiscard]] static RegisterResult<std::unique_ptr<ClientRegister>> StartAgainFrom(
       const QString& path, const QString& shown);
   enum class Newer { Given, Later };
-  [[nodiscard]] StepResult<Done> RecordAllOnce(const std::vector<Client>& clients, Newer newer);
+  [[nodiscard]] StepResult<Done> RecordAllOnce(const std::vector<Client>& clients, Newer newer,
+                                               RegisterProgress* progress = nullptr);
+  // Every person in the query's order (its search not looked at), read
+  // forward only and handed to each until it returns false.
+  [[nodiscard]] StepResult<Done> EachOnce(const ClientQuery& order,
+                                          const std::function<bool(const Client&)>& each) const;
+  [[nodiscard]] StepResult<Done> ExportOnce(const QString& path, const ClientQuery& order,
+                                            RegisterProgress* progress) const;
   [[nodiscard]] StepResult<std::vector<Client>> FindOnce(const QString& text, int limit) const;
   [[nodiscard]] StepResult<ClientPage> PageOnce(const ClientQuery& query, int offset, int limit,
                                                 Count count) const;
@@ -215,7 +252,19 @@ class ClientRegister {
   QStringList setAside_;
   bool inMemory_ = false;
   QString path_;  // of the SQLite file
+  // The device and inode of the file and of its -wal and -shm when it was
+  // opened, as stat gives them (0 for one not there).
+  struct FileId {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileId&) const = default;
+  };
+  [[nodiscard]] static FileId IdOf(const QString& path);
+  FileId file_;
+  FileId wal_;
+  FileId shm_;
   mutable bool damaged_ = false;
+  mutable bool busy_ = false;
 };
 
 // The birth date as a key: "15.8.1985" for "15", "08", "1985", so that a
@@ -236,11 +285,9 @@ class ClientRegister {
 // semicolons, quoted where they need it, and a cell that a spreadsheet would
 // run as a formula (a leading = + - @ tab or CR) led by an apostrophe.
 [[nodiscard]] QByteArray RegisterCsv(const std::vector<Client>& clients);
-
-// Writes the people, in this order, as RegisterCsv gives them: whole or not
-// at all, readable by its owner only.
-[[nodiscard]] RegisterResult<Done> WriteRegisterCsv(const QString& path,
-                                                    const std::vector<Client>& clients);
+// The header row of RegisterCsv, with the byte order mark, and one person's row.
+[[nodiscard]] QByteArray RegisterCsvHeader();
+[[nodiscard]] QByteArray RegisterCsvRow(const Client& client);
 
 // Deletes the damaged register files set aside (ClientPage::setAside); one
 // gone already is not a failure.

@@ -1,5 +1,6 @@
 #include "clients/clients_service.h"
 
+#include <QDir>
 #include <QThread>
 
 #include <pthread.h>
@@ -74,6 +75,7 @@ void ClientsService::Run(const std::shared_ptr<Shared>& shared, Worker worker) {
       shared->tasks.pop_front();
     }
     task.run(worker);
+    shared->waiting = worker.clients ? worker.clients->Waiting() : 0;
   }
   // Closed on the thread that opened it.
   worker.clients.reset();
@@ -138,20 +140,67 @@ void ClientsService::Remove(Client client, QObject* receiver,
       [client = std::move(client)](Clients& c) { return c.Remove(client); }, std::move(done));
 }
 
+template <typename Answer>
+void ClientsService::AskLong(LongCall call, QObject* receiver, std::function<Answer(Clients&)> work,
+                             std::function<void(Answer)> answered) {
+  const RegisterProgress* key = call.progress.get();
+  longCalls_.push_back(call);
+  QPointer<QObject> guard(receiver);
+  Ask<Answer>(Kind::kChange, this, std::move(work),
+              [this, key, guard, answered = std::move(answered)](Answer answer) {
+                std::erase_if(longCalls_,
+                              [key](const LongCall& c) { return c.progress.get() == key; });
+                if (guard) answered(std::move(answer));
+              });
+}
+
 void ClientsService::ExportCsv(QString path, ClientQuery order, QObject* receiver,
-                               std::function<void(RegisterResult<Done>)> done) {
-  Ask<RegisterResult<Done>>(
-      Kind::kChange, receiver,
-      [path = std::move(path), order = std::move(order)](Clients& c) {
-        return c.ExportCsv(path, order);
+                               std::function<void(RegisterResult<Done>)> done,
+                               std::shared_ptr<RegisterProgress> progress) {
+  if (!progress) progress = std::make_shared<RegisterProgress>();
+  LongCall call{LongCall::Kind::kExport, path, progress};
+  AskLong<RegisterResult<Done>>(
+      call, receiver,
+      [path = std::move(path), order = std::move(order), progress](Clients& c) {
+        return c.ExportCsv(path, order, progress.get());
       },
       std::move(done));
 }
 
 void ClientsService::CopyLocalToServer(QObject* receiver,
-                                       std::function<void(RegisterResult<int>)> copied) {
-  Ask<RegisterResult<int>>(
-      Kind::kChange, receiver, [](Clients& c) { return c.CopyLocalToServer(); }, std::move(copied));
+                                       std::function<void(RegisterResult<int>)> copied,
+                                       std::shared_ptr<RegisterProgress> progress) {
+  if (!progress) progress = std::make_shared<RegisterProgress>();
+  LongCall call{LongCall::Kind::kCopy, ServerShown(settings_.server), progress};
+  AskLong<RegisterResult<int>>(
+      call, receiver, [progress](Clients& c) { return c.CopyLocalToServer(progress.get()); },
+      std::move(copied));
+}
+
+QString ClientsService::Shown() const {
+  if (settings_.shared) return ServerShown(settings_.server);
+  return QDir::toNativeSeparators(file_.isEmpty() ? DefaultRegisterPath() : file_);
+}
+
+void ClientsService::RecordWaiting(QObject* receiver, std::function<void()> tried) {
+  Ask<Done>(
+      Kind::kChange, receiver,
+      [](Clients& c) {
+        (void)c.RecordWaiting();
+        return Done{};
+      },
+      [tried = std::move(tried)](Done) { tried(); });
+}
+
+std::optional<ClientsService::LongCall> ClientsService::Writing() const {
+  if (longCalls_.empty()) return std::nullopt;
+  return longCalls_.front();
+}
+
+void ClientsService::WhenWritten(QObject* receiver, std::function<void()> written) {
+  Ask<Done>(
+      Kind::kChange, receiver, [](Clients&) { return Done{}; },
+      [written = std::move(written)](Done) { written(); });
 }
 
 void ClientsService::ChangeSettings(RegisterSettings settings) {

@@ -4,12 +4,14 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -56,16 +58,36 @@ class ClientsService final : public QObject {
             QObject* receiver, std::function<void(RegisterResult<ClientPage>)> paged);
   void Remove(Client client, QObject* receiver, std::function<void(RegisterResult<Done>)> done);
   // Writes everyone in the order of the dialog's list: the query's order,
-  // whatever its search.
+  // whatever its search. progress follows it and can stop it.
   void ExportCsv(QString path, ClientQuery order, QObject* receiver,
-                 std::function<void(RegisterResult<Done>)> done);
+                 std::function<void(RegisterResult<Done>)> done,
+                 std::shared_ptr<RegisterProgress> progress = {});
   // Copies the people of the local file into the shared register; answers
-  // how many were copied.
-  void CopyLocalToServer(QObject* receiver, std::function<void(RegisterResult<int>)> copied);
+  // how many were copied. progress follows it and can stop it.
+  void CopyLocalToServer(QObject* receiver, std::function<void(RegisterResult<int>)> copied,
+                         std::shared_ptr<RegisterProgress> progress = {});
+
+  // An export or a copy asked for and not yet answered: what the window
+  // says it still writes when it is closed, and waits for.
+  struct LongCall {
+    enum class Kind { kExport, kCopy } kind;
+    QString where;  // the file exported to, or the server copied to
+    std::shared_ptr<RegisterProgress> progress;
+  };
+  [[nodiscard]] std::optional<LongCall> Writing() const;
+  // Answers once every change asked for before it is done; reads are not
+  // waited for.
+  void WhenWritten(QObject* receiver, std::function<void()> written);
+  // The people kept for a file another program holds (Clients::Waiting), as
+  // of the last call done, and one more try to record them.
+  [[nodiscard]] int Waiting() const { return shared_->waiting; }
+  void RecordWaiting(QObject* receiver, std::function<void()> tried);
   // Later calls use a new Clients made with these settings (the caller writes
   // them to QSettings).
   void ChangeSettings(RegisterSettings settings);
   [[nodiscard]] RegisterSettings Settings() const { return settings_; }
+  // The register as the user names it: the file, or user@host:port/database.
+  [[nodiscard]] QString Shown() const;
 
   // How long the service may take to go, from its destructor's start: the
   // process ends within 0.3 s of its window closing, which a record on a
@@ -97,6 +119,7 @@ class ClientsService final : public QObject {
     bool stopping = false;        // guarded by mutex
     QDeadlineTimer stopDeadline;  // guarded by mutex, set with stopping
     bool ended = false;           // guarded by mutex: the thread is done
+    std::atomic<int> waiting{0};  // Clients::Waiting after the last call
     // Where answers are posted; none once the service has gone. Guarded by
     // mutex.
     QObject* answersTo = nullptr;
@@ -106,12 +129,18 @@ class ClientsService final : public QObject {
   template <typename Answer>
   void Ask(Kind kind, QObject* receiver, std::function<Answer(Clients&)> work,
            std::function<void(Answer)> answered);
+  // Ask for an export or a copy, kept in longCalls_ until it is answered,
+  // whether or not its receiver is still there.
+  template <typename Answer>
+  void AskLong(LongCall call, QObject* receiver, std::function<Answer(Clients&)> work,
+               std::function<void(Answer)> answered);
   void Enqueue(Task task);
   static void Run(const std::shared_ptr<Shared>& shared, Worker worker);
 
   RegisterSettings settings_;
   QString file_;
   std::chrono::milliseconds stopBudget_ = kDefaultStopBudget;
+  std::vector<LongCall> longCalls_;  // in the order asked
   std::shared_ptr<Shared> shared_;
   std::thread thread_;
 };

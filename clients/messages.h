@@ -36,12 +36,27 @@ inline constexpr char kNoDriverMessage[] =
     NUMCHART_TRANSLATABLE("numchart", "Chyba ovladac databazy %1 (Debian: balik %2)");
 inline constexpr char kCannotRecordMessage[] =
     NUMCHART_TRANSLATABLE("numchart", "Klient sa neda ulozit do zoznamu %1: %2");
+// A file another program holds longer than the wait (its schema upgraded, a
+// backup): said once; the people charted meanwhile wait and are recorded later.
+inline constexpr char kRegisterBusyMessage[] = NUMCHART_TRANSLATABLE(
+    "numchart",
+    "Zoznam klientov %1 prave pouziva iny program. Grafy sa robia dalej a klienti sa don "
+    "zapisu, ked sa uvolni.");
+// %2 the people recorded, the waiting ones with the one just charted.
+inline constexpr char kRegisterFreeAgainMessage[] = NUMCHART_TRANSLATABLE(
+    "numchart",
+    "Zoznam klientov %1 sa uz da znova pouzit: zapisalo sa don %2 klientov, ktori cakali.");
 inline constexpr char kCannotReadRegisterMessage[] =
     NUMCHART_TRANSLATABLE("numchart", "Zoznam klientov %1 sa neda precitat: %2");
 inline constexpr char kCannotRemoveMessage[] =
     NUMCHART_TRANSLATABLE("numchart", "Klient sa neda odstranit zo zoznamu %1: %2");
 inline constexpr char kCannotExportMessage[] =
     NUMCHART_TRANSLATABLE("numchart", "Subor %1 sa neda zapisat: %2");
+// A long call the user stopped, saying what was not done.
+inline constexpr char kExportStoppedMessage[] =
+    NUMCHART_TRANSLATABLE("numchart", "Export sa zastavil: subor %1 sa nezapisal.");
+inline constexpr char kCopyStoppedMessage[] = NUMCHART_TRANSLATABLE(
+    "numchart", "Kopirovanie sa zastavilo: na server %1 sa neskopiroval ziadny klient.");
 // Why a register file cannot be opened, where SQLite says only "unable to
 // open database file".
 inline constexpr char kRegisterIsFolderReason[] =

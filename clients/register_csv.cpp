@@ -44,44 +44,65 @@ QByteArray CsvField(const QString& text) {
 
 }  // namespace
 
-QByteArray RegisterCsv(const std::vector<Client>& clients) {
+QByteArray RegisterCsvHeader() {
   // The byte order mark tells a spreadsheet the file is UTF-8 (the accents
   // of the names); the batch skips it.
-  QByteArray csv = "\xEF\xBB\xBFmeno;datum narodenia;posledne obdobie;naposledy\r\n";
-  for (const Client& c : clients) {
-    csv += CsvField(c.name) + ';' +
-           CsvField(c.birthDay + u'.' + c.birthMonth + u'.' + c.birthYear) + ';' +
-           CsvField(c.periodMonth + u'.' + c.periodYear) + ';' +
-           CsvField(c.charted.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))) + "\r\n";
-  }
+  return "\xEF\xBB\xBFmeno;datum narodenia;posledne obdobie;naposledy\r\n";
+}
+
+QByteArray RegisterCsvRow(const Client& c) {
+  return CsvField(c.name) + ';' + CsvField(c.birthDay + u'.' + c.birthMonth + u'.' + c.birthYear) +
+         ';' + CsvField(c.periodMonth + u'.' + c.periodYear) + ';' +
+         CsvField(c.charted.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))) + "\r\n";
+}
+
+QByteArray RegisterCsv(const std::vector<Client>& clients) {
+  QByteArray csv = RegisterCsvHeader();
+  for (const Client& c : clients) csv += RegisterCsvRow(c);
   return csv;
 }
 
-RegisterResult<Done> ClientRegister::ExportCsv(const QString& path,
-                                               const ClientQuery& order) const {
-  ClientQuery everyone = order;
-  everyone.search.clear();
-  auto all = Page(everyone, 0, 0);
-  if (!all) return RegisterResult<Done>::Fail(all.Error());
-  return WriteRegisterCsv(path, all.Value().clients);
-}
-
-RegisterResult<Done> WriteRegisterCsv(const QString& path, const std::vector<Client>& clients) {
+ClientRegister::StepResult<Done> ClientRegister::ExportOnce(const QString& path,
+                                                            const ClientQuery& order,
+                                                            RegisterProgress* progress) const {
   const QString shown = QDir::toNativeSeparators(path);
-  // Written whole or not at all: an interrupted export leaves any earlier
-  // file as it was.
+  const auto cannotWrite = [&](const QSaveFile& file) {
+    return StepResult<Done>::Fail(
+        {Translated(kCannotExportMessage).arg(shown, file.errorString()), std::nullopt});
+  };
+  // Written whole or not at all: an interrupted or stopped export leaves any
+  // earlier file as it was.
   QSaveFile file(path);
   // Who was charted, born when, is kept from other users as in the register.
   // A file replaced keeps the mode its owner gave it (QSaveFile copies it).
   const bool replacing = QFileInfo::exists(path);
   if (!file.open(QIODevice::WriteOnly) ||
       (!replacing && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)))
-    return RegisterResult<Done>::Fail(
-        Translated(kCannotExportMessage).arg(shown, file.errorString()));
-  const QByteArray csv = RegisterCsv(clients);
-  if (file.write(csv) != csv.size() || !file.commit())
-    return RegisterResult<Done>::Fail(
-        Translated(kCannotExportMessage).arg(shown, file.errorString()));
+    return cannotWrite(file);
+  if (progress) {
+    auto counted = PageOnce({}, 0, 1, Count::kYes);
+    if (!counted) return StepResult<Done>::Fail(std::move(counted).Error());
+    progress->total = counted.Value().total;
+  }
+  const QByteArray header = RegisterCsvHeader();
+  bool written = file.write(header) == header.size();
+  bool stopped = false;
+  qint64 rows = 0;
+  auto read = EachOnce(order, [&](const Client& client) {
+    const QByteArray row = RegisterCsvRow(client);
+    written = file.write(row) == row.size();
+    if (progress && ++rows % 256 == 0) {
+      progress->done = rows;
+      stopped = progress->cancelled;
+    }
+    return written && !stopped;
+  });
+  if (!read || !written || stopped) file.cancelWriting();
+  if (!read) return read;
+  if (stopped)
+    return StepResult<Done>::Fail({Translated(kExportStoppedMessage).arg(shown), std::nullopt});
+  if (!written || !file.commit()) return cannotWrite(file);
+  if (progress) progress->done = rows;
   return Done{};
 }
 

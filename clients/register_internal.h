@@ -26,6 +26,12 @@ inline int SqliteCode(const QSqlError& error) {
   return ok ? code & 0xff : -1;
 }
 
+// Another connection held the file longer than the busy wait.
+inline bool IsBusy(const QSqlError& error) {
+  const int code = SqliteCode(error);
+  return code == kSqliteBusy || code == kSqliteLocked;
+}
+
 // A file that is not a database, or is damaged.
 inline bool IsCorrupt(const QSqlError& error) {
   const int code = SqliteCode(error);
@@ -49,6 +55,11 @@ inline QString Reason(const QSqlError& error) {
 }
 
 inline QSqlError Exec(QSqlDatabase& db, const QString& sql) {
+  // A server's connection that was lost is closed by the driver: the
+  // statement (the ROLLBACK after a failure) is not run, which Qt would
+  // report on the terminal after the window has said why.
+  if (!db.isOpen())
+    return QSqlError(QString(), QStringLiteral("database not open"), QSqlError::ConnectionError);
   QSqlQuery query(db);
   if (!query.exec(sql)) return query.lastError();
   return {};

@@ -33,6 +33,7 @@
 namespace numchart {
 
 using register_internal::Exec;
+using register_internal::IsBusy;
 using register_internal::IsCorrupt;
 using register_internal::kClientColumns;
 using register_internal::Reason;
@@ -43,11 +44,6 @@ namespace {
 QString NextConnectionName() {
   static QAtomicInt counter;
   return QStringLiteral("numchart-clients-%1").arg(counter.fetchAndAddRelaxed(1));
-}
-
-bool IsBusy(const QSqlError& error) {
-  const int code = SqliteCode(error);
-  return code == register_internal::kSqliteBusy || code == register_internal::kSqliteLocked;
 }
 
 // What is in the register file's place that SQLite cannot open, or empty
@@ -114,8 +110,31 @@ ClientRegister::~ClientRegister() {
   QSqlDatabase::removeDatabase(connection_);
 }
 
+ClientRegister::FileId ClientRegister::IdOf(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool ClientRegister::Replaced() const {
+  if (dialect_ != Dialect::Sqlite || inMemory_ || path_.isEmpty()) return false;
+  return IdOf(path_) != file_;
+}
+
+void ClientRegister::CloseReplaced(std::unique_ptr<ClientRegister> replaced) {
+  const QString path = replaced->path_;
+  const FileId wal = replaced->wal_;
+  const FileId shm = replaced->shm_;
+  replaced.reset();
+  for (const auto& [suffix, id] :
+       {std::pair{QStringLiteral("-wal"), wal}, std::pair{QStringLiteral("-shm"), shm}}) {
+    if (id != FileId{} && IdOf(path + suffix) == id) QFile::remove(path + suffix);
+  }
+}
+
 RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenFile(const QString& path,
-                                                                         IfMissing ifMissing) {
+                                                                         IfMissing ifMissing,
+                                                                         bool* busy) {
   using Opened = RegisterResult<std::unique_ptr<ClientRegister>>;
   const QString shown = QDir::toNativeSeparators(path);
   const auto cannotOpen = [&](const QString& reason) {
@@ -153,14 +172,24 @@ RegisterResult<std::unique_ptr<ClientRegister>> ClientRegister::OpenFile(const Q
   db.setDatabaseName(path);
   db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
   QSqlError error;
+  if (busy) *busy = false;
   if (!db.open()) {
     error = db.lastError();
   } else if (auto prepared = reg->Prepare(); !prepared) {
     // Prepare's message already names the register.
     error = prepared.Error().error.value_or(QSqlError());
+    if (busy) *busy = IsBusy(error);
     if (!IsCorrupt(error)) return Opened::Fail(prepared.Error().message);
   }
-  if (!error.isValid()) return reg;
+  if (busy) *busy = IsBusy(error);
+  if (!error.isValid()) {
+    // The files SQLite opened are the ones at the path now: the open made or
+    // found them (Prepare has read the file in WAL mode, so its -wal is there).
+    reg->file_ = IdOf(path);
+    reg->wal_ = IdOf(path + QStringLiteral("-wal"));
+    reg->shm_ = IdOf(path + QStringLiteral("-shm"));
+    return reg;
+  }
   // Moving the file aside writes, which DoNotCreate never does.
   if (!IsCorrupt(error) || ifMissing == IfMissing::DoNotCreate) return cannotOpen(Reason(error));
   db = QSqlDatabase();

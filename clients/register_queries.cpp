@@ -86,7 +86,8 @@ QString FoldedName(const QString& name) {
 }
 
 ClientRegister::StepResult<Done> ClientRegister::RecordAllOnce(const std::vector<Client>& clients,
-                                                               Newer newer) {
+                                                               Newer newer,
+                                                               RegisterProgress* progress) {
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   const auto fail = [&](const QSqlError& error) {
     Exec(db, QStringLiteral("ROLLBACK"));
@@ -110,7 +111,18 @@ ClientRegister::StepResult<Done> ClientRegister::RecordAllOnce(const std::vector
           (newer == Newer::Later ? QStringLiteral(" WHERE excluded.charted_at > people.charted_at")
                                  : QString())))
     return fail(query.lastError());
+  if (progress) progress->total = static_cast<qint64>(clients.size());
+  qint64 done = 0;
   for (const Client& client : clients) {
+    // Checked every so many people: an atomic read per row costs nothing
+    // beside the insert, but the progress is read 20 times a second at most.
+    if (progress && ++done % 256 == 0) {
+      progress->done = done;
+      if (progress->cancelled) {
+        Exec(db, QStringLiteral("ROLLBACK"));
+        return StepResult<Done>::Fail({Translated(kCopyStoppedMessage).arg(shown_), std::nullopt});
+      }
+    }
     const QString name = RecordedName(client.name);
     const QVariant values[] = {name,
                                FoldedName(name),
@@ -128,6 +140,7 @@ ClientRegister::StepResult<Done> ClientRegister::RecordAllOnce(const std::vector
   }
   query.finish();
   if (QSqlError e = Exec(db, QStringLiteral("COMMIT")); e.isValid()) return fail(e);
+  if (progress) progress->done = done;
   return Done{};
 }
 
@@ -225,6 +238,27 @@ ClientRegister::StepResult<ClientPage> ClientRegister::PageOnce(const ClientQuer
   return page;
 }
 
+ClientRegister::StepResult<Done> ClientRegister::EachOnce(
+    const ClientQuery& order, const std::function<bool(const Client&)>& each) const {
+  QSqlQuery read(QSqlDatabase::database(connection_, false));
+  // Forward only: SQLite hands the rows over as it steps through them.
+  read.setForwardOnly(true);
+  const auto fail = [&] {
+    return StepResult<Done>::Fail(
+        {Translated(kCannotReadRegisterMessage).arg(shown_, Reason(read.lastError())),
+         read.lastError()});
+  };
+  if (!read.exec(QStringLiteral("SELECT ") + QLatin1String(kClientColumns) +
+                 QStringLiteral(" FROM people ORDER BY ") +
+                 OrderBy(order, dialect_ == Dialect::Postgres)))
+    return fail();
+  while (read.next()) {
+    if (!each(ClientFrom(read))) return Done{};
+  }
+  if (read.lastError().isValid()) return fail();
+  return Done{};
+}
+
 ClientRegister::StepResult<std::vector<Client>> ClientRegister::FindOnce(const QString& text,
                                                                          int limit) const {
   QSqlQuery query(QSqlDatabase::database(connection_, false));
@@ -290,16 +324,35 @@ RegisterResult<T> Told(Result<T, Failure>&& result) {
 template <typename T>
 RegisterResult<T> ClientRegister::Connected(const char* message,
                                             const std::function<StepResult<T>()>& work) const {
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  const auto connect = [&]() -> std::optional<RegisterResult<T>> {
+    if (!db.open())
+      return RegisterResult<T>::Fail(Translated(message).arg(shown_, Reason(db.lastError())));
+    if (auto prepared = Prepare(); !prepared) {
+      db.close();
+      const std::optional<QSqlError>& error = prepared.Error().error;
+      return RegisterResult<T>::Fail(error ? Translated(message).arg(shown_, Reason(*error))
+                                           : prepared.Error().message);
+    }
+    return std::nullopt;
+  };
+  // A connection lost by an earlier call and not made again: made before the
+  // work, whose statements on a closed connection would each only fail (and
+  // Qt would say so on the terminal, after the window has said why).
+  if (dialect_ == Dialect::Postgres && !db.isOpen()) {
+    if (auto failed = connect()) return std::move(*failed);
+    return Told(work());
+  }
   StepResult<T> result = work();
+  busy_ = false;
   if (result.Ok()) return Told(std::move(result));
   if (dialect_ == Dialect::Sqlite) {
     if (IsCorrupt(result.Error().error.value_or(QSqlError()))) damaged_ = true;
+    busy_ = register_internal::IsBusy(result.Error().error.value_or(QSqlError()));
     return Told(std::move(result));
   }
-  QSqlDatabase db = QSqlDatabase::database(connection_, false);
   // A failure with the connection still answering is the work's own (a
-  // timeout, a lock): said as it is. (A query on a closed connection fails
-  // without an error of its own.)
+  // timeout, a lock): said as it is.
   if (db.isOpen() && !Exec(db, QStringLiteral("SELECT 1")).isValid())
     return Told(std::move(result));
   db.close();
@@ -320,9 +373,10 @@ RegisterResult<Done> ClientRegister::RecordAll(const std::vector<Client>& client
                          [&] { return RecordAllOnce(clients, Newer::Given); });
 }
 
-RegisterResult<Done> ClientRegister::Merge(const std::vector<Client>& clients) {
+RegisterResult<Done> ClientRegister::Merge(const std::vector<Client>& clients,
+                                           RegisterProgress* progress) {
   return Connected<Done>(kCannotRecordMessage,
-                         [&] { return RecordAllOnce(clients, Newer::Later); });
+                         [&] { return RecordAllOnce(clients, Newer::Later, progress); });
 }
 
 RegisterResult<ClientPage> ClientRegister::Page(const ClientQuery& query, int offset, int limit,
@@ -338,6 +392,12 @@ RegisterResult<std::vector<Client>> ClientRegister::Find(const QString& text, in
 
 RegisterResult<Done> ClientRegister::Remove(const Client& client) {
   return Connected<Done>(kCannotRemoveMessage, [&] { return RemoveOnce(client); });
+}
+
+RegisterResult<Done> ClientRegister::ExportCsv(const QString& path, const ClientQuery& order,
+                                               RegisterProgress* progress) const {
+  return Connected<Done>(kCannotReadRegisterMessage,
+                         [&] { return ExportOnce(path, order, progress); });
 }
 
 }  // namespace numchart

@@ -201,9 +201,18 @@ ClientRegister::StepResult<Done> ClientRegister::Migrate() const {
     return StepResult<Done>::Fail(
         {Translated(kCannotOpenRegisterMessage).arg(shown_, Reason(error)), error});
   };
+  const bool sqlite = dialect_ == Dialect::Sqlite;
+  // A register already up to date is opened without the write lock, which
+  // another program may hold for long (a backup, a long record): reading
+  // needs none.
+  if (sqlite) {
+    QSqlQuery current(db);
+    if (current.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) && current.next() &&
+        current.value(0).toInt() == kSchemaVersion)
+      return Done{};
+  }
   // Two programs opening a new register at once: the second waits for the
   // first to finish the schema, then finds it done.
-  const bool sqlite = dialect_ == Dialect::Sqlite;
   if (QSqlError e = Exec(db, sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
       e.isValid())
     return fail(e);

@@ -979,5 +979,51 @@ Delete them now?</translation>
         <source>Odlozeny subor %1 sa neda odstranit: %2</source>
         <translation>The file set aside %1 cannot be deleted: %2</translation>
     </message>
+    <message>
+        <source>Zapisujem zoznam klientov do %1...
+Zrusit: subor sa nezapise.</source>
+        <translation>Writing the client list to %1...
+Cancel: the file is not written.</translation>
+    </message>
+    <message>
+        <source>Kopirujem miestnych klientov na server %1...
+Zrusit: neskopiruje sa ziadny klient.</source>
+        <translation>Copying the local clients to the server %1...
+Cancel: no client is copied.</translation>
+    </message>
+    <message>
+        <source>Okno sa zavrie, ked sa dopise zoznam klientov do %1.
+Zrusit: subor sa nezapise; klienti z grafov sa do zoznamu ulozia.</source>
+        <translation>The window closes once the client list has been written to %1.
+Cancel: the file is not written; the clients charted are still recorded in the list.</translation>
+    </message>
+    <message>
+        <source>Okno sa zavrie, ked sa do zoznamu klientov %1 zapisu klienti, ktori cakaju, kym ho iny program uvolni (%2).
+Zrusit: tito klienti sa nezapisu.</source>
+        <translation>The window closes once the clients waiting for another program to free the client list %1 (%2) have been recorded in it.
+Cancel: these clients are not recorded.</translation>
+    </message>
+    <message>
+        <source>Okno sa zavrie, ked sa dokonci kopirovanie miestnych klientov na server %1.
+Zrusit: neskopiruje sa ziadny klient; klienti z grafov sa do zoznamu ulozia.</source>
+        <translation>The window closes once the local clients have been copied to the server %1.
+Cancel: no client is copied; the clients charted are still recorded in the list.</translation>
+    </message>
+    <message>
+        <source>Zoznam klientov %1 prave pouziva iny program. Grafy sa robia dalej a klienti sa don zapisu, ked sa uvolni.</source>
+        <translation>The client list %1 is in use by another program. Charting goes on, and the clients will be recorded in it once it is free.</translation>
+    </message>
+    <message>
+        <source>Zoznam klientov %1 sa uz da znova pouzit: zapisalo sa don %2 klientov, ktori cakali.</source>
+        <translation>The client list %1 can be used again: the %2 clients who were waiting have been recorded in it.</translation>
+    </message>
+    <message>
+        <source>Export sa zastavil: subor %1 sa nezapisal.</source>
+        <translation>The export was stopped: the file %1 was not written.</translation>
+    </message>
+    <message>
+        <source>Kopirovanie sa zastavilo: na server %1 sa neskopiroval ziadny klient.</source>
+        <translation>The copy was stopped: no client was copied to the server %1.</translation>
+    </message>
 </context>
 </TS>

@@ -17,7 +17,11 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 
 #include "app/client_table.h"
@@ -91,6 +95,14 @@ class ClientsDialogTest : public FormTest {
     ASSERT_TRUE(opened.Value()->RecordAll(people).Ok());
   }
 
+  // The dialogs shown, without the steps of a progress dialog (as many as
+  // its timer ticked).
+  QStringList Shown() const {
+    QStringList shown = dialogs_->shown;
+    shown.removeIf([](const QString& line) { return line.startsWith("step|"); });
+    return shown;
+  }
+
   // The names in the form's register file, most recent first.
   QStringList InFile() const {
     auto opened = ClientRegister::OpenFile(RegisterPath(), ClientRegister::IfMissing::DoNotCreate);
@@ -111,6 +123,56 @@ class ClientsDialogTest : public FormTest {
     QObject receiver;
     form_->Clients().Find("-", 1, &receiver, [&](const std::vector<Client>&) { settled = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled; }, 60000));
+  }
+
+  // The window closed while the register writes an export, with a person
+  // charted before it and one behind it; another program holds the file
+  // until the window waits, so that both are still to do when it closes.
+  // stop: the user answers the window's wait with Zrusit.
+  void CloseDuringAnExport(bool stop) {
+    std::vector<Client> people;
+    for (int i = 0; i < 600; ++i)
+      people.push_back(Person("OSOBA", QStringLiteral("1.1.%1").arg(1900 + i), "1.2025", i));
+    Seed(people);
+    QTemporaryDir folder;
+    const QString csv = folder.path() + "/klienti.csv";
+    {
+      QFile earlier(csv);
+      ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+      earlier.write("earlier list\n");
+    }
+    {
+      QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "holder");
+      holder.setDatabaseName(RegisterPath());
+      ASSERT_TRUE(holder.open());
+      QSqlQuery lock(holder);
+      ASSERT_TRUE(lock.exec("BEGIN EXCLUSIVE"));
+      Fill("1", "2", "1999", "4", "2025", "PRED EXPORTOM");
+      ClickSpust();
+      QObject receiver;
+      form_->Clients().ExportCsv(csv, {}, &receiver, [](RegisterResult<Done>) {});
+      QTest::mouseClick(ui_->Novy, Qt::LeftButton);
+      Fill("2", "3", "1988", "4", "2025", "PO EXPORTE");
+      ClickSpust();
+      if (stop) dialogs_->cancelAtStep = dialogs_->steps + 1;
+      QTimer::singleShot(300, &receiver, [&lock] { lock.exec("COMMIT"); });
+      form_->close();
+    }
+    QSqlDatabase::removeDatabase("holder");
+    EXPECT_EQ(
+        Shown().filter("progress|"),
+        QStringList{"progress|" + Utf8Text(kClosingExportText).arg(QDir::toNativeSeparators(csv))});
+    // Both people are in the file as soon as the window has closed.
+    EXPECT_EQ(InFile().mid(0, 2), QStringList({"PO EXPORTE", "PRED EXPORTOM"}));
+    QFile exported(csv);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QByteArray bytes = exported.readAll();
+    if (stop) {
+      EXPECT_EQ(bytes, "earlier list\n");
+    } else {
+      // The header, the 600 and the one charted before the export.
+      EXPECT_EQ(bytes.count("\r\n"), 602);
+    }
   }
 
   ClientsDialog* Dialog() const { return form_->ClientsWindow(); }
@@ -348,10 +410,12 @@ TEST_F(ClientsDialogTest, ExportWritesTheListTheBatchCharts) {
   const QString exported = Utf8Text(kExportedText).arg(QDir::toNativeSeparators(csv));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Dialog()->Status->text() == exported; }, 60000))
       << Dialog()->Status->text().toStdString();
-  ASSERT_EQ(dialogs_->shown.size(), 1);
-  EXPECT_TRUE(dialogs_->shown[0].startsWith("save|CSV (*.csv)|"))
-      << dialogs_->shown[0].toStdString();
-  EXPECT_TRUE(dialogs_->shown[0].endsWith("|klienti.csv|asks")) << dialogs_->shown[0].toStdString();
+  const QStringList shown = Shown();
+  ASSERT_EQ(shown.size(), 2) << shown.join(u'\n').toStdString();
+  EXPECT_TRUE(shown[0].startsWith("save|CSV (*.csv)|")) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].endsWith("|klienti.csv|asks")) << shown[0].toStdString();
+  EXPECT_EQ(shown[1],
+            "progress|" + Utf8Text(kExportProgressText).arg(QDir::toNativeSeparators(csv)));
 
   const testing::BatchRun run = testing::RenderBatch(NUMCHART_RENDER, csv, folder.path());
   ASSERT_TRUE(run.finished) << run.output.toStdString();
@@ -522,11 +586,89 @@ TEST_F(ClientsDialogTest, ExportThatCannotWriteSaysWhy) {
   dialogs_->saveAnswer = RegisterPath() + ".missing/klienti.csv";
   OpenWithCtrlK();
   QTest::mouseClick(Dialog()->ExportButton, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return dialogs_->shown.size() == 2; }, 60000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Shown().size() == 3; }, 60000));
   const QString prefix = Utf8Text(kCannotExportMessage)
                              .section("%2", 0, 0)
                              .arg(QDir::toNativeSeparators(*dialogs_->saveAnswer));
-  EXPECT_TRUE(dialogs_->shown[1].startsWith("error|" + prefix)) << dialogs_->shown[1].toStdString();
+  EXPECT_TRUE(Shown()[2].startsWith("error|" + prefix)) << Shown()[2].toStdString();
+  // Shown once the progress dialog has gone, not under it.
+  EXPECT_EQ(dialogs_->shownOverProgress, QStringList());
+}
+
+// "Exportovat CSV..." shows its progress; Zrusit stops it and says so in the
+// dialog, and the file that was there stays as it was. (The export waits
+// behind a person recorded while another program holds the file, so that
+// it is still running when the user answers.)
+TEST_F(ClientsDialogTest, ExportShowsItsProgressAndZrusitLeavesTheFileAsItWas) {
+  std::vector<Client> people;
+  for (int i = 0; i < 600; ++i)
+    people.push_back(Person("OSOBA", QStringLiteral("1.1.%1").arg(1900 + i), "1.2025", i));
+  Seed(people);
+  QTemporaryDir folder;
+  const QString csv = folder.path() + "/klienti.csv";
+  {
+    QFile earlier(csv);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier list\n");
+  }
+  dialogs_->saveAnswer = csv;
+  OpenWithCtrlK();
+  {
+    QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "holder");
+    holder.setDatabaseName(RegisterPath());
+    ASSERT_TRUE(holder.open());
+    QSqlQuery lock(holder);
+    ASSERT_TRUE(lock.exec("BEGIN EXCLUSIVE"));
+    form_->Clients().Record(Person("PRED EXPORTOM", "1.2.1999", "4.2025", 900), form_.get(),
+                            [](RegisterResult<Recorded>) {});
+    dialogs_->cancelAtStep = dialogs_->steps + 1;
+    QTimer::singleShot(300, Dialog(), [&lock] { lock.exec("COMMIT"); });
+    QTest::mouseClick(Dialog()->ExportButton, Qt::LeftButton);
+  }
+  QSqlDatabase::removeDatabase("holder");
+  EXPECT_EQ(Shown(),
+            (QStringList{
+                "save|CSV (*.csv)",
+                "progress|" + Utf8Text(kExportProgressText).arg(QDir::toNativeSeparators(csv))}));
+  EXPECT_EQ(Dialog()->Status->text(),
+            Utf8Text(kExportStoppedMessage).arg(QDir::toNativeSeparators(csv)));
+  QFile exported(csv);
+  ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+  EXPECT_EQ(exported.readAll(), "earlier list\n");
+}
+
+// A person charted while another program holds the register is kept; the
+// window closed before the file is free says so and waits, and the person
+// is in the file once it has closed.
+TEST_F(ClientsDialogTest, ClosingWaitsForThePeopleKeptForABusyFile) {
+  Seed(FourPeople());
+  {
+    QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "holder");
+    holder.setDatabaseName(RegisterPath());
+    ASSERT_TRUE(holder.open());
+    QSqlQuery lock(holder);
+    ASSERT_TRUE(lock.exec("BEGIN EXCLUSIVE"));
+    Fill("1", "2", "1999", "4", "2025", "CAKAJUCI");
+    ClickSpust();
+    const QString busy = "Klienti|" + Utf8Text(kRegisterBusyMessage).arg(RegisterPath());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs_->shown.contains(busy); }, 60000))
+        << dialogs_->shown.join('\n').toStdString();
+    Settle();
+    QTimer::singleShot(300, form_.get(), [&lock] { lock.exec("COMMIT"); });
+    form_->close();
+  }
+  QSqlDatabase::removeDatabase("holder");
+  EXPECT_EQ(Shown().filter("progress|"),
+            QStringList{"progress|" + Utf8Text(kClosingWaitingText).arg(RegisterPath()).arg(1)});
+  EXPECT_EQ(InFile().value(0), "CAKAJUCI");
+}
+
+TEST_F(ClientsDialogTest, ClosingWaitsForAnExportAndThePersonChartedBehindIt) {
+  CloseDuringAnExport(false);
+}
+
+TEST_F(ClientsDialogTest, ClosingDuringAnExportCanStopItAndStillRecordsThePerson) {
+  CloseDuringAnExport(true);
 }
 
 TEST_F(ClientsDialogTest, RecordingOffIsKeptAndNothingMoreIsWritten) {

@@ -576,5 +576,156 @@ TEST(RegisterFile, ThatRunsOutOfRoomFailsWithAMessageAndLosesNothing) {
   EXPECT_TRUE(opened.Value()->Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
 }
 
+// The names in the register file at path, as a new connection reads them.
+std::vector<QString> NamesIn(const QString& path) {
+  auto opened = ClientRegister::OpenFile(path, ClientRegister::IfMissing::DoNotCreate);
+  if (!opened) return {opened.Error()};
+  auto all = opened.Value()->All();
+  if (!all) return {all.Error()};
+  std::vector<QString> names;
+  for (const Client& c : all.Value()) names.push_back(c.name);
+  return names;
+}
+
+// People enough for the export and the copy to look at the user's wish to
+// stop them (every 256 rows).
+std::vector<Client> ManyPeople(int count) {
+  std::vector<Client> people;
+  for (int i = 0; i < count; ++i)
+    people.push_back(Person(QStringLiteral("OSOBA %1").arg(i), "3.4.1980", i));
+  return people;
+}
+
+// The export is written as the rows are read, following its progress; one
+// the user stopped leaves the file that was there as it was.
+TEST(RegisterFile, ExportFollowsItsProgressAndOneStoppedLeavesTheFileAsItWas) {
+  QTemporaryDir folder;
+  const QString path = folder.path() + "/klienti.sqlite";
+  auto opened = ClientRegister::OpenFile(path);
+  ASSERT_TRUE(opened.Ok()) << opened.Error().toStdString();
+  const std::vector<Client> people = ManyPeople(600);
+  ASSERT_TRUE(opened.Value()->RecordAll(people).Ok());
+  const QString csv = folder.path() + "/klienti.csv";
+  {
+    QFile earlier(csv);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier list\n");
+  }
+  RegisterProgress stopped;
+  stopped.cancelled = true;
+  auto exported = opened.Value()->ExportCsv(csv, {}, &stopped);
+  ASSERT_FALSE(exported.Ok());
+  EXPECT_EQ(exported.Error(), Utf8Text(kExportStoppedMessage).arg(csv));
+  EXPECT_EQ(Bytes(csv), "earlier list\n");
+  EXPECT_EQ(
+      QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+      (QStringList{"klienti.csv", "klienti.sqlite", "klienti.sqlite-shm", "klienti.sqlite-wal"}));
+
+  RegisterProgress followed;
+  ASSERT_TRUE(opened.Value()->ExportCsv(csv, {}, &followed).Ok());
+  EXPECT_EQ(followed.total, 600);
+  EXPECT_EQ(followed.done, 600);
+  std::vector<Client> newestFirst(people.rbegin(), people.rend());
+  EXPECT_EQ(Bytes(csv), RegisterCsv(newestFirst));
+}
+
+// The file is replaced while the window runs (a backup moved into its place
+// with mv) or removed: what is charted next goes into the file at the path,
+// not into the one no one can open any more.
+TEST(RegisterFile, ReplacedOrRemovedWhileOpenIsOpenedAgainBeforeWriting) {
+  struct Case {
+    const char* label;
+    bool backup;  // a backup moved in; otherwise the file is removed
+    std::vector<QString> after;
+  };
+  const Case cases[] = {
+      {"a backup moved into its place", true, {"EVA NOVÁKOVÁ", "ZOFIA LUBOMIRSKÁ"}},
+      {"the file removed", false, {"EVA NOVÁKOVÁ"}},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir folder;
+    const QString path = folder.path() + "/klienti.sqlite";
+    const QString backup = folder.path() + "/zaloha.sqlite";
+    {
+      auto saved = ClientRegister::OpenFile(backup);
+      ASSERT_TRUE(saved.Ok()) << saved.Error().toStdString();
+      ASSERT_TRUE(saved.Value()->Record(Person("ZOFIA LUBOMIRSKÁ", "1.1.1950", 0)).Ok());
+    }
+    Clients clients(RegisterSettings{}, path);
+    ASSERT_EQ(ShownAfterRecord(clients.Record(Person("JAN NOVÁK", "15.8.1985", 1))), std::nullopt);
+    if (c.backup) {
+      ASSERT_EQ(
+          ::rename(QFile::encodeName(backup).constData(), QFile::encodeName(path).constData()), 0)
+          << c.label;
+    } else {
+      ASSERT_TRUE(QFile::remove(path)) << c.label;
+    }
+    EXPECT_EQ(ShownAfterRecord(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 2))), std::nullopt)
+        << c.label;
+    EXPECT_EQ(NamesIn(path), c.after) << c.label;
+    auto listed = clients.Page({}, 0, 0);
+    ASSERT_TRUE(listed.Ok()) << c.label;
+    EXPECT_EQ(listed.Value().clients.size(), c.after.size()) << c.label;
+  }
+}
+
+// Another program holds the file longer than the busy wait (its schema being
+// upgraded by another window, a backup): a passing condition. The first
+// chart says so, the people charted meanwhile are kept, each use tries the
+// file again, and the first record that gets through writes them all and
+// says once that recording works again.
+TEST(RegisterFile, HeldByAnotherProgramKeepsThePeopleChartedUntilItIsFree) {
+  struct Case {
+    const char* label;
+    // The register was in use before the lock was taken; otherwise the file
+    // is in rollback mode, where the lock keeps it from being opened at all.
+    bool openedBefore;
+    int chartedWhileHeld;
+  };
+  const Case cases[] = {
+      {"held before the first use", false, 2},
+      {"held after it was opened", true, 1},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir folder;
+    const QString path = folder.path() + "/klienti.sqlite";
+    {
+      auto made = ClientRegister::OpenFile(path);
+      ASSERT_TRUE(made.Ok()) << made.Error().toStdString();
+      ASSERT_TRUE(made.Value()->Record(Person("ZOFIA LUBOMIRSKÁ", "1.1.1950", 0)).Ok());
+    }
+    Clients clients(RegisterSettings{}, path);
+    if (c.openedBefore) {
+      ASSERT_TRUE(clients.Page({}, 0, 1).Ok()) << c.label;
+    }
+    std::vector<std::optional<QString>> said;
+    {
+      SqliteBackend::RawAt other(path);
+      if (!c.openedBefore) {
+        ASSERT_EQ(other.connection->Value("PRAGMA journal_mode = DELETE").toString(), "delete");
+      }
+      ASSERT_EQ(other.connection->Exec("BEGIN EXCLUSIVE"), QString()) << c.label;
+      for (int i = 0; i < c.chartedWhileHeld; ++i)
+        said.push_back(ShownAfterRecord(
+            clients.Record(Person(QStringLiteral("CAKAJUCI %1").arg(i), "2.2.1960", 1 + i))));
+      // An open register is read meanwhile (WAL); one not opened says why.
+      auto listed = clients.Page({}, 0, 0);
+      EXPECT_EQ(listed.Ok(), c.openedBefore) << c.label;
+      if (!listed.Ok()) {
+        EXPECT_EQ(listed.Error(), Utf8Text(kRegisterBusyMessage).arg(path));
+      }
+      ASSERT_EQ(other.connection->Exec("COMMIT"), QString()) << c.label;
+    }
+    said.push_back(ShownAfterRecord(clients.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 9))));
+    said.push_back(ShownAfterRecord(clients.Record(Person("JAN NOVÁK", "15.8.1985", 10))));
+    std::vector<std::optional<QString>> expected{Utf8Text(kRegisterBusyMessage).arg(path)};
+    expected.resize(static_cast<std::size_t>(c.chartedWhileHeld));
+    expected.push_back(Utf8Text(kRegisterFreeAgainMessage).arg(path).arg(c.chartedWhileHeld + 1));
+    expected.push_back(std::nullopt);
+    EXPECT_EQ(said, expected) << c.label;
+    EXPECT_EQ(NamesIn(path).size(), static_cast<std::size_t>(c.chartedWhileHeld + 3)) << c.label;
+  }
+}
+
 }  // namespace
 }  // namespace numchart::testing

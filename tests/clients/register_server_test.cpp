@@ -153,6 +153,31 @@ TEST_F(RegisterServer, SlowStatementIsCancelledAndNothingIsLost) {
   EXPECT_EQ(all.Value().size(), 2u);
 }
 
+// Qt's messages while it lives, instead of on the terminal.
+class QtMessages {
+ public:
+  QtMessages() {
+    caught_.clear();
+    previous_ = qInstallMessageHandler(&QtMessages::Catch);
+  }
+  ~QtMessages() { qInstallMessageHandler(previous_); }
+  QtMessages(const QtMessages&) = delete;
+  QtMessages& operator=(const QtMessages&) = delete;
+  [[nodiscard]] QStringList Caught() const {
+    std::lock_guard lock(mutex_);
+    return caught_;
+  }
+
+ private:
+  static void Catch(QtMsgType, const QMessageLogContext&, const QString& text) {
+    std::lock_guard lock(mutex_);
+    caught_ << text;
+  }
+  static inline std::mutex mutex_;
+  static inline QStringList caught_;
+  QtMessageHandler previous_ = nullptr;
+};
+
 // The server stopped and started again under a running register: while it is
 // down each use says why in one sentence; once it is back the next use
 // connects again, and nothing recorded before is lost.
@@ -162,10 +187,17 @@ TEST_F(RegisterServer, ThatRestartsIsConnectedToAgainOnTheNextUse) {
   ClientRegister& reg = *opened.Value();
   ASSERT_TRUE(reg.Record(Person("JAN NOVÁK", "15.8.1985", 0)).Ok());
   ActivePostgres()->Stop();
+  auto messages = std::make_unique<QtMessages>();
   auto down = reg.Record(Person("EVA NOVÁKOVÁ", "5.3.1970", 1));
   auto listed = reg.Page({}, 0, 0);
+  (void)reg.Find("nov", 10);
+  (void)reg.Remove(Person("JAN NOVÁK", "15.8.1985", 0));
+  const QStringList onTerminal = messages->Caught();
+  messages.reset();
   std::string error;
   ASSERT_TRUE(ActivePostgres()->StartAgain(error)) << error;
+  // What the window says is not said again on the terminal.
+  EXPECT_EQ(onTerminal, QStringList());
   ASSERT_FALSE(down.Ok());
   ASSERT_FALSE(listed.Ok());
   for (const QString& said : {down.Error(), listed.Error()}) {
@@ -220,6 +252,44 @@ TEST_F(RegisterServer, LocalPeopleAreCopiedToItKeepingTheLaterPeriod) {
   QStringList people;
   for (const Client& c : listed.Value().clients) people << c.name + u' ' + c.periodMonth;
   EXPECT_EQ(people, (QStringList{"EVA NOVÁKOVÁ 7", "ANNA KRÁĽOVÁ 3", "JAN NOVÁK 1"}));
+}
+
+// A copy the user stopped (as at closing the window) is undone: none of the
+// local people is on the server; one let run copies them all, followed by
+// its progress.
+TEST_F(RegisterServer, CopyOfTheLocalPeopleStoppedCopiesNobody) {
+  QTemporaryDir folder;
+  const QString path = folder.path() + "/klienti.sqlite";
+  std::vector<Client> local;
+  for (int i = 0; i < 600; ++i)
+    local.push_back(Person(QStringLiteral("OSOBA %1").arg(i), "3.4.1980", i));
+  {
+    auto opened = ClientRegister::OpenFile(path);
+    ASSERT_TRUE(opened.Ok()) << opened.Error().toStdString();
+    ASSERT_TRUE(opened.Value()->RecordAll(local).Ok());
+  }
+  Clients clients(
+      RegisterSettings{.recording = true, .shared = true, .server = ActivePostgres()->Address()},
+      path);
+  RegisterProgress stopped;
+  stopped.cancelled = true;
+  auto copied = clients.CopyLocalToServer(&stopped);
+  ASSERT_FALSE(copied.Ok());
+  EXPECT_EQ(copied.Error(),
+            Utf8Text(kCopyStoppedMessage).arg(ServerShown(ActivePostgres()->Address())));
+  auto none = clients.Page({}, 0, 0, ClientRegister::Count::kYes);
+  ASSERT_TRUE(none.Ok()) << none.Error().toStdString();
+  EXPECT_EQ(none.Value().total, 0);
+
+  RegisterProgress followed;
+  copied = clients.CopyLocalToServer(&followed);
+  ASSERT_TRUE(copied.Ok()) << copied.Error().toStdString();
+  EXPECT_EQ(copied.Value(), 600);
+  EXPECT_EQ(followed.done, 600);
+  EXPECT_EQ(followed.total, 600);
+  auto all = clients.Page({}, 0, 0, ClientRegister::Count::kYes);
+  ASSERT_TRUE(all.Ok()) << all.Error().toStdString();
+  EXPECT_EQ(all.Value().total, 600);
 }
 
 }  // namespace
