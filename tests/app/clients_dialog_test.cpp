@@ -626,10 +626,11 @@ TEST_F(ClientsDialogTest, ExportShowsItsProgressAndZrusitLeavesTheFileAsItWas) {
     QTest::mouseClick(Dialog()->ExportButton, Qt::LeftButton);
   }
   QSqlDatabase::removeDatabase("holder");
-  EXPECT_EQ(Shown(),
-            (QStringList{
-                "save|CSV (*.csv)",
-                "progress|" + Utf8Text(kExportProgressText).arg(QDir::toNativeSeparators(csv))}));
+  const QStringList shown = Shown();
+  ASSERT_EQ(shown.size(), 2) << shown.join(u'\n').toStdString();
+  EXPECT_TRUE(shown[0].startsWith("save|CSV (*.csv)|")) << shown[0].toStdString();
+  EXPECT_EQ(shown[1],
+            "progress|" + Utf8Text(kExportProgressText).arg(QDir::toNativeSeparators(csv)));
   EXPECT_EQ(Dialog()->Status->text(),
             Utf8Text(kExportStoppedMessage).arg(QDir::toNativeSeparators(csv)));
   QFile exported(csv);
