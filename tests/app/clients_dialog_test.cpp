@@ -95,6 +95,18 @@ class ClientsDialogTest : public FormTest {
     ASSERT_TRUE(opened.Value()->RecordAll(people).Ok());
   }
 
+  // 600 people to export, enough that the export is still running when the
+  // user answers, and an earlier list at csv that a stopped export keeps.
+  void SeedAnExportOverAnEarlierFile(const QString& csv) const {
+    std::vector<Client> people;
+    for (int i = 0; i < 600; ++i)
+      people.push_back(Person("OSOBA", QStringLiteral("1.1.%1").arg(1900 + i), "1.2025", i));
+    Seed(people);
+    QFile earlier(csv);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier list\n");
+  }
+
   // The dialogs shown, without the steps of a progress dialog (as many as
   // its timer ticked).
   QStringList Shown() const {
@@ -130,17 +142,9 @@ class ClientsDialogTest : public FormTest {
   // until the window waits, so that both are still to do when it closes.
   // stop: the user answers the window's wait with Zrusit.
   void CloseDuringAnExport(bool stop) {
-    std::vector<Client> people;
-    for (int i = 0; i < 600; ++i)
-      people.push_back(Person("OSOBA", QStringLiteral("1.1.%1").arg(1900 + i), "1.2025", i));
-    Seed(people);
     QTemporaryDir folder;
     const QString csv = folder.path() + "/klienti.csv";
-    {
-      QFile earlier(csv);
-      ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-      earlier.write("earlier list\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(SeedAnExportOverAnEarlierFile(csv));
     {
       QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "holder");
       holder.setDatabaseName(RegisterPath());
@@ -600,17 +604,9 @@ TEST_F(ClientsDialogTest, ExportThatCannotWriteSaysWhy) {
 // behind a person recorded while another program holds the file, so that
 // it is still running when the user answers.)
 TEST_F(ClientsDialogTest, ExportShowsItsProgressAndZrusitLeavesTheFileAsItWas) {
-  std::vector<Client> people;
-  for (int i = 0; i < 600; ++i)
-    people.push_back(Person("OSOBA", QStringLiteral("1.1.%1").arg(1900 + i), "1.2025", i));
-  Seed(people);
   QTemporaryDir folder;
   const QString csv = folder.path() + "/klienti.csv";
-  {
-    QFile earlier(csv);
-    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-    earlier.write("earlier list\n");
-  }
+  ASSERT_NO_FATAL_FAILURE(SeedAnExportOverAnEarlierFile(csv));
   dialogs_->saveAnswer = csv;
   OpenWithCtrlK();
   {
