@@ -4,7 +4,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "batch/cell_text.h"
+#include "core/unicode_text.h"
 
 namespace numchart {
 
